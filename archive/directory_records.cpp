@@ -1,0 +1,56 @@
+#include "archive/directory_records.h"
+
+#include "archive/little_endian.h"
+
+namespace quarry {
+
+namespace {
+void AppendText(std::vector<uint8_t>& image, std::string_view text) {
+  image.insert(image.end(), text.begin(), text.end());
+  image.push_back(0);
+}
+}  // namespace
+
+void AppendFolderRecord(std::vector<uint8_t>& image, const FolderRecord& r) {
+  le::AppendU32(image, kFolderRecordKind);
+  le::AppendU32(image, r.dirPos);
+  le::AppendU32(image, r.dirSize);
+  le::AppendU32(image, static_cast<uint32_t>(r.time));
+  AppendText(image, r.name);
+}
+
+void AppendFileRecord(std::vector<uint8_t>& image, const FileRecord& r) {
+  le::AppendU32(image, kFileRecordKind);
+  le::AppendU32(image, r.offset);
+  le::AppendU32(image, r.size);
+  le::AppendU32(image, static_cast<uint32_t>(r.time));
+  le::AppendU32(image, static_cast<uint32_t>(r.id));
+  const auto type = EncodeTypeField(r.type);
+  image.insert(image.end(), type.begin(), type.end());
+  le::AppendU32(image, 0);
+  AppendText(image, r.storedName);
+  AppendText(image, "");
+}
+
+std::array<uint8_t, kTypeFieldSize> EncodeTypeField(std::string_view type) {
+  std::array<uint8_t, kTypeFieldSize> field{};
+  const size_t n = type.size() < kTypeFieldSize ? type.size() : kTypeFieldSize;
+  for (size_t i = 0; i < n; ++i) field[i] = static_cast<uint8_t>(type[n - 1 - i]);
+  return field;
+}
+
+std::string DecodeTypeField(const uint8_t* field) {
+  size_t n = 0;
+  while (n < kTypeFieldSize && field[n] != 0) ++n;
+  std::string type;
+  for (size_t i = n; i > 0; --i) type.push_back(static_cast<char>(field[i - 1]));
+  return type;
+}
+
+std::string StoredName(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return std::string(name);
+  return std::string(name.substr(0, dot));
+}
+
+}  // namespace quarry

@@ -1,0 +1,47 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The two kinds of record in a directory block.
+namespace quarry {
+
+inline constexpr uint32_t kFileRecordKind = 0;
+inline constexpr uint32_t kFolderRecordKind = 1;
+// Bytes before the name: kind, dirPos, dirSize, time.
+inline constexpr uint32_t kFolderRecordFixedSize = 16;
+// Bytes before the name: kind, offset, size, time, id, type, reserved.
+inline constexpr uint32_t kFileRecordFixedSize = 28;
+inline constexpr size_t kTypeFieldSize = 4;
+inline constexpr size_t kMaxNameLength = 255;
+
+struct FolderRecord {
+  uint32_t dirPos = 0;
+  uint32_t dirSize = 0;
+  int32_t time = 0;
+  std::string name;
+};
+
+struct FileRecord {
+  uint32_t offset = 0;
+  uint32_t size = 0;
+  int32_t time = 0;
+  int32_t id = 0;
+  std::string type;        // as the user sees it ("DTX")
+  std::string storedName;  // the entry's name up to its last dot
+};
+
+void AppendFolderRecord(std::vector<uint8_t>& image, const FolderRecord& record);
+void AppendFileRecord(std::vector<uint8_t>& image, const FileRecord& record);
+
+// The type field holds the code's characters in reverse order, zero-filled.
+std::array<uint8_t, kTypeFieldSize> EncodeTypeField(std::string_view type);
+std::string DecodeTypeField(const uint8_t* field);
+
+// The part of an entry name a file record stores: up to its last dot, or the
+// whole name when it has no dot or its last dot is its first character.
+std::string StoredName(std::string_view name);
+
+}  // namespace quarry

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/tree_item.h"
+
+namespace quarry {
+
+// One slot of the folder table.
+struct FolderEntry {
+  HTREEITEM treeItem = 0;
+  int32_t parent = 0;
+  uint32_t dirSize = 0;
+  int32_t time = 0;
+  uint32_t dirPos = 0;
+  std::string name;
+
+  bool operator==(const FolderEntry&) const = default;
+};
+
+// One slot of the file table. An entry with offset 0 is pending: imported
+// and not yet saved, its contents still in the disk file at diskPath.
+struct FileEntry {
+  int32_t folder = 0;
+  uint32_t size = 0;
+  int32_t time = 0;
+  int32_t id = 0;
+  uint32_t offset = 0;
+  std::string name;
+  std::string type;
+  // Kept apart from name so that renaming a pending entry keeps its contents.
+  std::string diskPath;
+
+  bool IsPending() const { return offset == 0; }
+  bool operator==(const FileEntry&) const = default;
+};
+
+}  // namespace quarry

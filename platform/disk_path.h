@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Disk paths are plain strings joined with the platform's separator.
+// Archive names are never split: they are always one path component.
+namespace quarry {
+
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+// True for the characters that separate path components on this platform.
+bool IsPathSeparator(char c);
+
+// parent, separator, child; nothing is normalised.
+std::string JoinPath(std::string_view parent, std::string_view child);
+
+// The text after the last separator (the whole path when it holds none).
+std::string LastPathComponent(std::string_view path);
+
+// The text before the last separator (empty when the path holds none).
+std::string ParentPath(std::string_view path);
+
+}  // namespace quarry

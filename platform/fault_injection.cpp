@@ -1,0 +1,51 @@
+#include "platform/fault_injection.h"
+
+#include <array>
+
+namespace quarry::fault {
+
+namespace {
+struct State {
+  std::array<int, kFileOpCount> counts{};
+  bool armed = false;
+  FileOp op = FileOp::Open;
+  int failAt = 0;
+  int error = 0;
+  bool persistent = false;
+};
+State& state() {
+  static State s;
+  return s;
+}
+}  // namespace
+
+const char* FileOpName(FileOp op) {
+  static constexpr const char* names[kFileOpCount] = {
+      "open", "read", "write", "seek", "flush", "sync", "close", "rename", "remove"};
+  return names[static_cast<int>(op)];
+}
+
+void Arm(FileOp op, int k, int error, bool persistent) {
+  State& s = state();
+  s.armed = true;
+  s.op = op;
+  s.failAt = s.counts[static_cast<int>(op)] + k;
+  s.error = error;
+  s.persistent = persistent;
+}
+
+void Disarm() { state().armed = false; }
+
+void ResetCounts() { state().counts.fill(0); }
+
+int Count(FileOp op) { return state().counts[static_cast<int>(op)]; }
+
+int InjectedError(FileOp op) {
+  State& s = state();
+  const int n = ++s.counts[static_cast<int>(op)];
+  if (!s.armed || s.op != op) return 0;
+  if (n == s.failAt || (s.persistent && n > s.failAt)) return s.error;
+  return 0;
+}
+
+}  // namespace quarry::fault

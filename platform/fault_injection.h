@@ -1,0 +1,24 @@
+#pragma once
+
+// A seam beneath the file object and the file-system helpers: tests make the
+// k-th call of one kind of operation fail with a chosen errno, once or from
+// then on. Every operation is counted whether or not a fault is armed, so a
+// test can run an operation cleanly first and learn how many calls to walk.
+namespace quarry::fault {
+
+enum class FileOp { Open, Read, Write, Seek, Flush, Sync, Close, Rename, Remove };
+inline constexpr int kFileOpCount = 9;
+
+const char* FileOpName(FileOp op);
+
+// Fail the k-th (1-based, counted from now) call of `op` with `error`;
+// persistent: that call and every later one of the same kind.
+void Arm(FileOp op, int k, int error, bool persistent);
+void Disarm();
+void ResetCounts();
+int Count(FileOp op);
+
+// Called by the platform layer before each operation: 0, or the errno to fail with.
+int InjectedError(FileOp op);
+
+}  // namespace quarry::fault

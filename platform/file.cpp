@@ -1,0 +1,184 @@
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "platform/fault_injection.h"
+#include "platform/file_error.h"
+
+namespace quarry {
+
+using fault::FileOp;
+using fault::InjectedError;
+
+namespace {
+constexpr size_t kCopyPiece = 1 << 20;
+}
+
+CFile::~CFile() { Abort(); }
+
+bool CFile::Open(const std::string& path, unsigned flags, unsigned createMode) {
+  Abort();
+  m_path = path;
+  m_openError = InjectedError(FileOp::Open);
+  if (m_openError) return false;
+  int oflags = O_CLOEXEC;
+  if (flags & modeReadWrite) {
+    oflags |= O_RDWR;
+  } else if (flags & modeWrite) {
+    oflags |= O_WRONLY;
+  } else {
+    oflags |= O_RDONLY;
+  }
+  if (flags & modeCreate) oflags |= O_CREAT | O_TRUNC;
+  do {
+    m_fd = ::open(path.c_str(), oflags, createMode);
+  } while (m_fd < 0 && errno == EINTR);
+  if (m_fd < 0) {
+    m_openError = errno;
+    return false;
+  }
+  // Only regular files are archives or contents; a folder opens on Linux but cannot be read.
+  struct stat st {};
+  if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(m_fd);
+    m_fd = -1;
+    m_openError = EISDIR;
+    return false;
+  }
+  return true;
+}
+
+void CFile::Fail(const char* operation, int error) const { throw CFileException(operation, m_path, error); }
+
+size_t CFile::Read(void* buffer, size_t count) {
+  if (int e = InjectedError(FileOp::Read)) Fail("read", e);
+  size_t done = 0;
+  auto* out = static_cast<char*>(buffer);
+  while (done < count) {
+    const ssize_t n = ::read(m_fd, out + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("read", errno);
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+size_t CFile::ReadAt(uint64_t position, void* buffer, size_t count) {
+  if (int e = InjectedError(FileOp::Read)) Fail("read", e);
+  size_t done = 0;
+  auto* out = static_cast<char*>(buffer);
+  while (done < count) {
+    const ssize_t n = ::pread(m_fd, out + done, count - done, static_cast<off_t>(position + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("read", errno);
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+void CFile::Write(const void* buffer, size_t count) {
+  if (int e = InjectedError(FileOp::Write)) Fail("write", e);
+  size_t done = 0;
+  const auto* in = static_cast<const char*>(buffer);
+  while (done < count) {
+    const ssize_t n = ::write(m_fd, in + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("write", errno);
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+uint64_t CFile::Seek(int64_t offset, SeekFrom from) {
+  if (int e = InjectedError(FileOp::Seek)) Fail("seek", e);
+  const int whence = from == SeekFrom::begin ? SEEK_SET : from == SeekFrom::current ? SEEK_CUR : SEEK_END;
+  const off_t result = ::lseek(m_fd, static_cast<off_t>(offset), whence);
+  if (result < 0) Fail("seek", errno);
+  return static_cast<uint64_t>(result);
+}
+
+uint64_t CFile::GetPosition() {
+  const off_t result = ::lseek(m_fd, 0, SEEK_CUR);
+  if (result < 0) Fail("seek", errno);
+  return static_cast<uint64_t>(result);
+}
+
+uint64_t CFile::GetLength() {
+  struct stat st {};
+  if (::fstat(m_fd, &st) != 0) Fail("read the status of", errno);
+  return static_cast<uint64_t>(st.st_size);
+}
+
+void CFile::Flush() {
+  // Writes go straight to the system; a flush is where buffered data would fail.
+  if (int e = InjectedError(FileOp::Flush)) Fail("flush", e);
+}
+
+void CFile::Sync() {
+  if (int e = InjectedError(FileOp::Sync)) Fail("sync", e);
+  if (::fsync(m_fd) != 0) Fail("sync", errno);
+}
+
+void CFile::Close() {
+  if (m_fd < 0) return;
+  const int fd = m_fd;
+  m_fd = -1;
+  if (int e = InjectedError(FileOp::Close)) {
+    ::close(fd);
+    Fail("close", e);
+  }
+  if (::close(fd) != 0 && errno != EINTR) Fail("close", errno);
+}
+
+void CFile::Abort() noexcept {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+}
+
+uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count) {
+  uint64_t done = 0;
+#ifdef __linux__
+  // The kernel copies without passing the bytes through this process.
+  bool kernelCopy = true;
+  while (kernelCopy && done < count) {
+    if (int e = InjectedError(FileOp::Write)) Fail("write", e);
+    auto offset = static_cast<off_t>(position + done);
+    const size_t piece = static_cast<size_t>(std::min<uint64_t>(count - done, 1u << 30));
+    const ssize_t n = ::copy_file_range(source.m_fd, &offset, m_fd, nullptr, piece, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF) {
+        kernelCopy = false;
+        break;
+      }
+      Fail("write", errno);
+    }
+    if (n == 0) return done;
+    done += static_cast<uint64_t>(n);
+  }
+#endif
+  std::vector<char> buffer(static_cast<size_t>(std::min<uint64_t>(count - done, kCopyPiece)));
+  while (done < count) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(count - done, buffer.size()));
+    const size_t got = source.ReadAt(position + done, buffer.data(), want);
+    if (got == 0) break;
+    Write(buffer.data(), got);
+    done += got;
+  }
+  return done;
+}
+
+}  // namespace quarry

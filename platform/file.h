@@ -1,0 +1,62 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quarry {
+
+// An unbuffered binary file. Open reports failure by its result (the caller
+// decides on the message); every later failure raises CFileException.
+class CFile {
+ public:
+  enum OpenFlags : unsigned {
+    modeRead = 0x0,
+    modeWrite = 0x1,
+    modeReadWrite = 0x2,
+    modeCreate = 0x1000,  // create, or empty an existing file
+    typeBinary = 0x8000,  // files are always binary; kept for readability
+  };
+  enum class SeekFrom { begin, current, end };
+
+  CFile() = default;
+  ~CFile();
+  CFile(const CFile&) = delete;
+  CFile& operator=(const CFile&) = delete;
+
+  // False when the file cannot be opened; LastOpenError() tells why.
+  bool Open(const std::string& path, unsigned flags, unsigned createMode = 0666);
+  int LastOpenError() const { return m_openError; }
+  bool IsOpen() const { return m_fd >= 0; }
+
+  // Reads up to `count` bytes; fewer only at the end of the file.
+  size_t Read(void* buffer, size_t count);
+  // Reads at `position` without moving the file position.
+  size_t ReadAt(uint64_t position, void* buffer, size_t count);
+  void Write(const void* buffer, size_t count);
+  uint64_t Seek(int64_t offset, SeekFrom from);
+  void SeekToBegin() { Seek(0, SeekFrom::begin); }
+  uint64_t GetPosition();
+  uint64_t GetLength();
+  void Flush();
+  void Sync();
+  void Close();
+  // Closes without reporting errors; for clean-up after a failure.
+  void Abort() noexcept;
+
+  // Copies `count` bytes from `source` at `position` to this file's current
+  // position in bounded pieces (the kernel's file-to-file copy where it can).
+  // Returns the bytes copied: fewer when the source ends early.
+  uint64_t CopyFrom(CFile& source, uint64_t position, uint64_t count);
+
+  const std::string& GetFilePath() const { return m_path; }
+  int Handle() const { return m_fd; }
+
+ private:
+  [[noreturn]] void Fail(const char* operation, int error) const;
+
+  int m_fd = -1;
+  int m_openError = 0;
+  std::string m_path;
+};
+
+}  // namespace quarry

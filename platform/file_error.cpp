@@ -1,0 +1,23 @@
+#include "platform/file_error.h"
+
+#include <cstring>
+
+#include "platform/text_format.h"
+
+namespace quarry {
+
+namespace {
+std::string Describe(const std::string& operation, const std::string& path, int error) {
+  return Format("Could not %s '%s': %s", operation.c_str(), path.c_str(), std::strerror(error));
+}
+}  // namespace
+
+CFileException::CFileException(std::string operation, std::string path, int error)
+    : std::runtime_error(Describe(operation, path, error)),
+      m_operation(std::move(operation)),
+      m_path(std::move(path)),
+      m_error(error) {}
+
+std::string CFileException::Reason() const { return std::strerror(m_error); }
+
+}  // namespace quarry

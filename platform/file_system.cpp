@@ -1,0 +1,129 @@
+#include "platform/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "platform/disk_path.h"
+#include "platform/fault_injection.h"
+#include "platform/file_error.h"
+
+namespace quarry {
+
+using fault::FileOp;
+using fault::InjectedError;
+
+namespace {
+void FillStatus(const struct stat& st, FileStatus& status) {
+  status.size = static_cast<uint64_t>(st.st_size);
+  status.modifiedSeconds = st.st_mtim.tv_sec;
+  status.modifiedNanoseconds = st.st_mtim.tv_nsec;
+  status.device = st.st_dev;
+  status.inode = st.st_ino;
+  status.mode = st.st_mode & 07777;
+  status.isFolder = S_ISDIR(st.st_mode);
+  status.isRegular = S_ISREG(st.st_mode);
+}
+}  // namespace
+
+bool GetFileStatus(const std::string& path, FileStatus& status) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  FillStatus(st, status);
+  return true;
+}
+
+bool IsSymbolicLink(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string ResolveSymbolicLinks(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops < 40 && IsSymbolicLink(current); ++hops) {
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(current.c_str(), target, sizeof target - 1);
+    if (n < 0) break;
+    target[n] = '\0';
+    std::string next(target);
+    if (!next.empty() && next[0] != '/') {
+      const std::string folder = ParentPath(current);
+      next = folder.empty() ? next : JoinPath(folder, next);
+    }
+    current = next;
+  }
+  return current;
+}
+
+void RenameFile(const std::string& from, const std::string& to) {
+  if (int e = InjectedError(FileOp::Rename)) throw CFileException("rename", from, e);
+  if (::rename(from.c_str(), to.c_str()) != 0) throw CFileException("rename", from, errno);
+}
+
+void RemoveFile(const std::string& path) {
+  if (int e = InjectedError(FileOp::Remove)) throw CFileException("remove", path, e);
+  if (::unlink(path.c_str()) != 0) throw CFileException("remove", path, errno);
+}
+
+bool TryRemoveFile(const std::string& path) noexcept {
+  if (InjectedError(FileOp::Remove)) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
+void SetPermissions(const std::string& path, unsigned mode) {
+  if (::chmod(path.c_str(), mode) != 0) throw CFileException("set the permissions of", path, errno);
+}
+
+void SyncFolder(const std::string& folder) {
+  const std::string path = folder.empty() ? std::string(".") : folder;
+  if (int e = InjectedError(FileOp::Sync)) throw CFileException("sync", path, e);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throw CFileException("sync", path, errno);
+  const int result = ::fsync(fd);
+  const int error = errno;
+  ::close(fd);
+  // Some file systems cannot sync a folder; the rename is still in place.
+  if (result != 0 && error != EINVAL && error != EROFS) throw CFileException("sync", path, error);
+}
+
+bool MakeFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+
+bool ListFolder(const std::string& path, std::vector<FolderEntryInfo>& entries) {
+  entries.clear();
+  DIR* dir = ::opendir(path.empty() ? "/" : path.c_str());
+  if (!dir) return false;
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    FolderEntryInfo info;
+    info.name = name;
+    struct stat st {};
+    if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      info.isSymlink = S_ISLNK(st.st_mode);
+      info.isFolder = S_ISDIR(st.st_mode);
+    }
+    entries.push_back(std::move(info));
+  }
+  ::closedir(dir);
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntryInfo& a, const FolderEntryInfo& b) { return a.name < b.name; });
+  return true;
+}
+
+}  // namespace quarry

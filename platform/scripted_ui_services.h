@@ -1,0 +1,43 @@
+#pragma once
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui_services.h"
+
+namespace quarry {
+
+// UI services with answers given in advance; records every text shown.
+// An unscripted question gets its first button (OK or Yes); an unscripted
+// dialog or folder picker is cancelled.
+class CScriptedUiServices : public IUiServices {
+ public:
+  struct Shown {
+    std::string text;
+    unsigned type;
+  };
+
+  int MessageBox(const std::string& text, unsigned type) override;
+  std::string BrowseForFolder(OwnerWindow owner, const std::string& title) override;
+  bool OpenFileDialog(const FileDialogRequest& request, std::vector<std::string>& paths) override;
+  bool SaveFileDialog(const FileDialogRequest& request, std::string& path) override;
+  void AddToRecentFileList(const std::string& path) override;
+
+  // Texts of every message box, in order.
+  std::vector<std::string> Texts() const;
+  void Clear();
+
+  std::deque<int> answers;
+  std::deque<std::string> folderChoices;
+  std::deque<std::optional<std::vector<std::string>>> openChoices;
+  std::deque<std::optional<std::string>> saveChoices;
+
+  std::vector<Shown> shown;
+  std::vector<std::string> folderTitles;
+  std::vector<FileDialogRequest> openRequests;
+  std::vector<FileDialogRequest> saveRequests;
+  std::vector<std::string> recentFiles;
+};
+
+}  // namespace quarry

@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace quarry {
+
+// Message box buttons and icons, and the answers.
+enum MessageBoxType : unsigned {
+  MB_OK = 0x0,
+  MB_OKCANCEL = 0x1,
+  MB_YESNOCANCEL = 0x3,
+  MB_YESNO = 0x4,
+  MB_BUTTONMASK = 0xF,
+  MB_ICONERROR = 0x10,
+  MB_ICONQUESTION = 0x20,
+  MB_ICONWARNING = 0x30,
+  MB_ICONINFORMATION = 0x40,
+};
+enum MessageBoxResult : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+// An opaque owner window for a dialog; null for none.
+using OwnerWindow = void*;
+
+struct FileDialogRequest {
+  std::string filter;            // "Name|pattern|Name|pattern||"
+  std::string defaultExtension;  // ".rez"; empty for none
+  std::string initialFolder;
+  bool mustExist = false;
+  bool confirmOverwrite = false;
+  bool multiSelect = false;
+  OwnerWindow owner = nullptr;
+};
+
+// Everything the core asks of the user or shows to the user. The editor
+// implements it with dialogs, the command line with standard error and its
+// flags, the tests with scripted answers.
+class IUiServices {
+ public:
+  virtual ~IUiServices() = default;
+
+  virtual int MessageBox(const std::string& text, unsigned type = MB_OK) = 0;
+  // The chosen folder's path, or an empty string when cancelled.
+  virtual std::string BrowseForFolder(OwnerWindow owner, const std::string& title) = 0;
+  // The chosen paths; false when cancelled.
+  virtual bool OpenFileDialog(const FileDialogRequest& request, std::vector<std::string>& paths) = 0;
+  virtual bool SaveFileDialog(const FileDialogRequest& request, std::string& path) = 0;
+  virtual void AddToRecentFileList(const std::string& path) = 0;
+
+  // Progress of long work; the editor shows it once the work runs for a while.
+  virtual void BeginProgress(const std::string& title) { (void)title; }
+  virtual void StepProgress(const std::string& currentItem) { (void)currentItem; }
+  virtual void EndProgress() {}
+};
+
+}  // namespace quarry

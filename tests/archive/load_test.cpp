@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "archive/rez_banner.h"
+#include "support/test_support.h"
+
+namespace quarry::test {
+namespace {
+
+class Load : public ::testing::Test {
+ protected:
+  bool LoadBytes(const Bytes& bytes, const std::string& name = "sample.rez") {
+    const std::string path = dir / name;
+    WriteFileBytes(path, bytes);
+    return f.doc.OpenDocumentFile(path);
+  }
+  TempDir dir;
+  DocFixture f;
+};
+
+TestFolder SampleTree() {
+  TestFolder root;
+  TestFolder textures{"textures", 77, {}, {{"brick", "DTX", "0123456789", 100, 5}}};
+  textures.folders.push_back({"walls", 78, {}, {{"stone", "DTX", "abc", 101, 6}}});
+  root.folders.push_back(textures);
+  root.folders.push_back({"empty", 79, {}, {}});
+  root.files.push_back({"readme", "", "hello", 102, 7});
+  return root;
+}
+
+TEST_F(Load, AnEmptyRootLoadsAsTheRootAlone) {
+  ASSERT_TRUE(LoadBytes(BuildRez(TestFolder{})));
+  EXPECT_EQ(f.doc.m_folderCount, 1);
+  EXPECT_EQ(f.doc.m_fileCount, 0);
+  EXPECT_EQ(f.doc.m_header.rootDirPos, 171u);
+  EXPECT_EQ(f.doc.m_header.rootDirSize, 0u);
+}
+
+TEST_F(Load, FoldersDepthFirstFilesInRecordOrder) {
+  ASSERT_TRUE(LoadBytes(BuildRez(SampleTree())));
+  ASSERT_EQ(f.doc.m_folderCount, 4);
+  const FolderEntry* d = f.doc.m_folders.data();
+  EXPECT_EQ(d[0].name, "sample.rez");
+  EXPECT_EQ(d[0].parent, -1);
+  EXPECT_EQ(d[0].treeItem, TVI_ROOT);
+  EXPECT_EQ(d[1].name, "textures");
+  EXPECT_EQ(d[1].parent, 0);
+  EXPECT_EQ(d[1].time, 77);  // folder times are kept
+  EXPECT_EQ(d[2].name, "walls");
+  EXPECT_EQ(d[2].parent, 1);
+  EXPECT_EQ(d[3].name, "empty");
+  EXPECT_EQ(d[3].parent, 0);
+
+  ASSERT_EQ(f.doc.m_fileCount, 3);
+  const FileEntry& stone = f.doc.m_files[0];
+  EXPECT_EQ(stone.name, "stone.DTX");
+  EXPECT_EQ(stone.type, "DTX");
+  EXPECT_EQ(stone.folder, 2);
+  EXPECT_EQ(stone.size, 3u);
+  EXPECT_EQ(stone.time, 101);
+  EXPECT_EQ(stone.id, 6);
+  EXPECT_EQ(stone.offset, 171u);  // contents follow the writer's depth-first order
+  EXPECT_EQ(f.doc.m_files[1].name, "brick.DTX");
+  EXPECT_EQ(f.doc.m_files[1].offset, 174u);
+  EXPECT_EQ(f.doc.m_files[2].name, "readme.");  // empty type keeps its dot
+  EXPECT_EQ(f.doc.m_files[2].type, "");
+  EXPECT_EQ(f.doc.m_files[2].folder, 0);
+}
+
+TEST_F(Load, SetsTitlePathSnapshotAndClearsModified) {
+  f.doc.MarkModified();
+  ASSERT_TRUE(LoadBytes(BuildRez(SampleTree())));
+  EXPECT_EQ(f.doc.GetTitle(), "sample.rez");
+  EXPECT_EQ(f.doc.m_archivePath, dir / "sample.rez");
+  EXPECT_FALSE(f.doc.IsModified());
+  EXPECT_EQ(f.doc.m_savedFolderCount, 4);
+  EXPECT_EQ(f.doc.m_savedFileCount, 3);
+  EXPECT_EQ(f.doc.m_savedFiles[0], f.doc.m_files[0]);
+  EXPECT_EQ(f.ui.recentFiles, std::vector<std::string>{dir / "sample.rez"});
+  EXPECT_TRUE(f.ui.shown.empty());
+}
+
+TEST_F(Load, KeepsEveryHeaderValue) {
+  ArchiveHeader h = DefaultTestHeader();
+  h.reserved0 = 0xDEADBEEF;
+  h.reserved12 = 12;
+  h.reserved24 = 24;
+  h.reserved36 = 36;
+  h.reservedByte40 = 0x40;
+  h.padding = {1, 2, 3};
+  h.createTime = -5;
+  ASSERT_TRUE(LoadBytes(BuildRez(SampleTree(), h)));
+  h.dataEnd = f.doc.m_header.dataEnd;
+  h.rootDirPos = f.doc.m_header.rootDirPos;
+  h.rootDirSize = f.doc.m_header.rootDirSize;
+  EXPECT_EQ(f.doc.m_header, h);
+}
+
+TEST_F(Load, NamesAreKeptAsBytes) {
+  TestFolder root;
+  root.folders.push_back({"caf\xE9", 0, {}, {}});  // Windows-1252, not UTF-8
+  root.files.push_back({"\xC3\xA9t\xE9", "DTX", "x", 0, 1});
+  ASSERT_TRUE(LoadBytes(BuildRez(root)));
+  EXPECT_EQ(f.doc.m_folders[1].name, "caf\xE9");
+  EXPECT_EQ(f.doc.m_files[0].name, "\xC3\xA9t\xE9.DTX");
+}
+
+TEST_F(Load, AFolderRecordAfterAFileRecordEndsTheBlock) {
+  TestFolder root;
+  root.files.push_back({"a", "DTX", "1", 0, 1});
+  Bytes bytes = BuildRez(root);
+  // Append a folder record to the root block and count it in the block's size.
+  const uint32_t rootPos = Get32(bytes, 131);
+  const uint32_t rootSize = Get32(bytes, 135);
+  ASSERT_EQ(rootPos + rootSize, bytes.size());
+  const size_t at = bytes.size();
+  Put32(bytes, at, 1);
+  Put32(bytes, at + 4, 171);
+  Put32(bytes, at + 8, 0);
+  Put32(bytes, at + 12, 0);
+  bytes.push_back('Z');
+  bytes.push_back(0);
+  Put32(bytes, 135, static_cast<uint32_t>(bytes.size() - rootPos));
+  ASSERT_TRUE(LoadBytes(bytes));
+  EXPECT_EQ(f.doc.m_folderCount, 1);
+  EXPECT_EQ(f.doc.m_fileCount, 1);
+}
+
+TEST_F(Load, ASmallArchiveAfterALargeOneLeavesNothingBehind) {
+  TestFolder big;
+  for (int i = 0; i < 50; ++i) big.folders.push_back({"f" + std::to_string(i), 0, {}, {{"x", "DTX", "x", 0, i}}});
+  ASSERT_TRUE(LoadBytes(BuildRez(big), "big.rez"));
+  ASSERT_TRUE(LoadBytes(BuildRez(SampleTree())));
+  for (int i = f.doc.m_folderCount; i < kMaxFolders; ++i) ASSERT_TRUE(f.doc.IsSlotEmpty(true, i)) << i;
+  for (int i = f.doc.m_fileCount; i < kMaxFiles; ++i) ASSERT_TRUE(f.doc.IsSlotEmpty(false, i)) << i;
+}
+
+TEST_F(Load, OnlyTheFirstEightBannerBytesMatter) {
+  Bytes bytes = BuildRez(SampleTree());
+  bytes[20] = 'Q';
+  EXPECT_TRUE(LoadBytes(bytes));
+}
+
+TEST_F(Load, AWrongBannerIsRefusedWhateverItsLength) {
+  ASSERT_TRUE(LoadBytes(BuildRez(SampleTree()), "good.rez"));
+  const TableState before = CaptureState(f.doc);
+  Bytes longer = BuildRez(SampleTree());
+  longer[2] = 'r';
+  const Bytes cases[] = {Bytes{}, Bytes{'\r', '\n', 'R'}, longer};
+  for (const Bytes& bytes : cases) {
+    f.ui.Clear();
+    EXPECT_FALSE(LoadBytes(bytes, "bad.rez"));
+    EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"File: 'bad.rez' does not appear to be a Valid Rez File!"});
+    EXPECT_EQ(CaptureState(f.doc), before);
+  }
+}
+
+TEST_F(Load, AFileThatCannotBeOpenedIsReported) {
+  EXPECT_FALSE(f.doc.OpenDocumentFile(dir / "missing.rez"));
+  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Error opening: " + (dir / "missing.rez")});
+}
+
+// Each case damages a good archive one way; all are refused and change nothing.
+TEST_F(Load, DamagedArchivesAreRefusedAndChangeNothing) {
+  const Bytes good = BuildRez(SampleTree());
+  const uint32_t rootPos = Get32(good, 131);
+  // The root block begins with the folder record of "textures", then "empty".
+  const size_t texturesRecord = rootPos;
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> damage;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"header cut short", [](Bytes& b) { b.resize(150); }, "the file is too short to hold a header"},
+      {"root block past the end", [](Bytes& b) { Put32(b, 135, Get32(b, 135) + 1); },
+       "a directory block lies outside the file"},
+      {"root block position past the end", [](Bytes& b) { Put32(b, 131, 0xFFFFFFF0); },
+       "a directory block lies outside the file"},
+      {"sub-folder block past the end",
+       [&](Bytes& b) { Put32(b, texturesRecord + 4, static_cast<uint32_t>(b.size()) - 2); },
+       "a directory block lies outside the file"},
+      {"block cycle", [&](Bytes& b) {
+         Put32(b, texturesRecord + 4, Get32(b, 131));
+         Put32(b, texturesRecord + 8, Get32(b, 135));
+       }, "its directory blocks nest in a cycle"},
+      {"name without its end", [](Bytes& b) { b[b.size() - 1] = b[b.size() - 2] = 'x'; },
+       "a name runs past the end of the file"},
+      {"contents past the end", [](Bytes& b) {
+         // The root block ends with the 36-byte file record of "readme".
+         Put32(b, b.size() - 36 + 8, 1000000);
+       }, "an entry's contents lie outside the file"},
+      {"contents in the header", [](Bytes& b) { Put32(b, b.size() - 36 + 4, 0); },
+       "an entry's contents lie outside the file"},
+  };
+  ASSERT_TRUE(LoadBytes(good, "good.rez"));
+  const TableState before = CaptureState(f.doc);
+  for (const Case& c : cases) {
+    Bytes bytes = good;
+    c.damage(bytes);
+    f.ui.Clear();
+    EXPECT_FALSE(LoadBytes(bytes, "bad.rez")) << c.what;
+    EXPECT_EQ(f.ui.Texts(),
+              std::vector<std::string>{std::string("File: 'bad.rez' is damaged and cannot be opened: ") + c.reason + "."})
+        << c.what;
+    EXPECT_EQ(CaptureState(f.doc), before) << c.what;
+  }
+}
+
+TEST_F(Load, MoreThanTheTablesHoldIsDamage) {
+  TestFolder manyFolders;
+  for (int i = 0; i < kMaxFolders; ++i) manyFolders.folders.push_back({"f", 0, {}, {}});
+  EXPECT_FALSE(LoadBytes(BuildRez(manyFolders)));
+  EXPECT_EQ(f.ui.Texts().back(), "File: 'sample.rez' is damaged and cannot be opened: it holds more than 255 folders.");
+
+  TestFolder manyFiles;
+  manyFiles.files.assign(kMaxFiles + 1, TestFile{"x", "DTX", "", 0, 1});
+  EXPECT_FALSE(LoadBytes(BuildRez(manyFiles)));
+  EXPECT_EQ(f.ui.Texts().back(), "File: 'sample.rez' is damaged and cannot be opened: it holds more than 10000 files.");
+
+  manyFiles.files.resize(kMaxFiles);
+  EXPECT_TRUE(LoadBytes(BuildRez(manyFiles)));
+  EXPECT_EQ(f.doc.m_fileCount, kMaxFiles);
+}
+
+TEST_F(Load, OpenRemembersTheFolderAndRefreshesTheViews) {
+  const std::string path = dir / "open.rez";
+  WriteFileBytes(path, BuildRez(SampleTree()));
+  f.profile.WriteProfileString("Quarry", "LastOpenFolder", "/start");
+  f.ui.openChoices.push_back(std::vector<std::string>{path});
+  f.doc.OnFileOpen();
+  ASSERT_EQ(f.ui.openRequests.size(), 1u);
+  EXPECT_EQ(f.ui.openRequests[0].initialFolder, "/start");
+  EXPECT_EQ(f.ui.openRequests[0].filter, "Quarry Files ( *.rez)|*.REZ|All Files (*.*)|*.*||");
+  EXPECT_TRUE(f.ui.openRequests[0].mustExist);
+  EXPECT_EQ(f.profile.GetProfileString("Quarry", "LastOpenFolder", ""), dir.path());
+  EXPECT_EQ(f.doc.m_folderCount, 4);
+}
+
+TEST_F(Load, ACancelledOpenChangesNothing) {
+  const TableState before = CaptureState(f.doc);
+  f.ui.openChoices.push_back(std::nullopt);
+  f.doc.OnFileOpen();
+  EXPECT_EQ(CaptureState(f.doc), before);
+  EXPECT_FALSE(f.profile.Has("Quarry", "LastOpenFolder"));
+}
+
+}  // namespace
+}  // namespace quarry::test

@@ -1,0 +1,171 @@
+#include "support/test_support.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "archive/rez_banner.h"
+
+namespace quarry::test {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "quarry-test-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  m_path = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code error;
+  // Tests may leave read-only folders behind; make them removable first.
+  for (auto it = fs::recursive_directory_iterator(m_path, error); !error && it != fs::recursive_directory_iterator();
+       it.increment(error)) {
+    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+  }
+  fs::remove_all(m_path, error);
+}
+
+void WriteFileBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+void WriteFileText(const std::string& path, const std::string& text) {
+  WriteFileBytes(path, Bytes(text.begin(), text.end()));
+}
+
+Bytes ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string ReadFileText(const std::string& path) {
+  const Bytes bytes = ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::string> ListTree(const std::string& root) {
+  std::vector<std::string> entries;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
+       it.increment(error)) {
+    std::string relative = fs::relative(it->path(), root).string();
+    if (it->is_directory() && !it->is_symlink()) relative += "/";
+    entries.push_back(relative);
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+DocFixture::DocFixture() : doc(ui, profile, settings) { doc.OnNewDocument(); }
+
+ArchiveHeader DefaultTestHeader() {
+  ArchiveHeader h;
+  h.reserved0 = 1;
+  h.createTime = 1000000000;
+  h.maxFolderNameLen = 255;
+  h.maxFileNameLen = 255;
+  h.reservedByte40 = 1;
+  return h;
+}
+
+void Put32(Bytes& bytes, size_t position, uint32_t value) {
+  if (bytes.size() < position + 4) bytes.resize(position + 4);
+  for (int i = 0; i < 4; ++i) bytes[position + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint32_t Get32(const Bytes& bytes, size_t position) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | bytes[position + i];
+  return v;
+}
+
+namespace {
+
+void AppendText(Bytes& out, const std::string& text) {
+  out.insert(out.end(), text.begin(), text.end());
+  out.push_back(0);
+}
+
+struct Builder {
+  Bytes bytes;
+  // Contents positions of each file, in depth-first order of the tree.
+  std::vector<uint32_t> offsets;
+  size_t nextFile = 0;
+
+  void WriteContents(const TestFolder& folder) {
+    for (const TestFolder& sub : folder.folders) WriteContents(sub);
+    for (const TestFile& file : folder.files) {
+      offsets.push_back(static_cast<uint32_t>(bytes.size()));
+      bytes.insert(bytes.end(), file.contents.begin(), file.contents.end());
+    }
+  }
+
+  // Returns the block's position and size.
+  std::pair<uint32_t, uint32_t> WriteBlock(const TestFolder& folder, bool isRoot) {
+    std::vector<std::pair<uint32_t, uint32_t>> subBlocks;
+    for (const TestFolder& sub : folder.folders) subBlocks.push_back(WriteBlock(sub, false));
+    const uint32_t start = static_cast<uint32_t>(bytes.size());
+    for (size_t i = 0; i < folder.folders.size(); ++i) {
+      const size_t at = bytes.size();
+      Put32(bytes, at, 1);
+      Put32(bytes, at + 4, subBlocks[i].first);
+      Put32(bytes, at + 8, subBlocks[i].second);
+      Put32(bytes, at + 12, static_cast<uint32_t>(folder.folders[i].time));
+      AppendText(bytes, folder.folders[i].name);
+    }
+    for (const TestFile& file : folder.files) {
+      const size_t at = bytes.size();
+      Put32(bytes, at, 0);
+      Put32(bytes, at + 4, offsets[nextFile++]);
+      Put32(bytes, at + 8, static_cast<uint32_t>(file.contents.size()));
+      Put32(bytes, at + 12, static_cast<uint32_t>(file.time));
+      Put32(bytes, at + 16, static_cast<uint32_t>(file.id));
+      uint8_t type[4] = {0, 0, 0, 0};
+      for (size_t k = 0; k < file.type.size() && k < 4; ++k) type[k] = static_cast<uint8_t>(file.type[file.type.size() - 1 - k]);
+      bytes.insert(bytes.end(), type, type + 4);
+      Put32(bytes, at + 24, 0);
+      AppendText(bytes, file.storedName);
+      bytes.push_back(0);
+    }
+    const uint32_t size = static_cast<uint32_t>(bytes.size()) - start;
+    if (!isRoot) bytes.resize(bytes.size() + size, 0);
+    return {start, size};
+  }
+};
+
+}  // namespace
+
+Bytes BuildRez(const TestFolder& root, ArchiveHeader header) {
+  Builder b;
+  b.bytes.assign(RezBanner().begin(), RezBanner().end());
+  b.bytes.resize(kContentsStart, 0);
+  b.WriteContents(root);
+  header.dataEnd = static_cast<uint32_t>(b.bytes.size());
+  const auto [rootPos, rootSize] = b.WriteBlock(root, true);
+  header.rootDirPos = rootPos;
+  header.rootDirSize = rootSize;
+  const auto encoded = EncodeHeader(header);
+  std::copy(encoded.begin(), encoded.end(), b.bytes.begin() + kHeaderPosition);
+  return b.bytes;
+}
+
+TableState CaptureState(const CQuarryDoc& doc) {
+  TableState s;
+  s.folders.assign(doc.m_folders.begin(), doc.m_folders.end());
+  s.files.assign(doc.m_files.begin(), doc.m_files.end());
+  s.header = doc.m_header;
+  s.archivePath = doc.m_archivePath;
+  s.title = doc.GetTitle();
+  s.modified = doc.IsModified();
+  s.savedFolders.assign(doc.m_savedFolders.begin(), doc.m_savedFolders.end());
+  s.savedFiles.assign(doc.m_savedFiles.begin(), doc.m_savedFiles.end());
+  s.counts = {doc.m_folderCount, doc.m_fileCount, doc.m_savedFolderCount, doc.m_savedFileCount};
+  return s;
+}
+
+}  // namespace quarry::test

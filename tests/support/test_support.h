@@ -1,0 +1,85 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive/archive_header.h"
+#include "archive/quarry_doc.h"
+#include "platform/profile.h"
+#include "platform/scripted_ui_services.h"
+
+namespace quarry::test {
+
+// A fresh folder under the system's temporary folder, removed with its contents.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return m_path; }
+  std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+
+ private:
+  std::string m_path;
+};
+
+using Bytes = std::vector<uint8_t>;
+
+void WriteFileBytes(const std::string& path, const Bytes& bytes);
+void WriteFileText(const std::string& path, const std::string& text);
+Bytes ReadFileBytes(const std::string& path);
+std::string ReadFileText(const std::string& path);
+// Every file under `root` (relative paths, sorted), folders marked with a trailing "/".
+std::vector<std::string> ListTree(const std::string& root);
+
+// A document with scripted UI services, an in-memory profile and default settings.
+struct DocFixture {
+  DocFixture();
+  CScriptedUiServices ui;
+  CMemoryProfile profile;
+  TransferSettings settings;
+  CQuarryDoc doc;
+};
+
+// Archives written byte by byte, independently of the program's own writer,
+// in the layout the program writes: contents from 171 in depth-first order,
+// then each folder's block after its sub-folders' blocks, a zero run after
+// every block but the root's.
+struct TestFile {
+  std::string storedName;
+  std::string type;
+  std::string contents;
+  int32_t time = 0;
+  int32_t id = 0;
+};
+struct TestFolder {
+  std::string name;
+  int32_t time = 0;
+  std::vector<TestFolder> folders;
+  std::vector<TestFile> files;
+};
+ArchiveHeader DefaultTestHeader();
+Bytes BuildRez(const TestFolder& root, ArchiveHeader header = DefaultTestHeader());
+
+// Little-endian helpers for hand-made damage.
+void Put32(Bytes& bytes, size_t position, uint32_t value);
+uint32_t Get32(const Bytes& bytes, size_t position);
+
+// Everything a load or a save may change, for comparing states.
+struct TableState {
+  std::vector<FolderEntry> folders;
+  std::vector<FileEntry> files;
+  std::vector<FolderEntry> savedFolders;
+  std::vector<FileEntry> savedFiles;
+  std::array<int32_t, 4> counts{};  // working and saved folder and file counts
+  ArchiveHeader header;
+  std::string archivePath;
+  std::string title;
+  bool modified;
+  bool operator==(const TableState&) const = default;
+};
+TableState CaptureState(const CQuarryDoc& doc);
+
+}  // namespace quarry::test
