@@ -37,12 +37,20 @@ bool CQuarryDoc::Load(CArchive& ar) {
     return false;
   }
 
-  // Read into emptied tables; on damage the previous ones come back untouched.
+  // Read into emptied tables; on damage or a read error the previous ones
+  // come back untouched.
   auto oldFolders = m_folders;
   auto oldFiles = std::move(m_files);
   const int32_t oldFolderCount = m_folderCount;
   const int32_t oldFileCount = m_fileCount;
   const ArchiveHeader oldHeader = m_header;
+  const auto restore = [&] {
+    m_folders = oldFolders;
+    m_files = std::move(oldFiles);
+    m_folderCount = oldFolderCount;
+    m_fileCount = oldFileCount;
+    m_header = oldHeader;
+  };
   try {
     if (got < start.size()) throw DamagedArchive("the file is too short to hold a header");
     m_header = DecodeHeader(start.data() + kBannerSize);
@@ -58,13 +66,12 @@ bool CQuarryDoc::Load(CArchive& ar) {
     std::vector<uint32_t> openBlocks;
     ReadDirectory(source, m_header.rootDirPos, m_header.rootDirSize, openBlocks);
   } catch (const DamagedArchive& damage) {
-    m_folders = oldFolders;
-    m_files = std::move(oldFiles);
-    m_folderCount = oldFolderCount;
-    m_fileCount = oldFileCount;
-    m_header = oldHeader;
+    restore();
     m_ui.MessageBox(Format(msg::kDamagedArchive, title.c_str(), damage.what()), MB_OK | MB_ICONERROR);
     return false;
+  } catch (...) {
+    restore();
+    throw;
   }
 
   TakeSnapshot();

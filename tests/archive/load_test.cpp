@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 #include "archive/rez_banner.h"
+#include "platform/fault_injection.h"
 #include "support/test_support.h"
 
 namespace quarry::test {
@@ -244,6 +246,26 @@ TEST_F(Load, ACancelledOpenChangesNothing) {
   f.doc.OnFileOpen();
   EXPECT_EQ(CaptureState(f.doc), before);
   EXPECT_FALSE(f.profile.Has("Quarry", "LastOpenFolder"));
+}
+
+}  // namespace
+}  // namespace quarry::test
+
+namespace quarry::test {
+namespace {
+
+TEST_F(Load, AReadErrorIsReportedAndChangesNothing) {
+  ASSERT_TRUE(LoadBytes(BuildRez(SampleTree()), "good.rez"));
+  const TableState before = CaptureState(f.doc);
+  const std::string path = dir / "other.rez";
+  WriteFileBytes(path, BuildRez(SampleTree()));
+  f.ui.Clear();
+  // The first read takes banner and header; the second, the directory.
+  fault::Arm(fault::FileOp::Read, 2, EIO, false);
+  EXPECT_FALSE(f.doc.OpenDocumentFile(path));
+  fault::Disarm();
+  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Could not read '" + path + "': Input/output error"});
+  EXPECT_EQ(CaptureState(f.doc), before);
 }
 
 }  // namespace
