@@ -1,0 +1,103 @@
+#include "cli/archive_paths.h"
+
+#include <vector>
+
+#include "archive/quarry_doc.h"
+#include "platform/disk_path.h"
+#include "platform/name_text.h"
+
+namespace quarry::cli {
+
+namespace {
+
+bool NameMatches(const std::string& stored, std::string_view shown) {
+  return stored == shown || DecodeNameForDisplay(stored) == shown;
+}
+
+std::vector<std::string_view> SplitComponents(std::string_view path) {
+  std::vector<std::string_view> parts;
+  if (path.empty()) return parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t slash = path.find('/', start);
+    parts.push_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+    if (slash == std::string_view::npos) return parts;
+    start = slash + 1;
+  }
+}
+
+int FindFileShown(const CQuarryDoc& doc, int folder, std::string_view name) {
+  const int exact = doc.FindFile(folder, std::string(name));
+  if (exact >= 0) return exact;
+  // A name that is not valid UTF-8 is typed as it is shown.
+  for (int i = 0; i < doc.m_fileCount; ++i) {
+    if (doc.m_files[i].folder == folder && ShownFileName(doc.m_files[i].name) == name) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int FindChildFolder(const CQuarryDoc& doc, int parent, std::string_view name) {
+  for (int i = parent + 1; i < doc.m_folderCount; ++i) {
+    if (doc.m_folders[i].parent == parent && NameMatches(doc.m_folders[i].name, name)) return i;
+  }
+  return -1;
+}
+
+std::optional<ArchiveTarget> ResolveArchivePath(const CQuarryDoc& doc, std::string_view path) {
+  if (doc.m_folderCount == 0) return std::nullopt;
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  const bool folderOnly = !path.empty() && path.back() == '/';
+  if (folderOnly) path.remove_suffix(1);
+  const std::vector<std::string_view> parts = SplitComponents(path);
+  if (parts.empty()) return ArchiveTarget{true, 0};
+
+  int folder = 0;
+  for (size_t k = 0; k + 1 < parts.size(); ++k) {
+    folder = FindChildFolder(doc, folder, parts[k]);
+    if (folder < 0) return std::nullopt;
+  }
+  if (!folderOnly) {
+    const int file = FindFileShown(doc, folder, parts.back());
+    if (file >= 0) return ArchiveTarget{false, file};
+  }
+  const int child = FindChildFolder(doc, folder, parts.back());
+  if (child >= 0) return ArchiveTarget{true, child};
+  return std::nullopt;
+}
+
+int ResolveFolderPath(const CQuarryDoc& doc, std::string_view path) {
+  if (!path.empty() && path.back() != '/') {
+    const std::string withSlash = std::string(path) + "/";
+    const auto target = ResolveArchivePath(doc, withSlash);
+    return target ? target->index : -1;
+  }
+  const auto target = ResolveArchivePath(doc, path);
+  return target ? target->index : -1;
+}
+
+std::string ShownFileName(const std::string& storedName) {
+  return DecodeNameForDisplay(LastPathComponent(storedName));
+}
+
+std::string FolderArchivePath(const CQuarryDoc& doc, int folder) {
+  std::vector<int> chain;
+  for (int f = folder; f > 0 && chain.size() < static_cast<size_t>(kMaxFolders); f = doc.m_folders[f].parent) {
+    chain.push_back(f);
+  }
+  std::string path;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (it != chain.rbegin()) path += '/';
+    path += DecodeNameForDisplay(doc.m_folders[*it].name);
+  }
+  return path;
+}
+
+std::string FileArchivePath(const CQuarryDoc& doc, int file) {
+  const std::string folder = FolderArchivePath(doc, doc.m_files[file].folder);
+  const std::string name = ShownFileName(doc.m_files[file].name);
+  return folder.empty() ? name : folder + "/" + name;
+}
+
+}  // namespace quarry::cli

@@ -1,0 +1,37 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quarry {
+class CQuarryDoc;
+}
+
+namespace quarry::cli {
+
+// What an archive path names: a folder or a file, by table index.
+struct ArchiveTarget {
+  bool isFolder = false;
+  int index = -1;
+};
+
+// Archive paths are folder names joined with "/", relative to the unnamed
+// top folder ("" and "/" name the top folder itself); a file is its folder's
+// path, "/" and its name as the file list shows it. A trailing "/" asks for a
+// folder; otherwise a file of that name wins over a folder of that name.
+// Among entries of the same name the first in table order wins.
+std::optional<ArchiveTarget> ResolveArchivePath(const CQuarryDoc& doc, std::string_view path);
+
+// The folder a path names, or -1.
+int ResolveFolderPath(const CQuarryDoc& doc, std::string_view path);
+
+// The first sub-folder of `parent` in table order with this shown name, or -1.
+int FindChildFolder(const CQuarryDoc& doc, int parent, std::string_view name);
+
+// A file entry's name as the file list shows it (decoded for display).
+std::string ShownFileName(const std::string& storedName);
+// The archive path of a folder ("" for the top folder) and of a file entry.
+std::string FolderArchivePath(const CQuarryDoc& doc, int folder);
+std::string FileArchivePath(const CQuarryDoc& doc, int file);
+
+}  // namespace quarry::cli

@@ -1,0 +1,94 @@
+// The commands that only load: list, info, verify.
+#include <string>
+
+#include "archive/quarry_doc.h"
+#include "cli/archive_paths.h"
+#include "cli/command_session.h"
+#include "cli/commands.h"
+#include "cli/json_output.h"
+#include "cli/text_output.h"
+#include "platform/name_text.h"
+#include "platform/text_format.h"
+
+namespace quarry::cli {
+
+int RunList(const Invocation& inv) {
+  CCommandSession session;
+  if (!session.Open(inv.archive)) return kExitNothingDone;
+  const CQuarryDoc& doc = session.Doc();
+  if (inv.json) {
+    WriteOut(ArchiveToJson(doc).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    return kExitDone;
+  }
+  std::string out;
+  out.reserve(static_cast<size_t>(doc.m_fileCount) * 64);
+  for (int i = 0; i < doc.m_fileCount; ++i) {
+    const FileEntry& e = doc.m_files[i];
+    out += EscapeForLine(FileArchivePath(doc, i));
+    out += Format("\t%u\t", e.size);
+    out += EscapeForLine(DecodeNameForDisplay(e.type));
+    out += Format("\t%d\t%d\t%u\n", e.id, e.time, e.offset);
+  }
+  WriteOut(out);
+  return kExitDone;
+}
+
+int RunInfo(const Invocation& inv) {
+  CCommandSession session;
+  if (!session.Open(inv.archive)) return kExitNothingDone;
+  const CQuarryDoc& doc = session.Doc();
+  const ArchiveHeader& h = doc.m_header;
+  std::string out;
+  out += Format("reserved0: %u\n", h.reserved0);
+  out += Format("rootDirPos: %u\n", h.rootDirPos);
+  out += Format("rootDirSize: %u\n", h.rootDirSize);
+  out += Format("reserved12: %u\n", h.reserved12);
+  out += Format("dataEnd: %u\n", h.dataEnd);
+  out += Format("createTime: %d\n", h.createTime);
+  out += Format("reserved24: %u\n", h.reserved24);
+  out += Format("maxFolderNameLen: %u\n", h.maxFolderNameLen);
+  out += Format("maxFileNameLen: %u\n", h.maxFileNameLen);
+  out += Format("reserved36: %u\n", h.reserved36);
+  out += Format("reservedByte40: %u\n", h.reservedByte40);
+  out += Format("padding: %u %u %u\n", h.padding[0], h.padding[1], h.padding[2]);
+  out += Format("folders: %d\n", doc.m_folderCount);
+  out += Format("files: %d\n", doc.m_fileCount);
+  WriteOut(out);
+  return kExitDone;
+}
+
+// The load already refuses directories and contents that run past the end of
+// the file; what it accepts can still claim contents outside the contents
+// area, which a save or an extraction would then copy from the wrong bytes.
+int RunVerify(const Invocation& inv) {
+  CCommandSession session;
+  if (!session.Open(inv.archive)) return kExitNothingDone;
+  const CQuarryDoc& doc = session.Doc();
+  const uint64_t length = doc.m_archiveStamp.size;
+  const uint64_t dataEnd = doc.m_header.dataEnd;
+  std::string out;
+  int problems = 0;
+  if (dataEnd < kContentsStart || dataEnd > length) {
+    out += Format("header: the contents area ends at %llu, outside the file (%llu bytes)\n",
+                  static_cast<unsigned long long>(dataEnd), static_cast<unsigned long long>(length));
+    ++problems;
+  }
+  const uint64_t areaEnd = std::min(dataEnd, length);
+  for (int i = 0; i < doc.m_fileCount; ++i) {
+    const FileEntry& e = doc.m_files[i];
+    const uint64_t end = uint64_t{e.offset} + e.size;
+    if (e.offset >= kContentsStart && end <= areaEnd) continue;
+    out += Format("%s: contents at %u to %llu lie outside the contents area (%u to %llu)\n",
+                  EscapeForLine(FileArchivePath(doc, i)).c_str(), e.offset, static_cast<unsigned long long>(end),
+                  kContentsStart, static_cast<unsigned long long>(areaEnd));
+    ++problems;
+  }
+  if (problems == 0) {
+    out += Format("%s: no problems in %d folders and %d files\n", inv.archive.c_str(), doc.m_folderCount,
+                  doc.m_fileCount);
+  }
+  WriteOut(out);
+  return problems > 0 ? kExitReported : kExitDone;
+}
+
+}  // namespace quarry::cli

@@ -1,0 +1,35 @@
+#include "cli/text_output.h"
+
+#include <cstdio>
+
+namespace quarry::cli {
+
+std::string EscapeForLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (b < 0x20 || b == 0x7F) {
+          char octal[5];
+          std::snprintf(octal, sizeof octal, "\\%03o", b);
+          out += octal;
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  return out;
+}
+
+void WriteOut(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace quarry::cli

@@ -1,0 +1,55 @@
+#include "cli/cli_runner.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <stdexcept>
+
+namespace quarry::test {
+
+CliResult RunCli(const std::vector<std::string>& args) {
+  TempDir capture;
+  const std::string outPath = capture / "out";
+  const std::string errPath = capture / "err";
+  std::vector<char*> argv;
+  std::string binary = QUARRY_CLI_BINARY;
+  argv.push_back(binary.data());
+  std::vector<std::string> copies(args);
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int wstatus = 0;
+  ::waitpid(pid, &wstatus, 0);
+  CliResult result;
+  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  result.out = ReadFileText(outPath);
+  result.err = ReadFileText(errPath);
+  return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TestFolder SampleTree() {
+  TestFolder walls{"walls", 300, {}, {{"brick", "DTX", "BRICK", 1234, 7}}};
+  TestFolder textures{"textures", 200, {walls}, {{"sky", "DTX", "SKYSKY", 1000, 10000000}}};
+  TestFolder sounds{"sounds", 400, {}, {{"boom", "WAV", "BOOM!", 2000, 5}}};
+  return TestFolder{"", 0, {textures, sounds}, {{"readme", "TXT", "read me", 3000, 1}}};
+}
+
+}  // namespace quarry::test

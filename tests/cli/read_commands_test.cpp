@@ -1,0 +1,158 @@
+// list, info, verify, usage and refusals, run through the built binary.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_runner.h"
+
+namespace quarry::test {
+namespace {
+
+class ReadCommands : public ::testing::Test {
+ protected:
+  std::string Archive(const Bytes& bytes, const std::string& name = "sample.rez") {
+    const std::string path = dir / name;
+    WriteFileBytes(path, bytes);
+    return path;
+  }
+  TempDir dir;
+};
+
+TEST_F(ReadCommands, ListPrintsOneLinePerFileInTableOrder) {
+  const CliResult r = RunCli({"list", Archive(BuildRez(SampleTree()))});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{
+                              "textures/walls/brick.DTX\t5\tDTX\t7\t1234\t171",
+                              "textures/sky.DTX\t6\tDTX\t10000000\t1000\t176",
+                              "sounds/boom.WAV\t5\tWAV\t5\t2000\t182",
+                              "readme.TXT\t7\tTXT\t1\t3000\t187",
+                          }));
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(ReadCommands, ListShowsOddNamesAsTextOnOneLine) {
+  // A Windows-1252 name, and names that would break a line or a column.
+  TestFolder root{"", 0, {{"caf\xe9", 0, {}, {{"a\tb", "DTX", "x", 0, 1}}}}, {{"two\nlines", "TXT", "y", 0, 2}}};
+  const CliResult r = RunCli({"list", Archive(BuildRez(root))});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"caf\xc3\xa9/a\\tb.DTX\t1\tDTX\t1\t0\t171",
+                                                    "two\\nlines.TXT\t1\tTXT\t2\t0\t172"}));
+}
+
+TEST_F(ReadCommands, ListJsonParsesBackWithEveryField) {
+  ArchiveHeader h = DefaultTestHeader();
+  h.reserved12 = 12;
+  h.reserved24 = 24;
+  h.reserved36 = 36;
+  h.padding = {1, 2, 3};
+  TestFolder root = SampleTree();
+  root.folders[1].name = "s\xf6und";  // not UTF-8: shown as Windows-1252
+  const Bytes bytes = BuildRez(root, h);
+  const CliResult r = RunCli({"list", Archive(bytes), "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json j = nlohmann::json::parse(r.out);  // throws on invalid UTF-8 or syntax
+
+  const nlohmann::json& header = j.at("header");
+  EXPECT_EQ(header.at("reserved0"), 1);
+  EXPECT_EQ(header.at("rootDirPos"), Get32(bytes, kHeaderPosition + 4));
+  EXPECT_EQ(header.at("rootDirSize"), Get32(bytes, kHeaderPosition + 8));
+  EXPECT_EQ(header.at("reserved12"), 12);
+  EXPECT_EQ(header.at("dataEnd"), 194);
+  EXPECT_EQ(header.at("createTime"), 1000000000);
+  EXPECT_EQ(header.at("reserved24"), 24);
+  EXPECT_EQ(header.at("maxFolderNameLen"), 255);
+  EXPECT_EQ(header.at("maxFileNameLen"), 255);
+  EXPECT_EQ(header.at("reserved36"), 36);
+  EXPECT_EQ(header.at("reservedByte40"), 1);
+  EXPECT_EQ(header.at("padding"), nlohmann::json::array({1, 2, 3}));
+
+  const nlohmann::json& folders = j.at("folders");
+  ASSERT_EQ(folders.size(), 4u);
+  EXPECT_EQ(folders[0], (nlohmann::json{{"index", 0}, {"name", "sample.rez"}, {"parent", -1}, {"time", 0}}));
+  EXPECT_EQ(folders[2], (nlohmann::json{{"index", 2}, {"name", "walls"}, {"parent", 1}, {"time", 300}}));
+  EXPECT_EQ(folders[3].at("name"), "s\xc3\xb6und");
+
+  const nlohmann::json& files = j.at("files");
+  ASSERT_EQ(files.size(), 4u);
+  EXPECT_EQ(files[0], (nlohmann::json{{"index", 0}, {"folder", 2}, {"name", "brick.DTX"}, {"type", "DTX"},
+                                      {"size", 5}, {"time", 1234}, {"id", 7}, {"offset", 171}}));
+  EXPECT_EQ(files[3].at("folder"), 0);
+}
+
+TEST_F(ReadCommands, InfoPrintsHeaderAndCounts) {
+  const Bytes bytes = BuildRez(SampleTree());
+  const CliResult r = RunCli({"info", Archive(bytes)});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  const std::string rootDirPos = "rootDirPos: " + std::to_string(Get32(bytes, kHeaderPosition + 4));
+  for (const std::string expected : {std::string("reserved0: 1"), rootDirPos, std::string("dataEnd: 194"), std::string("createTime: 1000000000"),
+                                     std::string("maxFileNameLen: 255"), std::string("reservedByte40: 1"),
+                                     std::string("padding: 0 0 0"), std::string("folders: 4"),
+                                     std::string("files: 4")}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+  }
+  EXPECT_EQ(lines.size(), 14u);
+}
+
+TEST_F(ReadCommands, VerifyPassesASoundArchive) {
+  const CliResult r = RunCli({"verify", Archive(BuildRez(SampleTree()))});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
+TEST_F(ReadCommands, VerifyReportsContentsOutsideTheContentsArea) {
+  Bytes bytes = BuildRez(SampleTree());
+  // The header says the contents end before the last entry's contents do.
+  Put32(bytes, kHeaderPosition + 16, 190);
+  const CliResult r = RunCli({"verify", Archive(bytes)});
+  EXPECT_EQ(r.status, 1);
+  ASSERT_EQ(Lines(r.out).size(), 1u) << r.out;
+  EXPECT_NE(r.out.find("readme.TXT"), std::string::npos) << r.out;
+}
+
+TEST_F(ReadCommands, RefusedArchivesExitTwoAndStayAsTheyWere) {
+  Bytes wrongBanner = BuildRez(SampleTree());
+  wrongBanner[0] ^= 0xFF;
+  Bytes damaged = BuildRez(SampleTree());
+  Put32(damaged, kHeaderPosition + 4, 100000);  // root block past the end
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"banner", wrongBanner, "does not appear to be a Valid Rez File!"},
+      {"damaged", damaged, "is damaged and cannot be opened"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Archive(c.bytes, std::string(c.name) + ".rez");
+    for (const char* command : {"list", "info", "verify"}) {
+      const CliResult r = RunCli({command, path});
+      EXPECT_EQ(r.status, 2) << c.name << " " << command;
+      EXPECT_EQ(r.out, "") << c.name << " " << command;
+      EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+      EXPECT_EQ(ReadFileBytes(path), c.bytes) << c.name << " " << command;
+    }
+  }
+  const CliResult missing = RunCli({"list", dir / "missing.rez"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "Error opening: " + (dir / "missing.rez") + "\n");
+}
+
+TEST_F(ReadCommands, UsageErrorsExitTwoAndHelpExitsZero) {
+  const std::string archive = Archive(BuildRez(SampleTree()));
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"frobnicate", archive}, {"list"}, {"list", archive, "--bogus"}, {"info", archive, "extra"}}) {
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+    EXPECT_NE(r.err, "") << ::testing::PrintToString(args);
+  }
+  const CliResult help = RunCli({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* command : {"list", "info", "verify"}) EXPECT_NE(help.out.find(command), std::string::npos);
+  const CliResult listHelp = RunCli({"list", "--help"});
+  EXPECT_EQ(listHelp.status, 0);
+  EXPECT_NE(listHelp.out.find("--json"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quarry::test
