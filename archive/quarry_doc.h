@@ -21,6 +21,7 @@ inline constexpr int kMaxFolders = 255;
 inline constexpr int kMaxFiles = 10000;
 
 class DirectorySource;
+struct OutputFolder;
 
 // Identity of the archive file as it was last loaded or saved, so that a
 // change by another program is noticed before the file is read again.
@@ -89,12 +90,17 @@ class CQuarryDoc : public CDocument {
   // False when an archive limit stopped the import (after a message).
   bool AddFiles(const std::vector<std::string>& paths, int folder);
   bool AddFolderTree(std::string path, int parent, bool includeSubFolders, bool topLevel);
+  // Inserts a disk folder into `target`, asking or deciding by the settings
+  // whether its sub-folders come along.
+  bool InsertDiskFolder(const std::string& path, int target);
 
   // --- Extraction (transfer/)
   // The destination folder, or nothing when the user cancelled the picker.
   std::optional<std::string> GetExtractionFolder();
   void ExtractFiles(const std::vector<int>& indexes);
   void ExtractFolderItem(HTREEITEM item);
+  // The whole folder at a table index, for callers without a tree.
+  void ExtractFolderIndex(int folder);
   void ExtractFolderTree(CFile& archive, int folder, std::string destination);
 
   // --- The archive on disk
@@ -136,6 +142,12 @@ class CQuarryDoc : public CDocument {
   bool Store(CArchive& ar);
   bool WriteContents(CArchive& ar);
   bool WriteDirectories(CArchive& ar);
+
+  // --- Extraction (transfer/document_extract.cpp)
+  // Opens the archive for reading; false (after a message) when it cannot be
+  // opened or was changed by another program.
+  bool OpenArchiveForExtraction(CFile& archive);
+  void ExtractFolderInto(CFile& archive, int folder, const OutputFolder& destination);
 
   IUiServices& m_ui;
   IProfile& m_profile;

@@ -36,6 +36,7 @@ bool CFile::Open(const std::string& path, unsigned flags, unsigned createMode) {
     oflags |= O_RDONLY;
   }
   if (flags & modeCreate) oflags |= O_CREAT | O_TRUNC;
+  if (flags & modeNoFollow) oflags |= O_NOFOLLOW;
   do {
     m_fd = ::open(path.c_str(), oflags, createMode);
   } while (m_fd < 0 && errno == EINTR);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/fake_views.h"
 #include "support/test_support.h"
 
 namespace quarry::test {
@@ -187,20 +188,6 @@ TEST(Slots, RecreateTopFolderOnlyWhenTheTableIsEmpty) {
   EXPECT_EQ(f.doc.m_folders[0].parent, -1);
   EXPECT_EQ(f.doc.m_folders[0].treeItem, TVI_ROOT);
 }
-
-// The document drives the folder tree through its first view.
-class FakeTree : public CView, public IFolderTreeView {
- public:
-  void OnUpdate(CView*) override {}
-  HTREEITEM InsertFolderItem(const std::string& name, HTREEITEM parent) override {
-    inserted.push_back({name, parent});
-    return 1000 + inserted.size();
-  }
-  void ExpandItem(HTREEITEM item) override { expanded.push_back(item); }
-  void SetItemText(HTREEITEM, const std::string&) override {}
-  std::vector<std::pair<std::string, HTREEITEM>> inserted;
-  std::vector<HTREEITEM> expanded;
-};
 
 TEST(Slots, InsertFolderAddsATreeItemUnderTheParentsItem) {
   DocFixture f;

@@ -1,0 +1,25 @@
+#pragma once
+
+// Texts of import and extraction. Each is a printf format or a plain text.
+namespace quarry::msg {
+
+inline constexpr const char* kIncludeSubFolders = "Include Any Existing SubFolders?";
+inline constexpr const char* kStartInSelectedFolder = "Start in Selected Folder (YES) or New Folder (NO)?";
+inline constexpr const char* kSelectExtractionFolder = "Select an extraction Folder";
+inline constexpr const char* kCantCreateOutput = "Cant create output file: %s\nSkipping!";
+
+inline constexpr const char* kNameTooLong = "Cannot add '%s': its name is longer than 255 bytes.\nSkipping!";
+inline constexpr const char* kTypeTooLong =
+    "Cannot add '%s': its type code '%s' is longer than 4 bytes.\nSkipping!";
+inline constexpr const char* kNotAFile = "Cannot add '%s': it is not a readable file.\nSkipping!";
+inline constexpr const char* kFileTooLarge =
+    "Cannot add '%s': an archive entry holds at most 4294967295 bytes.\nSkipping!";
+inline constexpr const char* kCannotReadFolder = "Cannot read the folder: %s\nSkipping!";
+
+inline constexpr const char* kNoDefaultFolder =
+    "No default extraction folder is set.\nChoose one in the settings, or turn off extraction to it.";
+inline constexpr const char* kShortContents =
+    "Cant extract: %s\nIts source '%s' holds fewer than its %u bytes. Skipping!";
+inline constexpr const char* kOutputIsSource = "Cant extract over its own source: %s\nSkipping!";
+
+}  // namespace quarry::msg
