@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "archive/document_messages.h"
+#include "platform/disk_path.h"
+#include "platform/fault_injection.h"
+#include "platform/file_error.h"
+#include "platform/file_system.h"
+#include "platform/text_format.h"
+#include "support/test_support.h"
+#include "transfer/transfer_messages.h"
+
+namespace quarry::test {
+namespace {
+
+using Tree = std::vector<std::string>;
+
+std::string CantCreate(const std::string& path) { return "Cant create output file: " + path + "\nSkipping!"; }
+
+// root > textures > walls (stone), textures (brick), empty, root (readme).
+TestFolder SampleTree() {
+  TestFolder root;
+  TestFolder textures{"textures", 0, {}, {{"brick", "DTX", "0123456789", 0, 5}}};
+  textures.folders.push_back({"walls", 0, {}, {{"stone", "DTX", "abc", 0, 6}}});
+  root.folders.push_back(textures);
+  root.folders.push_back({"empty", 0, {}, {}});
+  root.files.push_back({"readme", "TXT", "hello", 0, 7});
+  return root;
+}
+
+class Extract : public ::testing::Test {
+ public:
+  void SetUp() override {
+    MakeFolder(out);
+    f.settings.ExtractDefault = 1;
+    f.settings.DefaultFolder = out;
+    f.settings.ProjectFolder = 0;
+    f.settings.ExtractFolder = 1;
+  }
+  void Load(const TestFolder& root, const std::string& name = "sample.rez") {
+    WriteFileBytes(dir / name, BuildRez(root));
+    ASSERT_TRUE(f.doc.OpenDocumentFile(dir / name));
+    f.ui.Clear();
+  }
+  int Folder(const std::string& name) const {
+    for (int i = 0; i < f.doc.m_folderCount; ++i) {
+      if (f.doc.m_folders[i].name == name) return i;
+    }
+    return -1;
+  }
+  int File(const std::string& name) const {
+    for (int i = 0; i < f.doc.m_fileCount; ++i) {
+      if (f.doc.m_files[i].name == name) return i;
+    }
+    return -1;
+  }
+  std::string Out(const std::string& relative) const { return ReadFileText(out + "/" + relative); }
+
+  TempDir dir;
+  std::string out = dir / "out";
+  DocFixture f;
+};
+
+TEST_F(Extract, FolderExtractionRecreatesNamesBelowTheChosenFolder) {
+  struct Case {
+    const char* what;
+    int extractFolder;
+    std::string archiveName, folder;
+    Tree expected;
+  };
+  const std::vector<Case> cases = {
+      {"top folder, names on", 1, "sample.rez", "sample.rez",
+       {"empty/", "readme.TXT", "textures/", "textures/brick.DTX", "textures/walls/", "textures/walls/stone.DTX"}},
+      {"top folder, names off", 0, "sample.rez", "sample.rez", {"brick.DTX", "readme.TXT", "stone.DTX"}},
+      {"sub-folder starts with its own name", 1, "sample.rez", "walls", {"walls/", "walls/stone.DTX"}},
+      {"sub-folder, names off", 0, "sample.rez", "textures", {"brick.DTX", "stone.DTX"}},
+      {"top folder without .rez gets its own", 1, "sample.REZ", "sample.REZ",
+       {"sample.REZ/", "sample.REZ/empty/", "sample.REZ/readme.TXT", "sample.REZ/textures/",
+        "sample.REZ/textures/brick.DTX", "sample.REZ/textures/walls/", "sample.REZ/textures/walls/stone.DTX"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir fresh;
+    f.settings.DefaultFolder = fresh.path();
+    f.settings.ExtractFolder = c.extractFolder;
+    Load(SampleTree(), c.archiveName);
+    f.doc.ExtractFolderIndex(Folder(c.folder));
+    EXPECT_EQ(ListTree(fresh.path()), c.expected);
+    EXPECT_TRUE(f.ui.shown.empty());
+    const std::map<std::string, std::string> contents = {
+        {"stone.DTX", "abc"}, {"brick.DTX", "0123456789"}, {"readme.TXT", "hello"}};
+    for (const std::string& written : c.expected) {
+      if (written.back() != '/') {
+        EXPECT_EQ(ReadFileText(fresh / written), contents.at(LastPathComponent(written)));
+      }
+    }
+  }
+}
+
+TEST_F(Extract, FolderItemIsFoundThroughItsTreeItem) {
+  Load(SampleTree());
+  f.doc.m_folders[Folder("walls")].treeItem = 77;
+  f.doc.ExtractFolderItem(77);
+  EXPECT_EQ(ListTree(out), (Tree{"walls/", "walls/stone.DTX"}));
+  f.doc.ExtractFolderItem(78);  // no such item: nothing happens
+  EXPECT_EQ(ListTree(out), (Tree{"walls/", "walls/stone.DTX"}));
+  EXPECT_TRUE(f.ui.shown.empty());
+}
+
+TEST_F(Extract, FileExtractionRecreatesTheWholeChainOfTheFirstEntry) {
+  struct Case {
+    int extractFolder;
+    std::vector<std::string> files;
+    Tree expected;
+  };
+  const std::vector<Case> cases = {
+      {1, {"stone.DTX"}, {"textures/", "textures/walls/", "textures/walls/stone.DTX"}},
+      {1, {"stone.DTX", "readme.TXT"}, {"textures/", "textures/walls/", "textures/walls/readme.TXT", "textures/walls/stone.DTX"}},
+      {1, {"readme.TXT"}, {"readme.TXT"}},
+      {0, {"stone.DTX", "brick.DTX"}, {"brick.DTX", "stone.DTX"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files.front());
+    TempDir fresh;
+    f.settings.DefaultFolder = fresh.path();
+    f.settings.ExtractFolder = c.extractFolder;
+    Load(SampleTree());
+    std::vector<int> indexes;
+    for (const std::string& name : c.files) indexes.push_back(File(name));
+    f.doc.ExtractFiles(indexes);
+    EXPECT_EQ(ListTree(fresh.path()), c.expected);
+    EXPECT_TRUE(f.ui.shown.empty());
+  }
+}
+
+TEST_F(Extract, DestinationFromTheDefaultOrThePickerAndTheProjectFolder) {
+  struct Case {
+    const char* what;
+    int extractDefault, projectFolder;
+    std::string archiveName;
+    bool modified;
+    std::string expectedFolder;  // relative to the base
+  };
+  const std::vector<Case> cases = {
+      {"default, project", 1, 1, "textures.rez", false, "textures/"},
+      {"default, project of a modified title", 1, 1, "textures.rez", true, "textures/"},
+      {"project name is case-sensitive", 1, 1, "TEXTURES.REZ", false, ""},
+      {"picker, project", 0, 1, "maps.rez.bak", false, "maps/"},
+      {"picker, no project", 0, 0, "textures.rez", false, ""},
+      {"switch only on at 1", 2, 2, "textures.rez", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir base;
+    f.settings.ExtractDefault = c.extractDefault;
+    f.settings.ProjectFolder = c.projectFolder;
+    f.settings.DefaultFolder = c.extractDefault == 1 ? base.path() : dir / "unused";
+    f.settings.ExtractFolder = 0;
+    Load(SampleTree(), c.archiveName);
+    if (c.modified) f.doc.MarkModified();
+    if (c.extractDefault != 1) f.ui.folderChoices.push_back(base.path());
+    f.doc.ExtractFiles({File("readme.TXT")});
+    EXPECT_EQ(ReadFileText(base / (c.expectedFolder + "readme.TXT")), "hello");
+    EXPECT_EQ(f.ui.folderTitles,
+              c.extractDefault == 1 ? std::vector<std::string>{} : std::vector<std::string>{"Select an extraction Folder"});
+    EXPECT_TRUE(f.ui.shown.empty());
+  }
+  EXPECT_FALSE(FileExists(dir / "unused"));
+}
+
+TEST_F(Extract, ACancelledPickerCreatesNothing) {
+  f.settings.ExtractDefault = 0;
+  f.settings.ProjectFolder = 1;
+  Load(SampleTree());
+  f.doc.ExtractFiles({File("stone.DTX")});
+  f.doc.ExtractFolderIndex(0);
+  EXPECT_EQ(f.ui.folderTitles, (std::vector<std::string>{"Select an extraction Folder", "Select an extraction Folder"}));
+  EXPECT_TRUE(f.ui.shown.empty());
+  EXPECT_EQ(ListTree(dir.path()), (Tree{"out/", "sample.rez"}));
+}
+
+TEST_F(Extract, ARefusedExtractionWritesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(Extract&)> arrange;
+    std::function<std::vector<std::string>(Extract&)> messages;
+  };
+  const std::vector<Case> cases = {
+      {"never saved",
+       [](Extract& t) { t.f.doc.OnNewDocument(); },
+       [](Extract&) { return std::vector<std::string>{"Error opening: "}; }},
+      {"archive gone",
+       [](Extract& t) { RemoveFile(t.dir / "sample.rez"); },
+       [](Extract& t) { return std::vector<std::string>{"Error opening: " + t.dir / "sample.rez"}; }},
+      {"changed by another program",
+       [](Extract& t) {
+         TestFolder other = SampleTree();
+         other.files.push_back({"extra", "DTX", "more", 0, 9});
+         WriteFileBytes(t.dir / "sample.rez", BuildRez(other));
+       },
+       [](Extract& t) {
+         return std::vector<std::string>{Format(msg::kArchiveChanged, (t.dir / "sample.rez").c_str())};
+       }},
+      {"no default folder",
+       [](Extract& t) { t.f.settings.DefaultFolder.clear(); },
+       [](Extract&) { return std::vector<std::string>{msg::kNoDefaultFolder}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(SampleTree());
+    const int stone = File("stone.DTX");
+    c.arrange(*this);
+    f.ui.Clear();
+    f.doc.ExtractFiles({stone});
+    f.doc.ExtractFolderIndex(0);
+    const std::vector<std::string> once = c.messages(*this);
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(f.ui.Texts(), twice);
+    EXPECT_TRUE(f.ui.folderTitles.empty());
+    EXPECT_EQ(ListTree(out), Tree{});
+  }
+}
+
+TEST_F(Extract, OnlyTheTwentyInnermostFolderNamesOfADeepFileAreRecreated) {
+  TestFolder root;
+  TestFolder* at = &root;
+  for (int depth = 1; depth <= 25; ++depth) {
+    at->folders.push_back({"d" + std::to_string(depth), 0, {}, {}});
+    at = &at->folders.back();
+  }
+  at->files.push_back({"deep", "DTX", "bottom", 0, 1});
+  Load(root);
+  f.doc.ExtractFiles({File("deep.DTX")});
+  std::string expected;
+  for (int depth = 6; depth <= 25; ++depth) expected += "d" + std::to_string(depth) + "/";
+  EXPECT_EQ(ReadFileText(out + "/" + expected + "deep.DTX"), "bottom");
+  EXPECT_FALSE(FileExists(out + "/d5"));
+  EXPECT_FALSE(FileExists(out + "/d1"));
+}
+
+TEST_F(Extract, AFolderNamedWithRezGetsNoDiskFolderOfItsOwn) {
+  TestFolder root;
+  TestFolder old{"old.rez.files", 0, {{"inner", 0, {}, {{"i", "DTX", "in", 0, 1}}}}, {{"o", "DTX", "old", 0, 2}}};
+  root.folders.push_back({"maps", 0, {old}, {}});
+  Load(root);
+  f.doc.ExtractFolderIndex(0);
+  EXPECT_EQ(ListTree(out), (Tree{"maps/", "maps/inner/", "maps/inner/i.DTX", "maps/o.DTX"}));
+}
+
+TEST_F(Extract, ContentsOfEverySizeAndOverwrittenOutputs) {
+  std::string big(3 * 1024 * 1024 + 7, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 % 251);
+  TestFolder root;
+  root.files = {{"zero", "DTX", "", 0, 1}, {"one", "DTX", "1", 0, 2}, {"big", "DTX", big, 0, 3}};
+  Load(root);
+  WriteFileText(out + "/one.DTX", "a longer file that was there before");
+  WriteFileText(out + "/zero.DTX", "not empty");
+  f.doc.ExtractFolderIndex(0);
+  EXPECT_EQ(Out("zero.DTX"), "");
+  EXPECT_EQ(Out("one.DTX"), "1");
+  EXPECT_EQ(Out("big.DTX"), big);
+  EXPECT_TRUE(f.ui.shown.empty());
+}
+
+TEST_F(Extract, SameNamesTheLastCopiedRemains) {
+  TestFolder root;
+  root.folders.push_back({"sub", 0, {}, {{"brick", "DTX", "from sub", 0, 1}}});
+  root.files.push_back({"brick", "DTX", "from top", 0, 2});
+  root.files.push_back({"brick", "DTX", "second top", 0, 3});
+  Load(root);
+  f.settings.ExtractFolder = 0;
+  f.doc.ExtractFolderIndex(0);
+  EXPECT_EQ(ListTree(out), Tree{"brick.DTX"});
+  EXPECT_EQ(Out("brick.DTX"), "second top");  // the top folder's own files come after its sub-folder's
+}
+
+TEST_F(Extract, PendingEntriesComeFromTheirDiskFilesUnderTheirDisplayNames) {
+  Load(SampleTree());
+  MakeFolder(dir / "disk");
+  WriteFileText(dir / "disk/new.dtx", "fresh");
+  WriteFileText(dir / "disk/renamed.dtx", "kept");
+  const int walls = Folder("walls");
+  ASSERT_TRUE(f.doc.AddFiles({dir / "disk/new.dtx", dir / "disk/renamed.dtx"}, walls));
+  f.doc.m_files[f.doc.m_fileCount - 1].name = "other.dtx";
+  f.doc.ExtractFiles({f.doc.m_fileCount - 2, -1, f.doc.m_fileCount - 1, File("stone.DTX")});
+  EXPECT_EQ(ListTree(out), (Tree{"textures/", "textures/walls/", "textures/walls/new.dtx", "textures/walls/other.dtx",
+                                 "textures/walls/stone.DTX"}));
+  EXPECT_EQ(Out("textures/walls/new.dtx"), "fresh");
+  EXPECT_EQ(Out("textures/walls/other.dtx"), "kept");
+  EXPECT_TRUE(f.ui.shown.empty());
+}
+
+TEST_F(Extract, ShortOrMissingSourcesAreReportedAndLeaveNoOutput) {
+  Load(SampleTree());
+  MakeFolder(dir / "disk");
+  WriteFileText(dir / "disk/shrinks.dtx", "0123456789");
+  WriteFileText(dir / "disk/vanishes.dtx", "x");
+  ASSERT_TRUE(f.doc.AddFiles({dir / "disk/shrinks.dtx", dir / "disk/vanishes.dtx"}, 0));
+  WriteFileText(dir / "disk/shrinks.dtx", "01234");
+  RemoveFile(dir / "disk/vanishes.dtx");
+  f.doc.m_files[File("readme.TXT")].size = 1000;  // more than the archive holds there
+  f.settings.ExtractFolder = 0;
+  WriteFileText(out + "/shrinks.dtx", "before");  // a skipped entry leaves it as it was
+
+  f.doc.ExtractFiles({f.doc.m_fileCount - 2, f.doc.m_fileCount - 1, File("readme.TXT"), File("brick.DTX")});
+  EXPECT_EQ(ListTree(out), (Tree{"brick.DTX", "shrinks.dtx"}));
+  EXPECT_EQ(Out("shrinks.dtx"), "before");
+  EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{
+                              Format(msg::kShortContents, (out + "/shrinks.dtx").c_str(), (dir / "disk/shrinks.dtx").c_str(), 10u),
+                              "Error opening: " + dir / "disk/vanishes.dtx",
+                              Format(msg::kShortContents, (out + "/readme.TXT").c_str(), (dir / "sample.rez").c_str(), 1000u),
+                          }));
+}
+
+TEST_F(Extract, AFailedWriteEndsTheCommandAndLeavesNoPartialFile) {
+  Load(SampleTree());
+  fault::Arm(fault::FileOp::Write, 1, ENOSPC, true);
+  EXPECT_THROW(f.doc.ExtractFiles({File("brick.DTX")}), CFileException);
+  fault::Disarm();
+  EXPECT_EQ(ListTree(out), (Tree{"textures/"}));
+}
+
+TEST_F(Extract, NeverWritesOverTheFileItReadsFrom) {
+  TestFolder root;
+  root.files.push_back({"sample", "rez", "would empty the archive", 0, 1});
+  Load(root);
+  MakeFolder(dir / "disk");
+  WriteFileText(dir / "disk/own.dtx", "mine");
+  ASSERT_TRUE(f.doc.AddFiles({dir / "disk/own.dtx"}, 0));
+  const Bytes archive = ReadFileBytes(dir / "sample.rez");
+
+  f.settings.ExtractFolder = 0;
+  f.settings.DefaultFolder = dir.path();
+  f.doc.ExtractFiles({0});
+  f.settings.DefaultFolder = dir / "disk";
+  f.doc.ExtractFiles({1});
+  EXPECT_EQ(ReadFileBytes(dir / "sample.rez"), archive);
+  EXPECT_EQ(ReadFileText(dir / "disk/own.dtx"), "mine");
+  EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{Format(msg::kOutputIsSource, (dir / "sample.rez").c_str()),
+                                                    Format(msg::kOutputIsSource, (dir / "disk/own.dtx").c_str())}));
+}
+
+TEST_F(Extract, SymbolicLinksInTheDestinationAreNotWrittenThrough) {
+  Load(SampleTree());
+  MakeFolder(dir / "elsewhere");
+  WriteFileText(dir / "victim", "untouched");
+  ASSERT_EQ(::symlink((dir / "victim").c_str(), (out + "/readme.TXT").c_str()), 0);
+  ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), (out + "/textures").c_str()), 0);
+
+  f.doc.ExtractFolderIndex(0);
+  EXPECT_EQ(ReadFileText(dir / "victim"), "untouched");
+  EXPECT_EQ(ListTree(dir / "elsewhere"), Tree{});
+  EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{CantCreate(out + "/textures/walls/stone.DTX"),
+                                                    CantCreate(out + "/textures/brick.DTX"),
+                                                    CantCreate(out + "/readme.TXT")}));
+}
+
+// Names an archive may hold that must not lead out of the destination. An
+// entry's name is its stored name, a dot and its type code.
+TEST_F(Extract, HostileNamesNeverLeadOutOfTheDestination) {
+  const std::string longFolder(255, 'f');
+  const std::string longFile(251, 'n');
+  struct Case {
+    std::string folderName, storedName, type;
+    Tree expected;  // what the destination holds afterwards
+  };
+  const Tree innerOnly{"inner.DTX"};
+  const std::vector<Case> cases = {
+      {"..", ".", "", innerOnly},                 // entry ".."
+      {".", "", "", innerOnly},                   // entry "."
+      {"../x", ".", "/x", innerOnly},             // entry "../x"
+      {"a/../../x", "a/../.", "/x", innerOnly},   // entry "a/../../x"
+      {"/abs", "/abs", "DTX", innerOnly},
+      {"a\\b", "a\\b", "DTX", innerOnly},
+      {"C:x", "C:x", "DTX", innerOnly},
+      {"x:y", "x:y", "", innerOnly},
+      {"", "..\\..\\x", "", innerOnly},
+      {longFolder, longFile, "DTX", {longFile + ".DTX", longFolder + "/", longFolder + "/inner.DTX"}},
+  };
+  const std::string box = dir / "box";
+  for (const Case& c : cases) {
+    SCOPED_TRACE("folder '" + c.folderName + "'");
+    for (bool fromList : {false, true}) {
+      SCOPED_TRACE(fromList ? "selected files" : "whole archive");
+      TempDir outside;
+      const std::string destination = outside / "box/out";
+      MakeFolder(outside / "box");
+      MakeFolder(destination);
+      WriteFileText(outside / "x", "keep");
+      const Tree before = ListTree(outside.path());
+      f.settings.DefaultFolder = destination;
+
+      TestFolder root;
+      root.folders.push_back({c.folderName, 0, {}, {{"inner", "DTX", "in", 0, 1}}});
+      root.files.push_back({c.storedName, c.type, "evil", 0, 2});
+      Load(root);
+      const std::string entryName = c.storedName + "." + c.type;
+      if (fromList) {
+        f.doc.ExtractFiles({File(entryName)});
+        f.doc.ExtractFiles({File("inner.DTX")});
+      } else {
+        f.doc.ExtractFolderIndex(0);
+      }
+
+      Tree after = ListTree(outside.path());
+      Tree expected = before;
+      for (const std::string& inside : c.expected) expected.push_back("box/out/" + inside);
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(after, expected);
+      EXPECT_EQ(ReadFileText(outside / "x"), "keep");
+      EXPECT_FALSE(FileExists("/abs.DTX"));
+      EXPECT_FALSE(FileExists("/abs"));
+      const bool written = c.expected.size() > 1;
+      EXPECT_EQ(f.ui.Texts(), written ? std::vector<std::string>{}
+                                      : std::vector<std::string>{CantCreate(JoinPath(destination, entryName))});
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quarry::test

@@ -1,0 +1,81 @@
+#include "transfer/entry_copy.h"
+
+#include "archive/document_messages.h"
+#include "platform/disk_path.h"
+#include "platform/file_system.h"
+#include "platform/text_format.h"
+#include "transfer/transfer_messages.h"
+
+namespace quarry {
+
+namespace {
+
+bool ReadsFromDisk(const FileEntry& entry) { return entry.IsPending() && !entry.diskPath.empty(); }
+
+bool SameFile(const std::string& a, const std::string& b) {
+  FileStatus first, second;
+  return GetFileStatus(a, first) && GetFileStatus(b, second) && first.device == second.device &&
+         first.inode == second.inode;
+}
+
+}  // namespace
+
+std::string ExtractedName(const FileEntry& entry) {
+  return ReadsFromDisk(entry) ? LastPathComponent(entry.name) : entry.name;
+}
+
+bool ExtractEntry(IUiServices& ui, CFile& archive, const FileEntry& entry, const OutputFolder& folder) {
+  const std::string output = JoinPath(folder.path, ExtractedName(entry));
+  if (!folder.usable || !IsSafeOutputName(ExtractedName(entry))) {
+    ui.MessageBox(Format(msg::kCantCreateOutput, output.c_str()), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+
+  CFile disk;
+  CFile* source = &archive;
+  uint64_t position = entry.offset;
+  if (ReadsFromDisk(entry)) {
+    if (!disk.Open(entry.diskPath, CFile::modeRead | CFile::typeBinary)) {
+      ui.MessageBox(Format(msg::kErrorOpening, entry.diskPath.c_str()), MB_OK | MB_ICONERROR);
+      return false;
+    }
+    source = &disk;
+    position = 0;
+  }
+  const auto reportShort = [&] {
+    ui.MessageBox(Format(msg::kShortContents, output.c_str(), source->GetFilePath().c_str(), entry.size),
+                  MB_OK | MB_ICONWARNING);
+  };
+  if (source->GetLength() < position + entry.size) {
+    reportShort();
+    return false;
+  }
+  // Emptying the output file must never empty the file its contents come from.
+  if (SameFile(output, source->GetFilePath())) {
+    ui.MessageBox(Format(msg::kOutputIsSource, output.c_str()), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+
+  CFile out;
+  if (!out.Open(output, CFile::modeCreate | CFile::modeWrite | CFile::modeNoFollow | CFile::typeBinary)) {
+    ui.MessageBox(Format(msg::kCantCreateOutput, output.c_str()), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  try {
+    if (out.CopyFrom(*source, position, entry.size) < entry.size) {
+      out.Abort();
+      TryRemoveFile(output);
+      reportShort();
+      return false;
+    }
+    out.Flush();
+    out.Close();
+  } catch (...) {
+    out.Abort();
+    TryRemoveFile(output);
+    throw;
+  }
+  return true;
+}
+
+}  // namespace quarry
