@@ -108,6 +108,8 @@ void CQuarryDoc::ReadDirectory(DirectorySource& source, uint32_t position, uint3
       record.dirSize = source.ReadU32(at + 8);
       record.time = static_cast<int32_t>(source.ReadU32(at + 12));
       record.name = source.ReadText(at + kFolderRecordFixedSize);
+      // A nameless folder could not be shown or extracted, and one with time 0 would be an empty slot.
+      if (record.name.empty()) throw DamagedArchive("a folder has no name");
       const uint64_t length = kFolderRecordFixedSize + record.name.size() + 1;
       at += length;
       consumed += length;

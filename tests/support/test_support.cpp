@@ -168,4 +168,15 @@ TableState CaptureState(const CQuarryDoc& doc) {
   return s;
 }
 
+bool StateEquals(const TableState& s, const CQuarryDoc& doc) {
+  const auto same = [](const auto& vector, const auto& table) {
+    return std::equal(vector.begin(), vector.end(), table.begin(), table.end());
+  };
+  return same(s.folders, doc.m_folders) && same(s.files, doc.m_files) && s.header == doc.m_header &&
+         s.archivePath == doc.m_archivePath && s.title == doc.GetTitle() && s.modified == doc.IsModified() &&
+         same(s.savedFolders, doc.m_savedFolders) && same(s.savedFiles, doc.m_savedFiles) &&
+         s.counts == std::array<int32_t, 4>{doc.m_folderCount, doc.m_fileCount, doc.m_savedFolderCount,
+                                            doc.m_savedFileCount};
+}
+
 }  // namespace quarry::test

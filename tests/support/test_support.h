@@ -81,5 +81,7 @@ struct TableState {
   bool operator==(const TableState&) const = default;
 };
 TableState CaptureState(const CQuarryDoc& doc);
+// CaptureState(doc) == state, without copying the tables (the fuzzers ask this on every run).
+bool StateEquals(const TableState& state, const CQuarryDoc& doc);
 
 }  // namespace quarry::test

@@ -1,0 +1,56 @@
+#include "fuzz/document_invariants.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "archive/archive_header.h"
+
+namespace quarry::fuzz {
+
+namespace {
+
+std::string Slot(const char* table, int i, const char* what) {
+  return std::string(table) + " slot " + std::to_string(i) + ": " + what;
+}
+
+}  // namespace
+
+std::string BrokenInvariant(const CQuarryDoc& doc, uint64_t archiveLength) {
+  const int folders = doc.m_folderCount;
+  const int files = doc.m_fileCount;
+  if (folders < 0 || folders > kMaxFolders) return "folder count " + std::to_string(folders) + " out of range";
+  if (files < 0 || files > kMaxFiles) return "file count " + std::to_string(files) + " out of range";
+  if (doc.m_files.size() != static_cast<size_t>(kMaxFiles)) return "file table resized";
+
+  for (int i = 0; i < kMaxFolders; ++i) {
+    if (doc.IsSlotEmpty(true, i) != (i >= folders)) {
+      return Slot("folder", i, i < folders ? "empty below the count" : "used at or above the count");
+    }
+  }
+  for (int i = 0; i < kMaxFiles; ++i) {
+    if (doc.IsSlotEmpty(false, i) != (i >= files)) {
+      return Slot("file", i, i < files ? "empty below the count" : "used at or above the count");
+    }
+  }
+
+  if (folders > 0 && doc.m_folders[0].parent != -1) return "the root's parent is not -1";
+  for (int i = 1; i < folders; ++i) {
+    const int parent = doc.m_folders[i].parent;
+    if (parent < 0 || parent >= i) return Slot("folder", i, "parent not a used folder below it");
+  }
+  for (int i = 0; i < files; ++i) {
+    const FileEntry& entry = doc.m_files[i];
+    if (entry.folder < 0 || entry.folder >= folders) return Slot("file", i, "folder not a used slot");
+    if (entry.offset < kContentsStart || uint64_t{entry.offset} + entry.size > archiveLength) {
+      return Slot("file", i, "contents outside the archive");
+    }
+  }
+  return {};
+}
+
+void Fail(const std::string& what) {
+  std::fprintf(stderr, "invariant broken: %s\n", what.c_str());
+  std::abort();
+}
+
+}  // namespace quarry::fuzz

@@ -1,0 +1,71 @@
+// Writes the seed corpus for the load fuzzers into the folder it is given:
+// small archives of the shapes the loader must handle, made by the tests'
+// own writer, plus two that other writers could produce.
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+using namespace quarry::test;
+
+// dataEnd 0, as a writer that leaves it unset would: the directory is then
+// not where the header says the directory area begins.
+Bytes WithoutDataEnd(const TestFolder& root) {
+  Bytes bytes = BuildRez(root);
+  Put32(bytes, 143, 0);
+  return bytes;
+}
+
+// A folder record after the root's first file record: the block ends there.
+Bytes WithFolderAfterFile() {
+  TestFolder root;
+  root.files.push_back({"first", "TXT", "1", 5, 1});
+  Bytes bytes = BuildRez(root);
+  const uint32_t end = static_cast<uint32_t>(bytes.size());
+  const uint32_t record[] = {1, 171, 0, 0};  // kind, position, size, time; then an empty name
+  for (size_t i = 0; i < 4; ++i) Put32(bytes, end + 4 * i, record[i]);
+  bytes.push_back(0);
+  Put32(bytes, 135, Get32(bytes, 135) + 17);
+  return bytes;
+}
+
+std::vector<std::pair<std::string, Bytes>> Seeds() {
+  std::vector<std::pair<std::string, Bytes>> seeds;
+  seeds.push_back({"empty-root", BuildRez(TestFolder{})});
+
+  TestFolder files;
+  files.files = {{"texture", "DTX", "0123456789", 100, 1}, {"model", "ABC", "mm", 101, 2},
+                 {"noType", "", "x", 102, 3},              {"four", "WAVE", "riff", 103, 4},
+                 {"one", "S", "", 104, 5},                 {"caf\xe9", "TXT", "latin", 105, 6}};
+  seeds.push_back({"files", BuildRez(files)});
+
+  TestFolder nested;
+  TestFolder deepest{"deepest", 30, {}, {{"leaf", "DAT", "leaf", 7, 70}}};
+  TestFolder middle{"middle", 20, {deepest, {"emptyBeside", 21, {}, {}}}, {{"mid", "DTX", "abc", 8, 80}}};
+  nested.folders = {{"empty", 10, {}, {}}, middle, {"last", 11, {}, {{"z", "ZZZZ", "zz", 9, 90}}}};
+  nested.files = {{"top", "TXT", "top", 1, 1}};
+  seeds.push_back({"nested", BuildRez(nested)});
+
+  TestFolder emptyFolders;
+  for (const char* name : {"a", "b", "c"}) emptyFolders.folders.push_back({name, 0, {}, {}});
+  seeds.push_back({"empty-folders", BuildRez(emptyFolders)});
+
+  seeds.push_back({"no-data-end", WithoutDataEnd(nested)});
+  seeds.push_back({"folder-after-file", WithFolderAfterFile()});
+  return seeds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    return 2;
+  }
+  for (const auto& [name, bytes] : Seeds()) WriteFileBytes(std::string(argv[1]) + "/" + name + ".rez", bytes);
+  return 0;
+}
