@@ -394,9 +394,11 @@ TEST_F(Extract, HostileNamesNeverLeadOutOfTheDestination) {
       f.settings.DefaultFolder = destination;
 
       TestFolder root;
-      root.folders.push_back({c.folderName, 0, {}, {{"inner", "DTX", "in", 0, 1}}});
+      root.folders.push_back({c.folderName.empty() ? "unnamed" : c.folderName, 0, {}, {{"inner", "DTX", "in", 0, 1}}});
       root.files.push_back({c.storedName, c.type, "evil", 0, 2});
       Load(root);
+      // The loader refuses a nameless folder; importing the file system's root makes one.
+      if (c.folderName.empty()) f.doc.m_folders[1].name.clear();
       const std::string entryName = c.storedName + "." + c.type;
       if (fromList) {
         f.doc.ExtractFiles({File(entryName)});
