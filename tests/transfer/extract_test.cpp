@@ -377,7 +377,7 @@ TEST_F(Extract, HostileNamesNeverLeadOutOfTheDestination) {
       {"a\\b", "a\\b", "DTX", innerOnly},
       {"C:x", "C:x", "DTX", innerOnly},
       {"x:y", "x:y", "", innerOnly},
-      {"..", "..\\..\\x", "", innerOnly},  // a nameless folder is refused by the load
+      {"", "..\\..\\x", "", innerOnly},
       {longFolder, longFile, "DTX", {longFile + ".DTX", longFolder + "/", longFolder + "/inner.DTX"}},
   };
   const std::string box = dir / "box";
