@@ -52,7 +52,12 @@ std::string DirectorySource::ReadText(uint64_t position) {
   std::string text;
   for (;;) {
     if (position >= m_length) throw DamagedArchive("a name runs past the end of the file");
-    const size_t available = static_cast<size_t>(std::min<uint64_t>(m_length - position, kWindowSize));
+    // Search what the window already holds; asking for a full window from
+    // every name would read the file again for each record.
+    const bool inside = position >= m_windowStart && position - m_windowStart < m_window.size();
+    const size_t available =
+        inside ? static_cast<size_t>(m_window.size() - (position - m_windowStart))
+               : static_cast<size_t>(std::min<uint64_t>(m_length - position, kWindowSize));
     const uint8_t* bytes = Window(position, available);
     const void* zero = std::memchr(bytes, 0, available);
     const size_t n = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - bytes) : available;
