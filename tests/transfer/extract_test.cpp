@@ -380,7 +380,6 @@ TEST_F(Extract, HostileNamesNeverLeadOutOfTheDestination) {
       {"", "..\\..\\x", "", innerOnly},
       {longFolder, longFile, "DTX", {longFile + ".DTX", longFolder + "/", longFolder + "/inner.DTX"}},
   };
-  const std::string box = dir / "box";
   for (const Case& c : cases) {
     SCOPED_TRACE("folder '" + c.folderName + "'");
     for (bool fromList : {false, true}) {

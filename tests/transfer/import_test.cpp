@@ -112,14 +112,17 @@ TEST_F(Import, FilesThatDoNotFitAreSkippedWithAMessageAndTheRestGoIn) {
   const std::string longType = Disk("notes.markdown");
   const std::string missing = dir / "missing.dtx";
   MakeFolder(dir / "folder.dtx");
+  const std::string huge = Disk("huge.dtx");
+  ASSERT_EQ(::truncate(huge.c_str(), 4294967296), 0);  // sparse: one byte more than a size can say
   const std::string good = Disk("good.dtx");
-  ASSERT_TRUE(f.doc.AddFiles({longName, longType, missing, dir / "folder.dtx", good}, 0));
+  ASSERT_TRUE(f.doc.AddFiles({longName, longType, missing, dir / "folder.dtx", huge, good}, 0));
   EXPECT_EQ(Names(), std::vector<std::string>{"good.dtx"});
   EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{
                               "Cannot add '" + longName + "': its name is longer than 255 bytes.\nSkipping!",
                               "Cannot add '" + longType + "': its type code 'markdown' is longer than 4 bytes.\nSkipping!",
                               "Cannot add '" + missing + "': it is not a readable file.\nSkipping!",
                               "Cannot add '" + dir / "folder.dtx" + "': it is not a readable file.\nSkipping!",
+                              "Cannot add '" + huge + "': an archive entry holds at most 4294967295 bytes.\nSkipping!",
                           }));
 }
 
