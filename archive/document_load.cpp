@@ -1,6 +1,5 @@
 // Loading an archive file into the document's tables.
 #include <algorithm>
-#include <filesystem>
 
 #include "archive/directory_records.h"
 #include "archive/directory_source.h"
@@ -13,16 +12,6 @@
 #include "platform/text_format.h"
 
 namespace quarry {
-
-namespace {
-
-std::string AbsolutePath(const std::string& path) {
-  std::error_code error;
-  const auto absolute = std::filesystem::absolute(path, error);
-  return error ? path : absolute.string();
-}
-
-}  // namespace
 
 bool CQuarryDoc::Serialize(CArchive& ar) { return ar.IsLoading() ? Load(ar) : Store(ar); }
 
@@ -173,7 +162,7 @@ bool CQuarryDoc::OpenDocumentFile(const std::string& path) {
 
 void CQuarryDoc::OnFileOpen() {
   FileDialogRequest request;
-  request.filter = "Quarry Files ( *.rez)|*.REZ|All Files (*.*)|*.*||";
+  request.filter = msg::kArchiveFilter;
   request.mustExist = true;
   request.initialFolder = m_profile.GetProfileString(kProfileSection, "LastOpenFolder");
   std::vector<std::string> chosen;

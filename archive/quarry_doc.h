@@ -7,6 +7,7 @@
 
 #include "archive/archive_header.h"
 #include "archive/document_views.h"
+#include "archive/store_result.h"
 #include "archive/table_entries.h"
 #include "archive/transfer_settings.h"
 #include "platform/archive_stream.h"
@@ -139,9 +140,22 @@ class CQuarryDoc : public CDocument {
                      std::vector<uint32_t>& openBlocks);
 
   // --- Store (document_store.cpp)
+  // Writes the archive into ar's file and keeps what it wrote in m_stored;
+  // the tables do not change until ApplyStore.
   bool Store(CArchive& ar);
-  bool WriteContents(CArchive& ar);
-  bool WriteDirectories(CArchive& ar);
+  bool WriteContents(CArchive& ar, StoreResult& result);
+  bool WriteDirectories(CArchive& ar, StoreResult& result);
+  // Refuses, with a message, a table the format cannot hold.
+  bool CheckStorable();
+
+  // --- Saving (document_file_commands.cpp)
+  bool RunSaveAsDialog();
+  // Stores into a file that replaces (or creates) `path`; `newRootName`
+  // renames the root once the file is in place (Save As).
+  bool SaveArchive(const std::string& path, const std::string* newRootName);
+  void ApplyStore(const StoreResult& result);
+
+  std::optional<StoreResult> m_stored;
 
   // --- Extraction (transfer/document_extract.cpp)
   // Opens the archive for reading; false (after a message) when it cannot be

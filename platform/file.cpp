@@ -37,6 +37,8 @@ bool CFile::Open(const std::string& path, unsigned flags, unsigned createMode) {
   }
   if (flags & modeCreate) oflags |= O_CREAT | O_TRUNC;
   if (flags & modeNoFollow) oflags |= O_NOFOLLOW;
+  // With O_CREAT, O_EXCL also refuses a symbolic link, so a planted link cannot redirect the write.
+  if (flags & modeCreateNew) oflags |= O_CREAT | O_EXCL;
   do {
     m_fd = ::open(path.c_str(), oflags, createMode);
   } while (m_fd < 0 && errno == EINTR);
@@ -123,6 +125,11 @@ uint64_t CFile::GetLength() {
   return static_cast<uint64_t>(st.st_size);
 }
 
+void CFile::SetLength(uint64_t length) {
+  if (int e = InjectedError(FileOp::Write)) Fail("truncate", e);
+  if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0) Fail("truncate", errno);
+}
+
 void CFile::Flush() {
   // Writes go straight to the system; a flush is where buffered data would fail.
   if (int e = InjectedError(FileOp::Flush)) Fail("flush", e);
@@ -155,6 +162,7 @@ uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count) {
   // The kernel copies without passing the bytes through this process.
   bool kernelCopy = true;
   while (kernelCopy && done < count) {
+    if (int e = InjectedError(FileOp::Read)) source.Fail("read", e);
     if (int e = InjectedError(FileOp::Write)) Fail("write", e);
     auto offset = static_cast<off_t>(position + done);
     const size_t piece = static_cast<size_t>(std::min<uint64_t>(count - done, 1u << 30));

@@ -15,6 +15,7 @@ class CFile {
     modeReadWrite = 0x2,
     modeCreate = 0x1000,  // create, or empty an existing file
     modeNoFollow = 0x4000,  // refuse a symbolic link as the path's last component
+    modeCreateNew = 0x2000,  // create; fail when anything, even a link, is at the path
     typeBinary = 0x8000,  // files are always binary; kept for readability
   };
   enum class SeekFrom { begin, current, end };
@@ -38,6 +39,8 @@ class CFile {
   void SeekToBegin() { Seek(0, SeekFrom::begin); }
   uint64_t GetPosition();
   uint64_t GetLength();
+  // Cuts or extends the file to `length` bytes.
+  void SetLength(uint64_t length);
   void Flush();
   void Sync();
   void Close();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 
 #include "platform/disk_path.h"
 #include "platform/fault_injection.h"
@@ -70,6 +71,12 @@ std::string ResolveSymbolicLinks(const std::string& path) {
   return current;
 }
 
+std::string AbsolutePath(const std::string& path) {
+  std::error_code error;
+  const auto absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.string();
+}
+
 void RenameFile(const std::string& from, const std::string& to) {
   if (int e = InjectedError(FileOp::Rename)) throw CFileException("rename", from, e);
   if (::rename(from.c_str(), to.c_str()) != 0) throw CFileException("rename", from, errno);
@@ -86,6 +93,8 @@ bool TryRemoveFile(const std::string& path) noexcept {
 }
 
 void SetPermissions(const std::string& path, unsigned mode) {
+  // Changing the mode writes the file's metadata; it fails and is counted as a write.
+  if (int e = InjectedError(FileOp::Write)) throw CFileException("set the permissions of", path, e);
   if (::chmod(path.c_str(), mode) != 0) throw CFileException("set the permissions of", path, errno);
 }
 

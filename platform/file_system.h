@@ -29,6 +29,9 @@ bool IsFolder(const std::string& path);
 // no link); relative link targets are taken from the link's folder.
 std::string ResolveSymbolicLinks(const std::string& path);
 
+// The path made absolute against the current folder; nothing is resolved.
+std::string AbsolutePath(const std::string& path);
+
 void RenameFile(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& path);
 bool TryRemoveFile(const std::string& path) noexcept;

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "archive/rez_banner.h"
+#include "archive/store_fixture.h"
+
+namespace quarry::test {
+namespace {
+
+class StoreLayout : public ::testing::Test {
+ protected:
+  // Writes the archive and loads it into the fixture's document.
+  void Load(const Bytes& bytes, const std::string& name = "in.rez") {
+    WriteFileBytes(dir / name, bytes);
+    ASSERT_TRUE(f.doc.OpenDocumentFile(dir / name));
+  }
+  Bytes SaveAndRead() {
+    EXPECT_TRUE(f.doc.DoFileSave());
+    EXPECT_TRUE(f.ui.shown.empty()) << f.ui.Texts().front();
+    return ReadFileBytes(f.doc.m_archivePath);
+  }
+  TempDir dir;
+  DocFixture f;
+};
+
+// The records of one block as "D:name" and "F:stored name", read straight from the bytes.
+std::vector<std::string> BlockRecords(const Bytes& bytes, uint32_t pos, uint32_t size) {
+  std::vector<std::string> records;
+  size_t at = pos;
+  while (at < pos + size) {
+    const bool isFile = Get32(bytes, at) == 0;
+    size_t name = at + (isFile ? 28 : 16);
+    std::string text;
+    while (bytes[name] != 0) text.push_back(static_cast<char>(bytes[name++]));
+    records.push_back((isFile ? "F:" : "D:") + text);
+    at = name + (isFile ? 2 : 1);
+  }
+  EXPECT_EQ(at, pos + size);
+  return records;
+}
+
+TEST_F(StoreLayout, ANewDocumentWithOnlyTheRootIs171Bytes) {
+  f.doc.m_header.createTime = 123456;
+  ASSERT_TRUE(f.doc.DoSaveAs(dir / "new.rez"));
+  const Bytes bytes = ReadFileBytes(dir / "new.rez");
+  ASSERT_EQ(bytes.size(), 171u);
+  EXPECT_TRUE(std::equal(RezBanner().begin(), RezBanner().end(), bytes.begin()));
+  const std::vector<std::pair<size_t, uint32_t>> fields = {
+      {127, 1}, {131, 171}, {135, 0}, {139, 0}, {143, 171}, {147, 123456}, {151, 0}, {155, 0}, {159, 0}, {163, 0}};
+  for (const auto& [at, value] : fields) EXPECT_EQ(Get32(bytes, at), value) << "header byte " << at;
+  EXPECT_EQ(Get32(bytes, 167), 1u);  // reservedByte40 and the three zero padding bytes
+}
+
+TEST_F(StoreLayout, AnEmptyFolderAndOneFileGiveThe230ByteArchive) {
+  f.doc.m_header.createTime = 5;
+  const int a = f.doc.InsertFolder("A", 0);
+  f.doc.m_folders[a].time = 4242;
+  AddDiskFile(f.doc, 0, dir / "X.DTX", "0123456789", "DTX", 31);
+  f.doc.m_files[0].time = 777;
+  ASSERT_TRUE(f.doc.DoSaveAs(dir / "edge.rez"));
+
+  Bytes expected(RezBanner().begin(), RezBanner().end());
+  for (uint32_t v : {1u, 181u, 49u, 0u, 181u, 5u, 0u, 1u, 5u, 0u, 1u}) Put32(expected, expected.size(), v);
+  for (char c : std::string("0123456789")) expected.push_back(static_cast<uint8_t>(c));
+  for (uint32_t v : {1u, 181u, 0u, 4242u}) Put32(expected, expected.size(), v);  // folder record of A
+  expected.insert(expected.end(), {'A', 0});
+  for (uint32_t v : {0u, 171u, 10u, 777u, 31u}) Put32(expected, expected.size(), v);  // file record of X
+  expected.insert(expected.end(), {'X', 'T', 'D', 0, 0, 0, 0, 0, 'X', 0, 0});
+  ASSERT_EQ(expected.size(), 230u);
+  EXPECT_EQ(ReadFileBytes(dir / "edge.rez"), expected);
+}
+
+TEST_F(StoreLayout, ContentsFollowTheTableAndBlocksGoFromTheHighestFolderDown) {
+  Load(BuildRez(SaveSampleTree()));
+  const std::vector<FileEntry> before(f.doc.m_files.begin(), f.doc.m_files.begin() + f.doc.m_fileCount);
+  std::vector<std::string> contents;
+  for (int i = 0; i < f.doc.m_fileCount; ++i) contents.push_back(StoredContents(f.doc, i));
+  const Bytes bytes = SaveAndRead();
+  const CQuarryDoc& d = f.doc;
+
+  uint32_t pos = 171;
+  for (int i = 0; i < d.m_fileCount; ++i) {
+    EXPECT_EQ(d.m_files[i].offset, pos) << i;
+    EXPECT_EQ(StoredContents(d, i), contents[i]) << i;
+    pos += d.m_files[i].size;
+  }
+  EXPECT_EQ(d.m_header.dataEnd, pos);
+
+  // Folders: 0 root, 1 textures, 2 walls, 3 empty. Each non-root block is followed by a zero run.
+  ASSERT_EQ(d.m_folderCount, 4);
+  EXPECT_EQ(d.m_folders[3].dirPos, pos);
+  EXPECT_EQ(d.m_folders[3].dirSize, 0u);
+  for (int k = 2; k >= 0; --k) {
+    const FolderEntry& next = d.m_folders[k + 1];
+    EXPECT_EQ(d.m_folders[k].dirPos, next.dirPos + 2 * next.dirSize) << k;
+    for (uint32_t z = 0; z < next.dirSize; ++z) ASSERT_EQ(bytes[next.dirPos + next.dirSize + z], 0) << k;
+  }
+  EXPECT_EQ(d.m_header.rootDirPos, d.m_folders[0].dirPos);
+  EXPECT_EQ(d.m_header.rootDirSize, d.m_folders[0].dirSize);
+  EXPECT_EQ(bytes.size(), d.m_header.rootDirPos + d.m_header.rootDirSize);
+
+  // Folder records ascending, file records descending in table order. Table: stone(walls),
+  // brick, moss (textures), readme, tree (root).
+  EXPECT_EQ(BlockRecords(bytes, d.m_folders[0].dirPos, d.m_folders[0].dirSize),
+            (std::vector<std::string>{"D:textures", "D:empty", "F:tree", "F:readme"}));
+  EXPECT_EQ(BlockRecords(bytes, d.m_folders[1].dirPos, d.m_folders[1].dirSize),
+            (std::vector<std::string>{"D:walls", "F:moss", "F:brick"}));
+  EXPECT_EQ(Get32(bytes, d.m_folders[0].dirPos + 12), 77u);  // folder times are written back
+  EXPECT_EQ(d.m_header.maxFolderNameLen, 8u);                // "textures"
+  EXPECT_EQ(d.m_header.maxFileNameLen, 9u);                  // "brick.DTX"
+
+  // Every entry keeps its record values.
+  for (int i = 0; i < d.m_fileCount; ++i) {
+    FileEntry expected = before[i];
+    expected.offset = d.m_files[i].offset;
+    EXPECT_EQ(d.m_files[i], expected) << i;
+  }
+}
+
+TEST_F(StoreLayout, EverySaveReversesEachFoldersFileOrder) {
+  TestFolder root;
+  root.files = {{"a", "DTX", "1", 1, 1}, {"b", "DTX", "22", 2, 2}, {"c", "DTX", "333", 3, 3}};
+  Load(BuildRez(root));
+  const Bytes first = SaveAndRead();
+  EXPECT_EQ(BlockRecords(first, f.doc.m_header.rootDirPos, f.doc.m_header.rootDirSize),
+            (std::vector<std::string>{"F:c", "F:b", "F:a"}));
+  ASSERT_TRUE(f.doc.OpenDocumentFile(f.doc.m_archivePath));
+  EXPECT_EQ(FileNames(f.doc), (std::vector<std::string>{"c.DTX", "b.DTX", "a.DTX"}));
+
+  const Bytes second = SaveAndRead();
+  EXPECT_EQ(BlockRecords(second, f.doc.m_header.rootDirPos, f.doc.m_header.rootDirSize),
+            (std::vector<std::string>{"F:a", "F:b", "F:c"}));
+  ASSERT_TRUE(f.doc.OpenDocumentFile(f.doc.m_archivePath));
+  EXPECT_EQ(FileNames(f.doc), (std::vector<std::string>{"a.DTX", "b.DTX", "c.DTX"}));
+  // Two reversals give back the first save byte for byte.
+  EXPECT_EQ(SaveAndRead(), first);
+}
+
+TEST_F(StoreLayout, HeaderBytesWithoutMeaningAreWrittenBackAndTheRestComputed) {
+  ArchiveHeader h = DefaultTestHeader();
+  h.reserved0 = 0xA1B2C3D4;
+  h.reserved12 = 0x12;
+  h.createTime = -77;
+  h.reserved24 = 0x24;
+  h.reserved36 = 0x36;
+  h.reservedByte40 = 0x7F;
+  h.padding = {9, 8, 7};
+  Load(BuildRez(SaveSampleTree(), h));
+  const Bytes bytes = SaveAndRead();
+  const std::vector<std::pair<size_t, uint32_t>> kept = {
+      {127, 0xA1B2C3D4}, {139, 0x12}, {147, static_cast<uint32_t>(-77)}, {151, 0x24}, {163, 0x36}};
+  for (const auto& [at, value] : kept) EXPECT_EQ(Get32(bytes, at), value) << "header byte " << at;
+  EXPECT_EQ((Bytes(bytes.begin() + 167, bytes.begin() + 171)), (Bytes{0x7F, 9, 8, 7}));
+  EXPECT_EQ(Get32(bytes, 131), f.doc.m_folders[0].dirPos);
+  EXPECT_EQ(Get32(bytes, 135), f.doc.m_folders[0].dirSize);
+  EXPECT_EQ(Get32(bytes, 143), f.doc.m_header.dataEnd);
+  EXPECT_EQ(Get32(bytes, 155), 8u);
+  EXPECT_EQ(Get32(bytes, 159), 9u);
+}
+
+TEST_F(StoreLayout, ADirectoryLargerThan64000BytesIsWrittenWhole) {
+  TestFolder root;
+  for (int i = 0; i < 2500; ++i) {
+    char name[40];
+    std::snprintf(name, sizeof name, "a_rather_long_file_name_%04d", i);
+    root.files.push_back({name, "DTX", std::string(1, static_cast<char>('a' + i % 26)), i, i});
+  }
+  Load(BuildRez(root));
+  const Bytes bytes = SaveAndRead();
+  EXPECT_GT(f.doc.m_header.rootDirSize, 64000u);
+  EXPECT_EQ(bytes.size(), f.doc.m_header.rootDirPos + f.doc.m_header.rootDirSize);
+  ASSERT_TRUE(f.doc.OpenDocumentFile(f.doc.m_archivePath));
+  ASSERT_EQ(f.doc.m_fileCount, 2500);
+  EXPECT_EQ(f.doc.m_files[0].name, "a_rather_long_file_name_2499.DTX");
+  EXPECT_EQ(StoredContents(f.doc, 0), std::string(1, static_cast<char>('a' + 2499 % 26)));
+}
+
+TEST_F(StoreLayout, AnEmptyFolderTableWritesNoBlockAndKeepsTheRootPosition) {
+  Load(BuildRez(SaveSampleTree()));
+  const uint32_t rootPos = f.doc.m_header.rootDirPos;
+  f.doc.DeleteFolder(TVI_ROOT);
+  ASSERT_EQ(f.doc.m_folderCount, 0);
+  ASSERT_TRUE(f.doc.DoSaveAs(f.doc.m_archivePath));
+  const Bytes bytes = ReadFileBytes(f.doc.m_archivePath);
+  EXPECT_EQ(bytes.size(), 171u);
+  EXPECT_EQ(Get32(bytes, 131), rootPos);
+  EXPECT_EQ(Get32(bytes, 135), 0u);
+  EXPECT_EQ(Get32(bytes, 143), 171u);
+  EXPECT_TRUE(f.doc.IsSlotEmpty(true, 0));  // no root name was put into the cleared slot
+}
+
+TEST_F(StoreLayout, LoadSaveLoadKeepsEveryFolderAndEntry) {
+  Load(BuildRez(SaveSampleTree()));
+  auto describe = [](const CQuarryDoc& doc) {
+    std::vector<std::string> rows;
+    for (int d = 1; d < doc.m_folderCount; ++d) {
+      rows.push_back(doc.m_folders[doc.m_folders[d].parent].name + "/" + doc.m_folders[d].name);
+    }
+    for (int i = 0; i < doc.m_fileCount; ++i) {
+      const FileEntry& e = doc.m_files[i];
+      rows.push_back(doc.m_folders[e.folder].name + "/" + e.name + " " + e.type + " " + std::to_string(e.size) +
+                     " " + std::to_string(e.time) + " " + std::to_string(e.id) + " " + StoredContents(doc, i));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  const auto before = describe(f.doc);
+  SaveAndRead();
+  ASSERT_TRUE(f.doc.OpenDocumentFile(f.doc.m_archivePath));
+  EXPECT_EQ(describe(f.doc), before);
+}
+
+}  // namespace
+}  // namespace quarry::test
