@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+
+#include "archive/store_fixture.h"
+#include "platform/fault_injection.h"
+#include "platform/file_system.h"
+
+namespace quarry::test {
+namespace {
+
+class FakeTree : public CView, public IFolderTreeView {
+ public:
+  void OnUpdate(CView*) override {}
+  HTREEITEM InsertFolderItem(const std::string&, HTREEITEM) override { return ++next; }
+  void ExpandItem(HTREEITEM) override {}
+  void SetItemText(HTREEITEM item, const std::string& name) override { texts.push_back({item, name}); }
+  HTREEITEM next = 1000;
+  std::vector<std::pair<HTREEITEM, std::string>> texts;
+};
+
+class StoreCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFileBytes(archive(), BuildRez(SaveSampleTree()));
+    ASSERT_TRUE(f.doc.OpenDocumentFile(archive()));
+  }
+  void TearDown() override { fault::Disarm(); }
+  std::string archive() const { return dir / "in.rez"; }
+  std::string temp() const { return dir / "Quarry.tmp"; }
+  static ino_t Inode(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  }
+  TempDir dir;
+  DocFixture f;
+};
+
+TEST_F(StoreCommands, SaveAsAsksWithTheFilterAndRemembersTheFolder) {
+  FakeTree tree;
+  f.doc.AddView(&tree);
+  f.doc.m_folders[0].treeItem = 77;
+  f.profile.WriteProfileString("Quarry", "LastSaveFolder", "/somewhere");
+  const TempDir other;
+  f.ui.saveChoices = {std::nullopt, other / "copy.rez"};
+
+  f.doc.OnFileSaveAs();  // cancelled
+  EXPECT_EQ(ListTree(other.path()), std::vector<std::string>{});
+  EXPECT_EQ(f.profile.GetProfileString("Quarry", "LastSaveFolder", ""), "/somewhere");
+
+  f.doc.OnFileSaveAs();
+  ASSERT_EQ(f.ui.saveRequests.size(), 2u);
+  const FileDialogRequest& request = f.ui.saveRequests[1];
+  EXPECT_EQ(request.filter, "Quarry Files ( *.rez)|*.REZ|All Files (*.*)|*.*||");
+  EXPECT_EQ(request.defaultExtension, ".rez");
+  EXPECT_TRUE(request.confirmOverwrite);
+  EXPECT_EQ(request.initialFolder, "/somewhere");
+  EXPECT_EQ(f.profile.GetProfileString("Quarry", "LastSaveFolder", ""), other.path());
+  EXPECT_EQ(ListTree(other.path()), std::vector<std::string>{"copy.rez"});
+  EXPECT_EQ(f.doc.m_archivePath, other / "copy.rez");
+  EXPECT_EQ(f.doc.m_folders[0].name, "copy.rez");
+  EXPECT_EQ(f.doc.GetTitle(), "copy.rez");
+  EXPECT_EQ(tree.texts, (std::vector<std::pair<HTREEITEM, std::string>>{{77, "copy.rez"}}));
+  EXPECT_TRUE(f.ui.shown.empty());
+}
+
+TEST_F(StoreCommands, SaveOnANeverSavedDocumentActsAsSaveAs) {
+  DocFixture fresh;
+  fresh.ui.saveChoices = {std::nullopt, dir / "fresh.rez"};
+  EXPECT_FALSE(fresh.doc.DoFileSave());
+  EXPECT_FALSE(FileExists(dir / "fresh.rez"));
+  fresh.doc.OnFileSave();
+  EXPECT_EQ(fresh.ui.saveRequests.size(), 2u);
+  EXPECT_EQ(ReadFileBytes(dir / "fresh.rez").size(), 171u);
+  EXPECT_EQ(fresh.doc.m_archivePath, dir / "fresh.rez");
+  EXPECT_EQ(fresh.doc.GetTitle(), "fresh.rez");
+}
+
+TEST_F(StoreCommands, SaveKeepsThePathAndTheRootNameAndClearsTheMarker) {
+  f.doc.m_folders[0].name = "Renamed root";
+  f.doc.MarkModified();
+  ASSERT_EQ(f.doc.GetTitle(), "in.rez *");
+  const ino_t before = Inode(archive());
+  ASSERT_TRUE(f.doc.DoFileSave());
+  EXPECT_NE(Inode(archive()), before);  // written beside it, then renamed over it
+  EXPECT_EQ(f.doc.m_archivePath, archive());
+  EXPECT_EQ(f.doc.GetTitle(), "in.rez");
+  EXPECT_EQ(f.doc.m_folders[0].name, "Renamed root");
+  EXPECT_FALSE(f.doc.IsModified());
+  EXPECT_EQ(CaptureState(f.doc).savedFolders, CaptureState(f.doc).folders);
+  EXPECT_EQ(CaptureState(f.doc).savedFiles, CaptureState(f.doc).files);
+  EXPECT_EQ(ListTree(dir.path()), std::vector<std::string>{"in.rez"});
+  // The save recorded the new file: the next one is not refused as changed by someone else.
+  ASSERT_TRUE(f.doc.DoFileSave());
+  EXPECT_TRUE(f.ui.shown.empty());
+}
+
+TEST_F(StoreCommands, SaveAsOverTheOpenArchiveGoesThroughTheTemporaryFile) {
+  AddDiskFile(f.doc, 1, dir / "new.DTX", "fresh bytes", "DTX");
+  fault::Arm(fault::FileOp::Write, 1, ENOSPC, false);
+  EXPECT_FALSE(f.doc.DoSaveAs(archive()));
+  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Could not write '" + temp() + "': No space left on device"});
+  fault::Disarm();
+  f.ui.Clear();
+
+  ASSERT_TRUE(f.doc.DoSaveAs(archive()));
+  EXPECT_EQ(ListTree(dir.path()), (std::vector<std::string>{"in.rez", "new.DTX"}));
+  EXPECT_EQ(f.doc.m_archivePath, archive());
+  EXPECT_EQ(f.doc.m_folders[0].name, "in.rez");
+  EXPECT_FALSE(f.doc.IsModified());
+  ASSERT_TRUE(f.doc.OpenDocumentFile(archive()));
+  EXPECT_EQ(f.doc.m_fileCount, 6);
+}
+
+TEST_F(StoreCommands, SaveAsToANewFileWritesItDirectlyAndLeavesTheOldArchive) {
+  const Bytes old = ReadFileBytes(archive());
+  const std::string chosen = dir / "other.rez";
+  fault::Arm(fault::FileOp::Write, 1, EIO, false);
+  EXPECT_FALSE(f.doc.DoSaveAs(chosen));
+  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Could not write '" + chosen + "': Input/output error"});
+  EXPECT_FALSE(FileExists(chosen));
+  fault::Disarm();
+
+  ASSERT_TRUE(f.doc.DoSaveAs(chosen));
+  EXPECT_EQ(ReadFileBytes(archive()), old);
+  EXPECT_EQ(f.doc.m_archivePath, chosen);
+  EXPECT_EQ(f.doc.m_folders[0].name, "other.rez");
+  EXPECT_EQ(f.doc.GetTitle(), "other.rez");
+  // Later saves read from and replace the new file only.
+  f.doc.MarkModified();
+  ASSERT_TRUE(f.doc.DoFileSave());
+  EXPECT_EQ(ReadFileBytes(archive()), old);
+  EXPECT_EQ(StoredContents(f.doc, 0), "abc");
+}
+
+TEST_F(StoreCommands, PendingEntriesAreCopiedFromDiskAndCutToTheirFileName) {
+  const TempDir disk;
+  const int plain = AddDiskFile(f.doc, 1, disk / "sky.DTX", "blue sky", "DTX");
+  const int renamed = AddDiskFile(f.doc, 3, disk / "old name.WAV", "a sound", "WAV");
+  f.doc.m_files[renamed].name = "new name.WAV";  // renamed before the save: the contents stay
+  ASSERT_TRUE(f.doc.DoFileSave());
+  EXPECT_TRUE(f.ui.shown.empty());
+  EXPECT_EQ(f.doc.m_files[plain].name, "sky.DTX");
+  EXPECT_EQ(f.doc.m_files[plain].diskPath, "");
+  EXPECT_NE(f.doc.m_files[plain].offset, 0u);
+  EXPECT_EQ(StoredContents(f.doc, plain), "blue sky");
+  EXPECT_EQ(f.doc.m_files[renamed].name, "new name.WAV");
+  EXPECT_EQ(StoredContents(f.doc, renamed), "a sound");
+  EXPECT_EQ(f.doc.m_header.maxFileNameLen, 12u);
+
+  // The next save copies them out of the archive.
+  TryRemoveFile(disk / "sky.DTX");
+  TryRemoveFile(disk / "old name.WAV");
+  f.doc.MarkModified();
+  ASSERT_TRUE(f.doc.DoFileSave());
+  ASSERT_TRUE(f.doc.OpenDocumentFile(archive()));
+  const int sky = f.doc.FindFile(1, "sky.DTX");
+  ASSERT_GE(sky, 0);
+  EXPECT_EQ(StoredContents(f.doc, sky), "blue sky");
+  EXPECT_EQ(StoredContents(f.doc, f.doc.FindFile(3, "new name.WAV")), "a sound");
+  EXPECT_EQ(f.doc.m_files[sky].id, 900);
+}
+
+TEST_F(StoreCommands, AnUnreadablePendingFileIsLeftOutAndStaysPending) {
+  struct Case {
+    const char* label;
+    std::function<void(const std::string& path)> prepare;
+  };
+  const std::vector<Case> cases = {
+      {"missing", [](const std::string&) {}},
+      {"a folder", [](const std::string& path) { MakeFolder(path); }},
+      // Shorter than inserted, and last in the table: the store must cut what it copied.
+      {"shorter", [](const std::string& path) { WriteFileText(path, std::string(40000, 's')); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir disk;
+    DocFixture g;
+    WriteFileBytes(disk / "in.rez", BuildRez(SaveSampleTree()));
+    ASSERT_TRUE(g.doc.OpenDocumentFile(disk / "in.rez"));
+    AddDiskFile(g.doc, 0, disk / "good.DTX", "good", "DTX");
+    const int bad = AddPending(g.doc, 2, disk / "bad.DTX", "DTX", 100000);
+    c.prepare(disk / "bad.DTX");
+
+    ASSERT_TRUE(g.doc.DoFileSave());
+    EXPECT_EQ(g.ui.Texts(), std::vector<std::string>{"Error adding: " + disk / "bad.DTX"});
+    const FileEntry& entry = g.doc.m_files[bad];
+    EXPECT_EQ(entry.offset, 0u);
+    EXPECT_EQ(entry.name, disk / "bad.DTX");
+    EXPECT_EQ(entry.diskPath, disk / "bad.DTX");
+    EXPECT_TRUE(g.doc.IsModified());
+    EXPECT_EQ(g.doc.GetTitle(), "in.rez *");
+    const Bytes bytes = ReadFileBytes(disk / "in.rez");
+    EXPECT_EQ(bytes.size(), g.doc.m_header.rootDirPos + g.doc.m_header.rootDirSize);
+
+    DocFixture reloaded;
+    ASSERT_TRUE(reloaded.doc.OpenDocumentFile(disk / "in.rez"));
+    EXPECT_EQ(reloaded.doc.m_fileCount, 6);
+    EXPECT_EQ(reloaded.doc.FindFile(2, "bad.DTX"), -1);
+    EXPECT_EQ(StoredContents(reloaded.doc, reloaded.doc.FindFile(0, "good.DTX")), "good");
+
+    // Once the disk file is whole again, the next save adds it.
+    TryRemoveFile(disk / "bad.DTX");
+    ::rmdir((disk / "bad.DTX").c_str());
+    WriteFileText(disk / "bad.DTX", std::string(100000, 'b'));
+    g.ui.Clear();
+    ASSERT_TRUE(g.doc.DoFileSave());
+    EXPECT_TRUE(g.ui.shown.empty());
+    EXPECT_FALSE(g.doc.IsModified());
+    EXPECT_EQ(StoredContents(g.doc, bad), std::string(100000, 'b'));
+  }
+}
+
+TEST_F(StoreCommands, AnArchiveThatCannotBeOpenedAbandonsTheSave) {
+  const Bytes old = ReadFileBytes(archive());
+  f.doc.MarkModified();
+  const TableState before = CaptureState(f.doc);
+  // The first open creates the temporary file, the second opens the archive to copy from.
+  fault::Arm(fault::FileOp::Open, 2, EACCES, false);
+  EXPECT_FALSE(f.doc.DoFileSave());
+  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Error Opening: " + archive()});
+  EXPECT_EQ(ReadFileBytes(archive()), old);
+  EXPECT_EQ(ListTree(dir.path()), std::vector<std::string>{"in.rez"});
+  EXPECT_EQ(CaptureState(f.doc), before);
+}
+
+TEST_F(StoreCommands, AFileThatCannotBeCreatedIsReportedAndNothingIsWritten) {
+  const Bytes old = ReadFileBytes(archive());
+  const TableState before = CaptureState(f.doc);
+  EXPECT_FALSE(f.doc.DoSaveAs(dir / "missing/x.rez"));
+  EXPECT_FALSE(f.doc.DoSaveAs(dir.path()));  // a folder is never replaced
+  ASSERT_TRUE(MakeFolder(temp()));           // something that is not a file has the temporary name
+  EXPECT_FALSE(f.doc.DoFileSave());
+  EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{"Error opening: " + dir / "missing/x.rez",
+                                                    "Error opening: " + dir.path(), "Error opening: " + temp()}));
+  EXPECT_EQ(ReadFileBytes(archive()), old);
+  EXPECT_EQ(ListTree(dir.path()), (std::vector<std::string>{"Quarry.tmp/", "in.rez"}));
+  EXPECT_EQ(CaptureState(f.doc), before);
+}
+
+TEST_F(StoreCommands, APlantedTemporaryLinkIsRemovedNotFollowed) {
+  WriteFileText(dir / "victim", "precious");
+  for (const std::string& target : {dir / "victim", dir / "nowhere"}) {
+    SCOPED_TRACE(target);
+    ASSERT_EQ(::symlink(target.c_str(), temp().c_str()), 0);
+    f.doc.MarkModified();
+    ASSERT_TRUE(f.doc.DoFileSave());
+    EXPECT_EQ(ReadFileText(dir / "victim"), "precious");
+    EXPECT_EQ(ListTree(dir.path()), (std::vector<std::string>{"in.rez", "victim"}));
+  }
+  // A link that cannot be removed is not written through either.
+  ASSERT_EQ(::symlink((dir / "victim").c_str(), temp().c_str()), 0);
+  const Bytes old = ReadFileBytes(archive());
+  fault::Arm(fault::FileOp::Remove, 1, EIO, false);
+  EXPECT_FALSE(f.doc.DoFileSave());
+  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Error opening: " + temp()});
+  EXPECT_EQ(ReadFileText(dir / "victim"), "precious");
+  EXPECT_EQ(ReadFileBytes(archive()), old);
+  EXPECT_TRUE(IsSymbolicLink(temp()));
+}
+
+TEST_F(StoreCommands, ALinkedArchiveStaysALinkAndItsTargetIsReplaced) {
+  const TempDir real;
+  WriteFileBytes(real / "arch.rez", BuildRez(SaveSampleTree()));
+  ASSERT_EQ(::chmod((real / "arch.rez").c_str(), 0640), 0);
+  const std::string link = dir / "link.rez";
+  ASSERT_EQ(::symlink((real / "arch.rez").c_str(), link.c_str()), 0);
+  ASSERT_TRUE(f.doc.OpenDocumentFile(link));
+  AddDiskFile(f.doc, 0, dir / "added.DTX", "added", "DTX");
+
+  ASSERT_TRUE(f.doc.DoFileSave());
+  EXPECT_TRUE(IsSymbolicLink(link));
+  EXPECT_EQ(ResolveSymbolicLinks(link), real / "arch.rez");
+  EXPECT_EQ(f.doc.m_archivePath, link);
+  FileStatus status;
+  ASSERT_TRUE(GetFileStatus(real / "arch.rez", status));
+  EXPECT_EQ(status.mode, 0640u);
+  EXPECT_EQ(ListTree(real.path()), std::vector<std::string>{"arch.rez"});
+  EXPECT_FALSE(FileExists(temp()));
+  DocFixture reloaded;
+  ASSERT_TRUE(reloaded.doc.OpenDocumentFile(real / "arch.rez"));
+  EXPECT_EQ(StoredContents(reloaded.doc, reloaded.doc.FindFile(0, "added.DTX")), "added");
+}
+
+TEST_F(StoreCommands, WhatTheFormatCannotHoldIsRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* label;
+    std::function<void(CQuarryDoc&)> change;
+    std::string message;
+  };
+  const std::string longName(256, 'n');
+  const std::vector<Case> cases = {
+      {"long file name", [&](CQuarryDoc& d) { d.m_files[1].name = longName + ".DTX"; },
+       "Cannot save '" + longName + ".DTX': its name is longer than 255 bytes. The archive was not saved."},
+      {"long pending name",
+       [&](CQuarryDoc& d) { AddPending(d, 0, dir / (longName + ".DTX"), "DTX", 1); },
+       "Cannot save '" + longName + ".DTX': its name is longer than 255 bytes. The archive was not saved."},
+      {"long folder name", [&](CQuarryDoc& d) { d.m_folders[2].name = longName; },
+       "Cannot save the folder '" + longName + "': its name is longer than 255 bytes. The archive was not saved."},
+      {"long type", [](CQuarryDoc& d) { d.m_files[0].type = "ABCDE"; },
+       "Cannot save 'stone.DTX': its type code 'ABCDE' is longer than 4 characters. The archive was not saved."},
+      {"too large", [](CQuarryDoc& d) { d.m_files[0].size = 0xFFFFFFF0u; },
+       "Cannot save: the archive would be larger than 4 GiB, which a REZ file cannot hold. "
+       "The archive was not saved."},
+      {"changed on disk",
+       [&](CQuarryDoc&) {
+         Bytes bytes = ReadFileBytes(archive());
+         bytes.push_back(0);
+         WriteFileBytes(archive(), bytes);
+       },
+       "The archive '" + archive() +
+           "' was changed by another program since it was loaded or saved.\n"
+           "Nothing was written. Open it again, or use Save As after opening it again."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    WriteFileBytes(archive(), BuildRez(SaveSampleTree()));
+    ASSERT_TRUE(f.doc.OpenDocumentFile(archive()));
+    c.change(f.doc);
+    f.doc.MarkModified();
+    const Bytes old = ReadFileBytes(archive());
+    const TableState before = CaptureState(f.doc);
+    for (const std::string& path : {archive(), dir / "new.rez"}) {
+      f.ui.Clear();
+      EXPECT_FALSE(f.doc.DoSaveAs(path));
+      EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{c.message});
+    }
+    f.ui.Clear();
+    EXPECT_FALSE(f.doc.DoFileSave());
+    EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(ReadFileBytes(archive()), old);
+    EXPECT_EQ(ListTree(dir.path()), std::vector<std::string>{"in.rez"});
+    EXPECT_EQ(CaptureState(f.doc), before);
+  }
+}
+
+}  // namespace
+}  // namespace quarry::test

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include "archive/store_fixture.h"
+#include "platform/fault_injection.h"
+#include "platform/file_system.h"
+
+namespace quarry::test {
+namespace {
+
+using fault::FileOp;
+
+// Walks a fault over every file-system call of one kind of save: for each
+// kind of call and each of its calls in a clean run, with two errors, once
+// and from then on.
+class FaultWalk : public ::testing::Test {
+ protected:
+  struct Scenario {
+    const char* label;
+    std::function<bool(CQuarryDoc&, const std::string& dir)> save;
+    std::string written;  // the file the save produces, relative to the folder
+  };
+
+  // A fresh folder state and a document with old and pending entries.
+  std::unique_ptr<DocFixture> Prepare() {
+    TestFolder root;
+    root.folders.push_back({"sub", 5, {}, {{"old", "DTX", "old contents", 10, 1}}});
+    root.files.push_back({"top", "WAV", "top contents", 11, 2});
+    WriteFileBytes(dir / "in.rez", BuildRez(root));
+    WriteFileText(dir / "other.rez", "an unrelated file that Save As may replace");
+    TryRemoveFile(dir / "new.rez");
+    auto f = std::make_unique<DocFixture>();
+    EXPECT_TRUE(f->doc.OpenDocumentFile(dir / "in.rez"));
+    AddDiskFile(f->doc, 0, dir / "p1.DTX", "first pending", "DTX");
+    AddDiskFile(f->doc, 1, dir / "p2.DTX", "second pending", "DTX");
+    return f;
+  }
+
+  std::vector<std::string> Files() const { return ListTree(dir.path()); }
+
+  // A completed save: the written file holds every entry, the document describes it.
+  void ExpectSaved(const CQuarryDoc& doc, const std::string& written, int expectedFiles) {
+    EXPECT_EQ(doc.m_archivePath, dir / written);
+    EXPECT_FALSE(FileExists(dir / "Quarry.tmp"));
+    DocFixture reloaded;
+    ASSERT_TRUE(reloaded.doc.OpenDocumentFile(dir / written));
+    EXPECT_EQ(reloaded.doc.m_fileCount, expectedFiles);
+    for (const auto& [folder, name, contents] :
+         std::vector<std::tuple<int, std::string, std::string>>{{1, "old.DTX", "old contents"},
+                                                                 {0, "top.WAV", "top contents"},
+                                                                 {0, "p1.DTX", "first pending"},
+                                                                 {1, "p2.DTX", "second pending"}}) {
+      const int i = reloaded.doc.FindFile(folder, name);
+      if (i < 0) continue;  // left out after "Error adding"
+      EXPECT_EQ(StoredContents(reloaded.doc, i), contents) << name;
+    }
+  }
+
+  void Walk(const Scenario& scenario) {
+    SCOPED_TRACE(scenario.label);
+    std::array<int, fault::kFileOpCount> counts{};
+    {
+      auto f = Prepare();
+      fault::ResetCounts();
+      ASSERT_TRUE(scenario.save(f->doc, dir.path()));
+      for (int op = 0; op < fault::kFileOpCount; ++op) counts[op] = fault::Count(static_cast<FileOp>(op));
+      ASSERT_TRUE(f->ui.shown.empty());
+      ExpectSaved(f->doc, scenario.written, 4);
+    }
+    EXPECT_GT(counts[static_cast<int>(FileOp::Write)], 0);
+    EXPECT_GT(counts[static_cast<int>(FileOp::Sync)], 0);
+
+    for (int op = 0; op < fault::kFileOpCount; ++op) {
+      for (int k = 1; k <= counts[op]; ++k) {
+        for (const int error : {EIO, ENOSPC}) {
+          for (const bool persistent : {false, true}) {
+            SCOPED_TRACE(std::string(fault::FileOpName(static_cast<FileOp>(op))) + " #" + std::to_string(k) +
+                         (error == EIO ? " EIO" : " ENOSPC") + (persistent ? " persistent" : " once"));
+            WalkPoint(scenario, static_cast<FileOp>(op), k, error, persistent);
+            if (HasFatalFailure()) return;
+          }
+        }
+      }
+    }
+  }
+
+  void WalkPoint(const Scenario& scenario, FileOp op, int k, int error, bool persistent) {
+    auto f = Prepare();
+    const TableState before = CaptureState(f->doc);
+    const Bytes archive = ReadFileBytes(dir / "in.rez");
+    const Bytes other = ReadFileBytes(dir / "other.rez");
+    const std::vector<std::string> files = Files();
+
+    fault::Arm(op, k, error, persistent);
+    const bool saved = scenario.save(f->doc, dir.path());
+    fault::Disarm();
+    const std::vector<std::string> texts = f->ui.Texts();
+    ASSERT_FALSE(texts.empty());
+
+    if (!saved) {
+      EXPECT_EQ(ReadFileBytes(dir / "in.rez"), archive);
+      EXPECT_EQ(ReadFileBytes(dir / "other.rez"), other);
+      EXPECT_EQ(Files(), files);  // no temporary or partly written file
+      EXPECT_EQ(CaptureState(f->doc), before);
+    } else if (op == FileOp::Open) {
+      // Only a pending entry's disk file may fail to open and the save go on without it.
+      for (const std::string& text : texts) EXPECT_EQ(text.rfind("Error adding: " + dir.path() + "/p", 0), 0u) << text;
+      EXPECT_TRUE(f->doc.IsModified());
+      ExpectSaved(f->doc, scenario.written, 4 - static_cast<int>(texts.size()));
+    } else {
+      // Syncing the folder after the rename: the new archive is in place, the document follows it.
+      EXPECT_EQ(op, FileOp::Sync);
+      EXPECT_EQ(texts, std::vector<std::string>{"Could not sync '" + dir.path() + "': " + std::strerror(error)});
+      EXPECT_FALSE(f->doc.IsModified());
+      ExpectSaved(f->doc, scenario.written, 4);
+    }
+
+    f->ui.Clear();
+    ASSERT_TRUE(scenario.save(f->doc, dir.path()));
+    EXPECT_TRUE(f->ui.shown.empty());
+    EXPECT_FALSE(f->doc.IsModified());
+    ExpectSaved(f->doc, scenario.written, 4);
+  }
+
+  TempDir dir;
+};
+
+TEST_F(FaultWalk, Save) {
+  Walk({"Save", [](CQuarryDoc& doc, const std::string&) { return doc.DoFileSave(); }, "in.rez"});
+}
+
+TEST_F(FaultWalk, SaveAsOverAnExistingFile) {
+  Walk({"Save As over a file",
+        [](CQuarryDoc& doc, const std::string& folder) { return doc.DoSaveAs(folder + "/other.rez"); }, "other.rez"});
+}
+
+TEST_F(FaultWalk, SaveAsToANewFile) {
+  Walk({"Save As to a new file",
+        [](CQuarryDoc& doc, const std::string& folder) { return doc.DoSaveAs(folder + "/new.rez"); }, "new.rez"});
+}
+
+}  // namespace
+}  // namespace quarry::test
