@@ -27,7 +27,7 @@ bool CQuarryDoc::CheckStorable() {
   for (int d = 1; d < m_folderCount; ++d) {
     const std::string& name = m_folders[d].name;
     if (name.size() > kMaxNameLength) {
-      m_ui.MessageBox(Format(msg::kFolderNameTooLong, name.c_str()), MB_OK | MB_ICONERROR);
+      m_ui.MessageBox(Format(msg::kSaveFolderNameTooLong, name.c_str()), MB_OK | MB_ICONERROR);
       return false;
     }
   }
@@ -37,11 +37,11 @@ bool CQuarryDoc::CheckStorable() {
     const std::string name = SavedName(entry);
     // The record holds the name up to its last dot; the type has a field of its own.
     if (StoredName(name).size() > kMaxNameLength) {
-      m_ui.MessageBox(Format(msg::kFileNameTooLong, name.c_str()), MB_OK | MB_ICONERROR);
+      m_ui.MessageBox(Format(msg::kSaveFileNameTooLong, name.c_str()), MB_OK | MB_ICONERROR);
       return false;
     }
     if (entry.type.size() > kTypeFieldSize) {
-      m_ui.MessageBox(Format(msg::kTypeTooLong, name.c_str(), entry.type.c_str()), MB_OK | MB_ICONERROR);
+      m_ui.MessageBox(Format(msg::kSaveTypeTooLong, name.c_str(), entry.type.c_str()), MB_OK | MB_ICONERROR);
       return false;
     }
     contentsEnd += entry.size;

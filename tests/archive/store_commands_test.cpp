@@ -8,19 +8,10 @@
 #include "archive/store_fixture.h"
 #include "platform/fault_injection.h"
 #include "platform/file_system.h"
+#include "support/fake_views.h"
 
 namespace quarry::test {
 namespace {
-
-class FakeTree : public CView, public IFolderTreeView {
- public:
-  void OnUpdate(CView*) override {}
-  HTREEITEM InsertFolderItem(const std::string&, HTREEITEM) override { return ++next; }
-  void ExpandItem(HTREEITEM) override {}
-  void SetItemText(HTREEITEM item, const std::string& name) override { texts.push_back({item, name}); }
-  HTREEITEM next = 1000;
-  std::vector<std::pair<HTREEITEM, std::string>> texts;
-};
 
 class StoreCommands : public ::testing::Test {
  protected:
@@ -301,7 +292,7 @@ TEST_F(StoreCommands, WhatTheFormatCannotHoldIsRefusedBeforeAnythingIsWritten) {
       {"long folder name", [&](CQuarryDoc& d) { d.m_folders[2].name = longName; },
        "Cannot save the folder '" + longName + "': its name is longer than 255 bytes. The archive was not saved."},
       {"long type", [](CQuarryDoc& d) { d.m_files[0].type = "ABCDE"; },
-       "Cannot save 'stone.DTX': its type code 'ABCDE' is longer than 4 characters. The archive was not saved."},
+       "Cannot save 'stone.DTX': its type code 'ABCDE' is longer than 4 bytes. The archive was not saved."},
       {"too large", [](CQuarryDoc& d) { d.m_files[0].size = 0xFFFFFFF0u; },
        "Cannot save: the archive would be larger than 4 GiB, which a REZ file cannot hold. "
        "The archive was not saved."},

@@ -17,9 +17,10 @@ class FakeTree : public CView, public IFolderTreeView {
     return 1000 + inserted.size();
   }
   void ExpandItem(HTREEITEM item) override { expanded.push_back(item); }
-  void SetItemText(HTREEITEM, const std::string&) override {}
+  void SetItemText(HTREEITEM item, const std::string& name) override { texts.push_back({item, name}); }
   std::vector<std::pair<std::string, HTREEITEM>> inserted;
   std::vector<HTREEITEM> expanded;
+  std::vector<std::pair<HTREEITEM, std::string>> texts;
 };
 
 class FakeList : public CView, public IFileListView {
