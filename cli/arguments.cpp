@@ -31,12 +31,54 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   AddCommand(app, "info", "Print the header values and the folder and file counts", inv);
   AddCommand(app, "verify", "Check that every entry's contents lie inside the contents area and the file", inv);
 
+  const auto importOptions = [&inv](CLI::App* command) {
+    command->add_option("--sub-folders", inv.subFolders, "Include the sub-folders of disk folders (default always)")
+        ->check(CLI::IsMember({"always", "never"}));
+    command->add_option("--start", inv.start,
+                        "new: a disk folder becomes a new archive folder (default); "
+                        "selected: its files go straight into the target folder")
+        ->check(CLI::IsMember({"new", "selected"}));
+    command->add_option("DISKPATH", inv.paths, "disk files and folders, inserted in order")->required();
+  };
+  CLI::App* create = AddCommand(app, "create", "Make a new archive from disk files and folders", inv);
+  importOptions(create);
+  CLI::App* add = AddCommand(app, "add", "Insert disk files and folders into an archive", inv);
+  add->add_option("--to", inv.folder, "the archive folder to insert into (default: the top folder)");
+  importOptions(add);
+
+  CLI::App* extract = AddCommand(app, "extract", "Extract the whole archive, or the named folders and files", inv);
+  extract->add_option("DEST", inv.destination, "the disk folder to extract into")->required();
+  extract->add_flag("--flat", inv.flat, "Write every file straight into DEST, recreating no folder names");
+  extract->add_flag("--project", inv.project, "First make a folder named after the archive inside DEST");
+  extract->add_option("ARCHIVEPATH", inv.paths, "archive folders and files (default: everything)");
+
+  CLI::App* mkdir = AddCommand(app, "mkdir", "Create an empty archive folder", inv);
+  mkdir->add_option("FOLDERPATH", inv.folder, "the new folder's path; its parent must exist")->required();
+  CLI::App* rm = AddCommand(app, "rm", "Delete archive files, and folders with everything in them", inv);
+  rm->add_option("ARCHIVEPATH", inv.paths, "the files and folders to delete")->required();
+  CLI::App* rename = AddCommand(app, "rename", "Give an archive folder or file a new name", inv);
+  rename->add_option("ARCHIVEPATH", inv.entry, "the folder or file")->required();
+  rename->add_option("NEWNAME", inv.newName, "its new name (one name, not a path)")->required();
+  CLI::App* repack = AddCommand(app, "repack", "Load the archive and save it again, to itself or to OUT", inv);
+  repack->add_option("OUT", inv.output, "the archive to write instead");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? kExitDone : kExitNothingDone;
   }
   return -1;
+}
+
+TransferSettings SettingsFor(const Invocation& inv) {
+  TransferSettings settings;
+  settings.AddSubFolders = inv.subFolders == "never" ? 2 : 0;
+  settings.CreateRootFolder = inv.start == "selected" ? 2 : 1;
+  settings.ExtractDefault = 1;
+  settings.DefaultFolder = inv.destination;
+  settings.ExtractFolder = inv.flat ? 0 : 1;
+  settings.ProjectFolder = inv.project ? 1 : 0;
+  return settings;
 }
 
 }  // namespace quarry::cli

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/transfer_settings.h"
+
 namespace quarry::cli {
 
 // Everything one run was asked to do, as read from the command line.
@@ -11,7 +13,8 @@ struct Invocation {
   std::string destination;     // extract
   std::string output;          // repack
   std::string folder;          // add --to, mkdir FOLDERPATH
-  std::string newName;         // rename
+  std::string entry;           // rename ARCHIVEPATH
+  std::string newName;         // rename NEWNAME
   std::string subFolders = "always";
   std::string start = "new";
   bool json = false;
@@ -23,5 +26,9 @@ struct Invocation {
 // Reads the arguments. Returns -1 when the command should run, otherwise the
 // exit status (0 after --help, 2 after bad usage, with the text printed).
 int ParseArguments(int argc, char** argv, Invocation& invocation);
+
+// The insertion and extraction settings that answer the editor's questions:
+// the flags, a fixed extraction folder, and no question left to ask.
+TransferSettings SettingsFor(const Invocation& invocation);
 
 }  // namespace quarry::cli

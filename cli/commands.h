@@ -7,5 +7,12 @@ namespace quarry::cli {
 int RunList(const Invocation& inv);
 int RunInfo(const Invocation& inv);
 int RunVerify(const Invocation& inv);
+int RunCreate(const Invocation& inv);
+int RunAdd(const Invocation& inv);
+int RunExtract(const Invocation& inv);
+int RunRepack(const Invocation& inv);
+int RunMkdir(const Invocation& inv);
+int RunRm(const Invocation& inv);
+int RunRename(const Invocation& inv);
 
 }  // namespace quarry::cli

@@ -14,6 +14,13 @@ int main(int argc, char** argv) {
       {"list", RunList},
       {"info", RunInfo},
       {"verify", RunVerify},
+      {"create", RunCreate},
+      {"add", RunAdd},
+      {"extract", RunExtract},
+      {"repack", RunRepack},
+      {"mkdir", RunMkdir},
+      {"rm", RunRm},
+      {"rename", RunRename},
   };
   return kCommands.at(inv.command)(inv);
 }
