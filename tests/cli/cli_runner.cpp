@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
@@ -43,6 +44,21 @@ std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+std::vector<std::string> ListedPaths(const std::string& archive) {
+  const CliResult r = RunCli({"list", archive});
+  std::vector<std::string> paths;
+  if (r.status != 0) return paths;
+  for (const std::string& line : Lines(r.out)) paths.push_back(line.substr(0, line.find('\t')));
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+std::string CliTest::Archive(const Bytes& bytes, const std::string& name) {
+  const std::string path = dir / name;
+  WriteFileBytes(path, bytes);
+  return path;
 }
 
 TestFolder SampleTree() {

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "support/test_support.h"
 
 namespace quarry::test {
@@ -21,5 +23,17 @@ std::vector<std::string> Lines(const std::string& text);
 // A small archive: top-level file readme.txt, textures/sky.dtx,
 // textures/walls/brick.dtx and sounds/boom.wav.
 TestFolder SampleTree();
+
+// The archive paths that `list` prints, sorted; empty when it fails.
+std::vector<std::string> ListedPaths(const std::string& archive);
+
+// A test folder with the sample archive written as sample.rez.
+class CliTest : public ::testing::Test {
+ protected:
+  std::string Archive(const Bytes& bytes, const std::string& name = "sample.rez");
+  std::string Sample() { return Archive(BuildRez(SampleTree())); }
+  TempDir dir;
+};
+
 
 }  // namespace quarry::test

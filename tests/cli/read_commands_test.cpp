@@ -8,15 +8,7 @@
 namespace quarry::test {
 namespace {
 
-class ReadCommands : public ::testing::Test {
- protected:
-  std::string Archive(const Bytes& bytes, const std::string& name = "sample.rez") {
-    const std::string path = dir / name;
-    WriteFileBytes(path, bytes);
-    return path;
-  }
-  TempDir dir;
-};
+using ReadCommands = CliTest;
 
 TEST_F(ReadCommands, ListPrintsOneLinePerFileInTableOrder) {
   const CliResult r = RunCli({"list", Archive(BuildRez(SampleTree()))});
@@ -85,7 +77,7 @@ TEST_F(ReadCommands, InfoPrintsHeaderAndCounts) {
   EXPECT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> lines = Lines(r.out);
   const std::string rootDirPos = "rootDirPos: " + std::to_string(Get32(bytes, kHeaderPosition + 4));
-  for (const std::string expected : {std::string("reserved0: 1"), rootDirPos, std::string("dataEnd: 194"), std::string("createTime: 1000000000"),
+  for (const std::string& expected : {std::string("reserved0: 1"), rootDirPos, std::string("dataEnd: 194"), std::string("createTime: 1000000000"),
                                      std::string("maxFileNameLen: 255"), std::string("reservedByte40: 1"),
                                      std::string("padding: 0 0 0"), std::string("folders: 4"),
                                      std::string("files: 4")}) {

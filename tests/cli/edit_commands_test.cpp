@@ -1,0 +1,100 @@
+// mkdir, rm and rename, run through the built binary.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_runner.h"
+
+namespace quarry::test {
+namespace {
+
+using Paths = std::vector<std::string>;
+using EditCommands = CliTest;
+
+nlohmann::json Folders(const std::string& archive) {
+  return nlohmann::json::parse(RunCli({"list", archive, "--json"}).out).at("folders");
+}
+
+TEST_F(EditCommands, MkdirMakesAnEmptyFolderUnderItsParent) {
+  const std::string archive = Sample();
+  for (const char* path : {"textures/walls/new", "/top/"}) {
+    const CliResult r = RunCli({"mkdir", archive, path});
+    EXPECT_EQ(r.status, 0) << path << r.err;
+  }
+  const nlohmann::json folders = Folders(archive);
+  ASSERT_EQ(folders.size(), 6u);
+  const auto named = [&](const std::string& name) {
+    for (const auto& f : folders) {
+      if (f.at("name") == name) return f;
+    }
+    return nlohmann::json();
+  };
+  EXPECT_EQ(folders[named("new").at("parent").get<int>()].at("name"), "walls");
+  EXPECT_EQ(named("top").at("parent"), 0);
+  EXPECT_EQ(ListedPaths(archive).size(), 4u);
+}
+
+TEST_F(EditCommands, RmDeletesFilesAndWholeFolders) {
+  const std::string archive = Sample();
+  const CliResult r = RunCli({"rm", archive, "textures/sky.DTX", "textures/walls", "textures/walls/brick.DTX"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ListedPaths(archive), (Paths{"readme.TXT", "sounds/boom.WAV"}));
+  EXPECT_EQ(Folders(archive).size(), 3u);
+  ASSERT_EQ(RunCli({"extract", archive, dir / "dest"}).status, 0);
+  EXPECT_EQ(ReadFileText(dir / "dest/sounds/boom.WAV"), "BOOM!");
+  EXPECT_EQ(ReadFileText(dir / "dest/readme.TXT"), "read me");
+
+  // Deleting the top folder empties the archive; a new folder brings it back.
+  EXPECT_EQ(RunCli({"rm", archive, "/"}).status, 0);
+  EXPECT_EQ(ListedPaths(archive), Paths{});
+  EXPECT_EQ(RunCli({"mkdir", archive, "again"}).status, 0);
+  EXPECT_EQ(Folders(archive).size(), 2u);
+}
+
+TEST_F(EditCommands, RenameChangesTheNameAndKeepsTheRest) {
+  const std::string archive = Sample();
+  EXPECT_EQ(RunCli({"rename", archive, "textures/walls", "stone"}).status, 0);
+  EXPECT_EQ(RunCli({"rename", archive, "sounds/boom.WAV", "bang.WAV"}).status, 0);
+  EXPECT_EQ(ListedPaths(archive), (Paths{"readme.TXT", "sounds/bang.WAV", "textures/sky.DTX",
+                                         "textures/stone/brick.DTX"}));
+  ASSERT_EQ(RunCli({"extract", archive, dir / "dest", "sounds/bang.WAV"}).status, 0);
+  EXPECT_EQ(ReadFileText(dir / "dest/sounds/bang.WAV"), "BOOM!");
+}
+
+TEST_F(EditCommands, RefusalsLeaveTheArchiveAsItWas) {
+  const std::string archive = Sample();
+  Bytes refusedBytes = BuildRez(SampleTree());
+  Put32(refusedBytes, kHeaderPosition + 8, 100000);  // root block past the end
+  const std::string refused = Archive(refusedBytes, "refused.rez");
+  const std::string longName(256, 'n');
+  const std::vector<Paths> cases = {
+      {"mkdir", refused, "new"},
+      {"rm", refused, "readme.TXT"},
+      {"rename", refused, "readme.TXT", "x"},
+      {"mkdir", archive, "nowhere/new"},
+      {"mkdir", archive, "textures"},
+      {"mkdir", archive, "/"},
+      {"mkdir", archive, longName},
+      {"rm", archive, "readme.TXT", "missing.TXT"},
+      {"rm", archive, "sounds/boom.WAV/"},
+      {"rename", archive, "readme.TXT", longName},
+      {"rename", archive, "readme.TXT", "a/b"},
+      {"rename", archive, "readme.TXT", ""},
+      {"rename", archive, "textures", "sounds"},
+      {"rename", archive, "missing", "x"},
+      {"rename", archive, "/", "x"},
+  };
+  const Bytes before = ReadFileBytes(archive);
+  for (const Paths& args : cases) {
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+    EXPECT_NE(r.err, "") << ::testing::PrintToString(args);
+    EXPECT_EQ(ReadFileBytes(archive), before) << ::testing::PrintToString(args);
+  }
+  EXPECT_EQ(ReadFileBytes(refused), refusedBytes);
+  // A name of exactly 255 bytes fits.
+  EXPECT_EQ(RunCli({"rename", archive, "readme.TXT", std::string(255, 'n')}).status, 0);
+}
+
+}  // namespace
+}  // namespace quarry::test

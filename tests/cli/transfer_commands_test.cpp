@@ -1,0 +1,176 @@
+// create, add, extract and repack, run through the built binary.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli/cli_runner.h"
+
+namespace quarry::test {
+namespace {
+
+using Paths = std::vector<std::string>;
+
+class TransferCommands : public CliTest {
+ protected:
+  // src/a.dtx, src/sub/b.wav, src/sub/deeper/c.txt and a loose file.
+  void MakeDiskTree() {
+    std::filesystem::create_directories(dir / "src/sub/deeper");
+    WriteFileText(dir / "src/a.dtx", "AAA");
+    WriteFileText(dir / "src/sub/b.wav", "BB");
+    WriteFileText(dir / "src/sub/deeper/c.txt", "C");
+    WriteFileText(dir / "loose.ltb", "LOOSE");
+  }
+};
+
+TEST_F(TransferCommands, CreateInsertsByTheFlagsAndExtractGivesTheTreeBack) {
+  MakeDiskTree();
+  struct Case {
+    Paths flags;
+    Paths listed;
+  };
+  const std::vector<Case> cases = {
+      {{}, {"loose.ltb", "src/a.dtx", "src/sub/b.wav", "src/sub/deeper/c.txt"}},
+      {{"--sub-folders=never"}, {"loose.ltb", "src/a.dtx"}},
+      {{"--start=selected"}, {"a.dtx", "loose.ltb", "sub/b.wav", "sub/deeper/c.txt"}},
+      {{"--start=selected", "--sub-folders=never"}, {"a.dtx", "loose.ltb"}},
+  };
+  for (const Case& c : cases) {
+    const std::string archive = dir / "out.rez";
+    Paths args = {"create", archive};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    args.push_back(dir / "src/");  // a trailing separator still names the folder "src"
+    args.push_back(dir / "loose.ltb");
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ListedPaths(archive), c.listed) << ::testing::PrintToString(c.flags);
+  }
+
+  // The last archive made holds everything: extract it and compare contents.
+  ASSERT_EQ(RunCli({"create", dir / "out.rez", dir / "src", dir / "loose.ltb"}).status, 0);
+  const CliResult x = RunCli({"extract", dir / "out.rez", dir / "dest"});
+  EXPECT_EQ(x.status, 0) << x.err;
+  EXPECT_EQ(ListTree(dir / "dest"), (Paths{"loose.ltb", "src/", "src/a.dtx", "src/sub/", "src/sub/b.wav",
+                                           "src/sub/deeper/", "src/sub/deeper/c.txt"}));
+  EXPECT_EQ(ReadFileText(dir / "dest/src/sub/deeper/c.txt"), "C");
+  EXPECT_EQ(ReadFileText(dir / "dest/loose.ltb"), "LOOSE");
+}
+
+TEST_F(TransferCommands, CreateReportsASkippedFileAndKeepsTheOthers) {
+  WriteFileText(dir / "notes.toolong", "x");
+  WriteFileText(dir / "good.dtx", "y");
+  const CliResult r = RunCli({"create", dir / "out.rez", dir / "notes.toolong", dir / "good.dtx"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("notes.toolong"), std::string::npos) << r.err;
+  EXPECT_EQ(ListedPaths(dir / "out.rez"), (Paths{"good.dtx"}));
+}
+
+TEST_F(TransferCommands, AddInsertsIntoTheNamedFolder) {
+  MakeDiskTree();
+  const std::string archive = Sample();
+  const CliResult r = RunCli({"add", archive, "--to=textures/walls", dir / "loose.ltb", dir / "src/sub"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ListedPaths(archive),
+            (Paths{"readme.TXT", "sounds/boom.WAV", "textures/sky.DTX", "textures/walls/brick.DTX",
+                   "textures/walls/loose.ltb", "textures/walls/sub/b.wav", "textures/walls/sub/deeper/c.txt"}));
+  // The contents already in the archive survive the save.
+  ASSERT_EQ(RunCli({"extract", archive, dir / "dest", "textures/walls/brick.DTX"}).status, 0);
+  EXPECT_EQ(ReadFileText(dir / "dest/textures/walls/brick.DTX"), "BRICK");
+}
+
+TEST_F(TransferCommands, ExtractFollowsTheFolderRules) {
+  const std::string archive = Sample();
+  const Paths everything = {"readme.TXT",       "sounds/",          "sounds/boom.WAV", "textures/",
+                            "textures/sky.DTX", "textures/walls/", "textures/walls/brick.DTX"};
+  struct Case {
+    Paths args;
+    Paths tree;
+  };
+  Paths inProject;
+  for (const std::string& p : everything) inProject.push_back("sample/" + p);
+  inProject.insert(inProject.begin(), "sample/");
+  const std::vector<Case> cases = {
+      {{}, everything},
+      {{"/"}, everything},
+      {{"--flat"}, {"boom.WAV", "brick.DTX", "readme.TXT", "sky.DTX"}},
+      {{"--project"}, inProject},
+      {{"textures/walls/brick.DTX"}, {"textures/", "textures/walls/", "textures/walls/brick.DTX"}},
+      {{"--flat", "textures/walls/brick.DTX"}, {"brick.DTX"}},
+      {{"textures/walls"}, {"walls/", "walls/brick.DTX"}},
+      {{"textures/sky.DTX", "sounds/boom.WAV"}, {"sounds/", "sounds/boom.WAV", "textures/", "textures/sky.DTX"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string dest = dir / ("dest" + std::to_string(n++));
+    Paths args = {"extract", archive, dest};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ListTree(dest), c.tree) << ::testing::PrintToString(c.args);
+  }
+  EXPECT_EQ(ReadFileText(dir / "dest0/textures/walls/brick.DTX"), "BRICK");
+  EXPECT_EQ(ReadFileText(dir / "dest2/sky.DTX"), "SKYSKY");
+}
+
+TEST_F(TransferCommands, ExtractKeepsHostileNamesInsideTheDestination) {
+  TestFolder root{"", 0, {{"..", 0, {}, {{"up", "DTX", "U", 0, 1}}}},
+                  {{"../../evil", "DTX", "E", 0, 2}, {"fine", "TXT", "F", 0, 3}}};
+  const std::string archive = Archive(BuildRez(root));
+  const std::string dest = dir / "outer/dest";
+  std::filesystem::create_directories(dest);
+  const CliResult r = RunCli({"extract", archive, dest});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Cant create output file"), std::string::npos) << r.err;
+  // The folder ".." gets no disk folder: its file lands in the destination.
+  EXPECT_EQ(ListTree(dir / "outer"), (Paths{"dest/", "dest/fine.TXT", "dest/up.DTX"}));
+  EXPECT_EQ(ListTree(dir.path()).size(), ListTree(dir / "outer").size() + 2);  // outer/ and the archive
+}
+
+TEST_F(TransferCommands, RepackRewritesTheSameEntries) {
+  const std::string archive = Sample();
+  const Bytes before = ReadFileBytes(archive);
+  const CliResult copy = RunCli({"repack", archive, dir / "copy.rez"});
+  EXPECT_EQ(copy.status, 0) << copy.err;
+  EXPECT_EQ(ReadFileBytes(archive), before);
+  const CliResult self = RunCli({"repack", archive});
+  EXPECT_EQ(self.status, 0) << self.err;
+  for (const std::string& path : {archive, dir / "copy.rez"}) {
+    EXPECT_EQ(ListedPaths(path), ListedPaths(dir / "copy.rez"));
+    EXPECT_EQ(ListedPaths(path).size(), 4u);
+  }
+  ASSERT_EQ(RunCli({"extract", archive, dir / "dest"}).status, 0);
+  EXPECT_EQ(ReadFileText(dir / "dest/sounds/boom.WAV"), "BOOM!");
+}
+
+TEST_F(TransferCommands, NothingIsDoneForBadPathsOrRefusedArchives) {
+  WriteFileText(dir / "file.dtx", "x");
+  const std::string archive = Sample();
+  Bytes refusedBytes = BuildRez(SampleTree());
+  refusedBytes[3] ^= 0xFF;
+  const std::string refused = Archive(refusedBytes, "refused.rez");
+  const std::vector<Paths> cases = {
+      {"create", dir / "new.rez", dir / "file.dtx", dir / "missing"},
+      {"add", archive, dir / "missing"},
+      {"add", archive, "--to=nowhere", dir / "file.dtx"},
+      {"add", archive, "--to=readme.TXT", dir / "file.dtx"},
+      {"extract", archive, dir / "dest", "textures/nothing.DTX"},
+      {"extract", archive, dir / "dest", "sounds/walls"},
+      {"add", refused, dir / "file.dtx"},
+      {"extract", refused, dir / "dest"},
+      {"repack", refused},
+      {"repack", refused, dir / "new.rez"},
+      {"create", dir / "new.rez", "--start=elsewhere", dir / "file.dtx"},
+  };
+  const Bytes before = ReadFileBytes(archive);
+  for (const Paths& args : cases) {
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+    EXPECT_NE(r.err, "") << ::testing::PrintToString(args);
+  }
+  EXPECT_EQ(ReadFileBytes(archive), before);
+  EXPECT_EQ(ReadFileBytes(refused), refusedBytes);
+  EXPECT_FALSE(std::filesystem::exists(dir / "new.rez"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "dest"));
+}
+
+}  // namespace
+}  // namespace quarry::test
