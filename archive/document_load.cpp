@@ -73,7 +73,9 @@ bool CQuarryDoc::Load(CArchive& ar) {
 
 void CQuarryDoc::ReadDirectory(DirectorySource& source, uint32_t position, uint32_t size,
                                std::vector<uint32_t>& openBlocks) {
-  if (uint64_t{position} + size > source.Length()) {
+  // An empty block reads nothing: its position need not lie inside the file,
+  // as after a save whose folder table was empty.
+  if (size > 0 && uint64_t{position} + size > source.Length()) {
     throw DamagedArchive("a directory block lies outside the file");
   }
   // A block that contains itself, directly or further down, would never end.

@@ -39,6 +39,17 @@ TEST_F(Load, AnEmptyRootLoadsAsTheRootAlone) {
   EXPECT_EQ(f.doc.m_header.rootDirSize, 0u);
 }
 
+// Saving with an empty folder table keeps the old root position, which may
+// now lie past the end of the shorter file; an empty block reads nothing.
+TEST_F(Load, AnEmptyBlockAnywhereReadsNothing) {
+  Bytes bytes = BuildRez(TestFolder{});
+  Put32(bytes, 131, 5000);
+  ASSERT_TRUE(LoadBytes(bytes));
+  EXPECT_EQ(f.doc.m_folderCount, 1);
+  EXPECT_EQ(f.doc.m_fileCount, 0);
+  EXPECT_EQ(f.doc.m_header.rootDirPos, 5000u);
+}
+
 TEST_F(Load, FoldersDepthFirstFilesInRecordOrder) {
   ASSERT_TRUE(LoadBytes(BuildRez(SampleTree())));
   ASSERT_EQ(f.doc.m_folderCount, 4);
