@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "archive/quarry_doc.h"
+#include "cli/command_line_ui.h"
 #include "platform/disk_path.h"
 #include "platform/name_text.h"
 
@@ -65,6 +66,19 @@ std::optional<ArchiveTarget> ResolveArchivePath(const CQuarryDoc& doc, std::stri
   const int child = FindChildFolder(doc, folder, parts.back());
   if (child >= 0) return ArchiveTarget{true, child};
   return std::nullopt;
+}
+
+bool ResolveArchivePaths(const CQuarryDoc& doc, const std::vector<std::string>& paths,
+                         std::vector<ArchiveTarget>& targets) {
+  for (const std::string& path : paths) {
+    const auto target = ResolveArchivePath(doc, path);
+    if (!target) {
+      PrintError(path + ": no such file or folder in the archive");
+      return false;
+    }
+    targets.push_back(*target);
+  }
+  return true;
 }
 
 int ResolveFolderPath(const CQuarryDoc& doc, std::string_view path) {

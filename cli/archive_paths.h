@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarry {
 class CQuarryDoc;
@@ -21,6 +22,10 @@ struct ArchiveTarget {
 // folder; otherwise a file of that name wins over a folder of that name.
 // Among entries of the same name the first in table order wins.
 std::optional<ArchiveTarget> ResolveArchivePath(const CQuarryDoc& doc, std::string_view path);
+
+// Every path resolved, in order; false (after saying which) when one names nothing.
+bool ResolveArchivePaths(const CQuarryDoc& doc, const std::vector<std::string>& paths,
+                         std::vector<ArchiveTarget>& targets);
 
 // The folder a path names, or -1.
 int ResolveFolderPath(const CQuarryDoc& doc, std::string_view path);

@@ -66,18 +66,15 @@ int RunRm(const Invocation& inv) {
   CCommandSession session;
   if (!session.Open(inv.archive)) return kExitNothingDone;
   CQuarryDoc& doc = session.Doc();
+  std::vector<ArchiveTarget> targets;
+  if (!ResolveArchivePaths(doc, inv.paths, targets)) return kExitNothingDone;
   std::vector<int> files;
   std::vector<HTREEITEM> folders;
-  for (const std::string& path : inv.paths) {
-    const auto target = ResolveArchivePath(doc, path);
-    if (!target) {
-      PrintError(path + ": no such file or folder in the archive");
-      return kExitNothingDone;
-    }
-    if (target->isFolder) {
-      folders.push_back(doc.m_folders[target->index].treeItem);
-    } else if (std::find(files.begin(), files.end(), target->index) == files.end()) {
-      files.push_back(target->index);
+  for (const ArchiveTarget& target : targets) {
+    if (target.isFolder) {
+      folders.push_back(doc.m_folders[target.index].treeItem);
+    } else if (std::find(files.begin(), files.end(), target.index) == files.end()) {
+      files.push_back(target.index);
     }
   }
   // As Delete does: the files in one call, while their indexes are valid;

@@ -80,14 +80,7 @@ int RunExtract(const Invocation& inv) {
   CQuarryDoc& doc = session.Doc();
 
   std::vector<ArchiveTarget> targets;
-  for (const std::string& path : inv.paths) {
-    const auto target = ResolveArchivePath(doc, path);
-    if (!target) {
-      PrintError(path + ": no such file or folder in the archive");
-      return kExitNothingDone;
-    }
-    targets.push_back(*target);
-  }
+  if (!ResolveArchivePaths(doc, inv.paths, targets)) return kExitNothingDone;
   if (inv.paths.empty()) {
     if (doc.m_folderCount == 0) return kExitDone;
     targets.push_back({true, 0});
