@@ -160,11 +160,15 @@ TEST_F(Extract, DestinationFromTheDefaultOrThePickerAndTheProjectFolder) {
     f.settings.ExtractFolder = 0;
     Load(SampleTree(), c.archiveName);
     if (c.modified) f.doc.MarkModified();
-    if (c.extractDefault != 1) f.ui.folderChoices.push_back(base.path());
+    if (c.extractDefault != 1) f.ui.folderChoices = {base.path(), base.path()};
     f.doc.ExtractFiles({File("readme.TXT")});
+    f.doc.ExtractFolderIndex(Folder("walls"));
     EXPECT_EQ(ReadFileText(base / (c.expectedFolder + "readme.TXT")), "hello");
-    EXPECT_EQ(f.ui.folderTitles,
-              c.extractDefault == 1 ? std::vector<std::string>{} : std::vector<std::string>{"Select an extraction Folder"});
+    EXPECT_EQ(ReadFileText(base / (c.expectedFolder + "stone.DTX")), "abc");
+    const std::string picker = "Select an extraction Folder";
+    const std::vector<std::string> titles =
+        c.extractDefault == 1 ? std::vector<std::string>{} : std::vector<std::string>{picker, picker};
+    EXPECT_EQ(f.ui.folderTitles, titles);
     EXPECT_TRUE(f.ui.shown.empty());
   }
   EXPECT_FALSE(FileExists(dir / "unused"));
