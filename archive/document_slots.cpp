@@ -143,9 +143,19 @@ int CQuarryDoc::InsertFolder(const std::string& name, int parent) {
     m_ui.MessageBox(Format(msg::kFolderLimit, name.c_str()), MB_OK | MB_ICONERROR);
     return -1;
   }
-  for (int i = m_folderCount - 1; i >= parent + 1; --i) MoveSlot(true, i, i + 1);
-  ++m_folderCount;
   const int k = parent + 1;
+  // Every folder from k on moves up by one. Renumbering their references in
+  // one pass gives what moving them slot by slot gives, without a scan of the
+  // whole file table per moved folder, which made tree imports slow.
+  for (int i = m_folderCount - 1; i >= k; --i) m_folders[i + 1] = std::move(m_folders[i]);
+  ClearSlot(true, k);
+  ++m_folderCount;
+  for (int i = k + 1; i < m_folderCount; ++i) {
+    if (m_folders[i].parent >= k) ++m_folders[i].parent;
+  }
+  for (int i = 0; i < m_fileCount; ++i) {
+    if (m_files[i].folder >= k) ++m_files[i].folder;
+  }
   FolderEntry& folder = m_folders[k];
   folder.name = name;
   folder.parent = parent;
