@@ -1,5 +1,7 @@
 // Save and Save As: the dialog, and the store into a file that takes the
 // archive's place only once it is complete.
+#include <algorithm>
+
 #include "archive/document_messages.h"
 #include "archive/quarry_doc.h"
 #include "platform/disk_path.h"
@@ -42,8 +44,12 @@ bool CQuarryDoc::DoSaveAs(const std::string& chosen) {
 }
 
 bool CQuarryDoc::SaveArchive(const std::string& path, const std::string* newRootName) {
-  // Old contents are copied out of the archive, which must be the file that was loaded.
-  if (RefuseIfArchiveChanged() || !CheckStorable()) return false;
+  // Save replaces the archive, and both copy old contents out of it: it must be the file
+  // that was loaded. Save As of entries that are all on disk reads nothing from it.
+  const bool readsArchive = std::any_of(m_files.begin(), m_files.begin() + m_fileCount,
+                                        [](const FileEntry& entry) { return !entry.IsPending(); });
+  if ((!newRootName || readsArchive) && RefuseIfArchiveChanged()) return false;
+  if (!CheckStorable()) return false;
   CReplacementFile out(path, kTempName);
   if (!out.Open()) {
     m_ui.MessageBox(Format(msg::kErrorOpening, out.WritePath().c_str()), MB_OK | MB_ICONERROR);

@@ -276,6 +276,18 @@ TEST_F(StoreCommands, ALinkedArchiveStaysALinkAndItsTargetIsReplaced) {
   EXPECT_EQ(StoredContents(reloaded.doc, reloaded.doc.FindFile(0, "added.DTX")), "added");
 }
 
+TEST_F(StoreCommands, SaveAsReadingNothingFromAVanishedArchiveGoesAhead) {
+  AddDiskFile(f.doc, 0, dir / "kept.DTX", "kept", "DTX");
+  const std::vector<int> old = {0, 1, 2, 3, 4};
+  f.doc.DeleteFiles(old.data(), static_cast<int>(old.size()));
+  ASSERT_TRUE(TryRemoveFile(archive()));
+  EXPECT_FALSE(f.doc.DoFileSave());  // Save would replace a file it no longer knows
+  EXPECT_EQ(f.ui.Texts().size(), 1u);
+  EXPECT_FALSE(FileExists(archive()));
+  ASSERT_TRUE(f.doc.DoSaveAs(dir / "again.rez"));
+  EXPECT_EQ(StoredContents(f.doc, 0), "kept");
+}
+
 TEST_F(StoreCommands, WhatTheFormatCannotHoldIsRefusedBeforeAnythingIsWritten) {
   struct Case {
     const char* label;
