@@ -51,6 +51,8 @@ bool CQuarryDoc::Load(CArchive& ar) {
     root.name = title;
     root.parent = -1;
     root.treeItem = TVI_ROOT;
+    root.dirPos = m_header.rootDirPos;
+    root.dirSize = m_header.rootDirSize;
     DirectorySource source(file, m_header.dataEnd);
     std::vector<uint32_t> openBlocks;
     ReadDirectory(source, m_header.rootDirPos, m_header.rootDirSize, openBlocks);
@@ -99,8 +101,6 @@ void CQuarryDoc::ReadDirectory(DirectorySource& source, uint32_t position, uint3
       record.dirSize = source.ReadU32(at + 8);
       record.time = static_cast<int32_t>(source.ReadU32(at + 12));
       record.name = source.ReadText(at + kFolderRecordFixedSize);
-      // A nameless folder could not be shown or extracted, and one with time 0 would be an empty slot.
-      if (record.name.empty()) throw DamagedArchive("a folder has no name");
       const uint64_t length = kFolderRecordFixedSize + record.name.size() + 1;
       at += length;
       consumed += length;
@@ -109,6 +109,12 @@ void CQuarryDoc::ReadDirectory(DirectorySource& source, uint32_t position, uint3
       folder.name = std::move(record.name);
       folder.parent = p;
       folder.time = record.time;
+      // Where the block lies in this file; a save computes them afresh.
+      folder.dirPos = record.dirPos;
+      folder.dirSize = record.dirSize;
+      // A nameless folder is fine (importing "/" makes one), but not one
+      // that would sit in the table as an empty slot below the count.
+      if (IsSlotEmpty(true, m_folderCount)) throw DamagedArchive("a folder record is blank");
       ++m_folderCount;
       ReadDirectory(source, record.dirPos, record.dirSize, openBlocks);
     } else {

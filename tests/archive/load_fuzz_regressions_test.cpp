@@ -59,8 +59,7 @@ TestFolder NamelessFolderWithTime() {
 
 TEST_F(LoadKeepsOpenArchive, InputsTheFuzzerFoundAreRefused) {
   const Case cases[] = {
-      {"nameless folder (fuzz)", kNamelessFolder, "a folder has no name"},
-      {"nameless folder with a time", BuildRez(NamelessFolderWithTime()), "a folder has no name"},
+      {"nameless folder (fuzz)", kNamelessFolder, "a folder record is blank"},
   };
   for (const Case& c : cases) {
     f.ui.Clear();
@@ -70,6 +69,21 @@ TEST_F(LoadKeepsOpenArchive, InputsTheFuzzerFoundAreRefused) {
                                                      c.reason + "."})
         << c.what;
     EXPECT_EQ(CaptureState(f.doc), before) << c.what;
+  }
+}
+
+// Importing the disk folder "/" makes a nameless folder; older writers saved
+// folder times as 0. Both must open again.
+TEST_F(LoadKeepsOpenArchive, NamelessFoldersLoad) {
+  for (int32_t time : {5, 0}) {
+    TestFolder root = NamelessFolderWithTime();
+    root.folders[0].time = time;
+    WriteFileBytes(dir / "nameless.rez", BuildRez(root));
+    ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "nameless.rez")) << time;
+    EXPECT_EQ(f.doc.m_folderCount, 2);
+    EXPECT_EQ(f.doc.m_folders[1].name, "");
+    EXPECT_FALSE(f.doc.IsSlotEmpty(true, 1));
+    EXPECT_EQ(f.doc.m_files[0].folder, 1);
   }
 }
 
