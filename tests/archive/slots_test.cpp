@@ -135,6 +135,20 @@ TEST(Slots, InsertFolderUnderTheRootMovesEveryOtherFolderUp) {
   EXPECT_EQ(f.doc.m_files[3].folder, 4);
 }
 
+TEST(Slots, InsertFolderUnderAMiddleFolderRenumbersOnlyWhatMoves) {
+  DocFixture f;
+  BuildTree(f.doc);
+  EXPECT_EQ(f.doc.InsertFolder("N", 1), 2);
+  std::vector<std::pair<std::string, int>> folders;
+  for (int i = 0; i < f.doc.m_folderCount; ++i) folders.emplace_back(f.doc.m_folders[i].name, f.doc.m_folders[i].parent);
+  EXPECT_EQ(folders, (std::vector<std::pair<std::string, int>>{
+                         {"Untitled", -1}, {"A", 0}, {"N", 1}, {"B", 1}, {"C", 0}}));
+  std::vector<int> fileFolders;
+  for (int i = 0; i < f.doc.m_fileCount; ++i) fileFolders.push_back(f.doc.m_files[i].folder);
+  EXPECT_EQ(fileFolders, (std::vector<int>{0, 1, 3, 4}));
+  EXPECT_TRUE(f.doc.IsSlotEmpty(true, 5));
+}
+
 TEST(Slots, InsertFolderRefusesAFullTable) {
   DocFixture f;
   for (int i = 1; i < kMaxFolders; ++i) f.doc.m_folders[i].name = "x", f.doc.m_folders[i].parent = 0;
