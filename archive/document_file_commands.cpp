@@ -85,7 +85,7 @@ void CQuarryDoc::ApplyStore(const StoreResult& result) {
     FileEntry& entry = m_files[i];
     if (result.offsets[i] == 0) continue;
     if (entry.IsPending()) {
-      entry.name = SavedName(entry);
+      entry.name = entry.DisplayName();
       entry.diskPath.clear();
     }
     entry.offset = result.offsets[i];

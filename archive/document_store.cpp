@@ -19,10 +19,6 @@ constexpr size_t kDirectoryImageStart = 64000;
 
 }  // namespace
 
-std::string SavedName(const FileEntry& entry) {
-  return entry.IsPending() ? LastPathComponent(entry.name) : entry.name;
-}
-
 bool CQuarryDoc::CheckStorable() {
   for (int d = 1; d < m_folderCount; ++d) {
     const std::string& name = m_folders[d].name;
@@ -34,7 +30,7 @@ bool CQuarryDoc::CheckStorable() {
   uint64_t contentsEnd = kContentsStart;
   for (int i = 0; i < m_fileCount; ++i) {
     const FileEntry& entry = m_files[i];
-    const std::string name = SavedName(entry);
+    const std::string name = entry.DisplayName();
     // The record holds the name up to its last dot; the type has a field of its own.
     if (StoredName(name).size() > kMaxNameLength) {
       m_ui.MessageBox(Format(msg::kSaveFileNameTooLong, name.c_str()), MB_OK | MB_ICONERROR);
@@ -153,7 +149,7 @@ bool CQuarryDoc::WriteDirectories(CArchive& ar, StoreResult& result) {
     for (int i = m_fileCount - 1; i >= 0; --i) {
       const FileEntry& entry = m_files[i];
       if (entry.folder != d || result.offsets[i] == 0) continue;
-      const std::string name = SavedName(entry);
+      const std::string name = entry.DisplayName();
       AppendFileRecord(image, {result.offsets[i], entry.size, entry.time, entry.id, entry.type, StoredName(name)});
       header.maxFileNameLen = std::max(header.maxFileNameLen, static_cast<uint32_t>(name.size()));
     }

@@ -22,7 +22,4 @@ struct StoreResult {
   bool leftOutPending = false;
 };
 
-// The name an entry is saved under: a pending entry takes the file name of its disk path.
-std::string SavedName(const FileEntry& entry);
-
 }  // namespace quarry

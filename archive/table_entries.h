@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/disk_path.h"
 #include "platform/tree_item.h"
 
 namespace quarry {
@@ -32,6 +33,9 @@ struct FileEntry {
   std::string diskPath;
 
   bool IsPending() const { return offset == 0; }
+  // The name the list shows, a save stores and an extraction writes: a
+  // pending entry's name is still its disk path until the save cuts it.
+  std::string DisplayName() const { return IsPending() ? LastPathComponent(name) : name; }
   bool operator==(const FileEntry&) const = default;
 };
 

@@ -20,13 +20,9 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::string ExtractedName(const FileEntry& entry) {
-  return ReadsFromDisk(entry) ? LastPathComponent(entry.name) : entry.name;
-}
-
 bool ExtractEntry(IUiServices& ui, CFile& archive, const FileEntry& entry, const OutputFolder& folder) {
-  const std::string output = JoinPath(folder.path, ExtractedName(entry));
-  if (!folder.usable || !IsSafeOutputName(ExtractedName(entry))) {
+  const std::string output = JoinPath(folder.path, entry.DisplayName());
+  if (!folder.usable || !IsSafeOutputName(entry.DisplayName())) {
     ui.MessageBox(Format(msg::kCantCreateOutput, output.c_str()), MB_OK | MB_ICONWARNING);
     return false;
   }

@@ -6,9 +6,6 @@
 
 namespace quarry {
 
-// The name an entry is extracted under: a pending entry's display name (the
-// last component of its disk path), otherwise its name.
-std::string ExtractedName(const FileEntry& entry);
 
 // Copies one entry's contents into `folder`: from the archive, or for a
 // pending entry from its disk file. A failure is reported, leaves no output
