@@ -1,0 +1,29 @@
+#include "app/about_dlg.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+#include "ui/art.h"
+
+namespace quarry {
+
+CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "About Quarry") {
+  auto* texts = new wxBoxSizer(wxVERTICAL);
+  texts->Add(new wxStaticText(this, wxID_ANY, "Quarry Version 0.7 Alpha"), 0, wxBOTTOM, 6);
+  texts->Add(new wxStaticText(this, wxID_ANY, "An editor for REZ resource archives, by Velmora."));
+
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(new wxStaticBitmap(this, wxID_ANY, AppIconBitmap(32)), 0, wxALL, 12);
+  row->Add(texts, 1, wxTOP | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 12);
+  auto* ok = new wxButton(this, wxID_OK, "OK");
+  ok->SetDefault();
+  row->Add(ok, 0, wxALL | wxALIGN_TOP, 12);
+
+  SetEscapeId(wxID_OK);
+  SetSizerAndFit(row);
+  CentreOnParent();
+}
+
+}  // namespace quarry

@@ -1,0 +1,3 @@
+#include "app/quarry_app.h"
+
+wxIMPLEMENT_APP(quarry::CQuarryApp);

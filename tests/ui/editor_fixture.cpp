@@ -1,0 +1,96 @@
+#include "ui/editor_fixture.h"
+
+#include <cstdlib>
+
+#include <wx/app.h>
+
+#include "ui/tree_item_ids.h"
+#include "ui/wx_text.h"
+
+namespace quarry::test {
+
+EditorTest::EditorTest() {
+  ::setenv("XDG_CONFIG_HOME", (m_home / "config").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (m_home / "data").c_str(), 1);
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  m_profile = std::make_unique<CWxProfile>();
+  App().SetServices(m_ui, *m_profile);
+}
+
+EditorTest::~EditorTest() {
+  CloseFrame(true);
+}
+
+bool EditorTest::Start(const std::vector<std::string>& args) {
+  const bool started = App().InitInstance(args);
+  Flush();
+  return started;
+}
+
+CMainFrame& EditorTest::Frame() {
+  CMainFrame* frame = App().GetMainFrame();
+  if (!frame) throw std::runtime_error("the editor has no frame");
+  return *frame;
+}
+
+bool EditorTest::CloseFrame(bool force) {
+  CMainFrame* frame = App().GetMainFrame();
+  if (!frame) return true;
+  const bool closed = frame->Close(force);
+  Flush();
+  return closed;
+}
+
+void EditorTest::Flush() {
+  wxTheApp->ProcessPendingEvents();
+  wxTheApp->ProcessIdle();
+}
+
+std::string EditorTest::WriteArchive(const std::string& name, const TestFolder& root) {
+  const std::string path = m_home / name;
+  WriteFileBytes(path, BuildRez(root));
+  return path;
+}
+
+int EditorTest::StoredInt(const std::string& key, int missing) const {
+  CWxProfile reader(m_profile->Path());
+  return reader.GetProfileInt(kProfileSection, key, missing);
+}
+
+void EditorTest::StoreInt(const std::string& key, int value) {
+  m_profile->WriteProfileInt(kProfileSection, key, value);
+}
+
+std::vector<std::string> EditorTest::TreeOutline() {
+  std::vector<std::string> outline;
+  CLeftView& tree = Tree();
+  auto walk = [&](auto&& self, const wxTreeItemId& parent, const std::string& indent) -> void {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk();
+         item = tree.GetNextChild(parent, cookie)) {
+      outline.push_back(indent + FromWx(tree.GetItemText(item)) + (tree.IsExpanded(item) ? "+" : ""));
+      self(self, item, indent + "  ");
+    }
+  };
+  if (tree.GetRootItem().IsOk()) walk(walk, tree.GetRootItem(), "");
+  return outline;
+}
+
+std::vector<std::vector<std::string>> EditorTest::ListRows(int columns) {
+  std::vector<std::vector<std::string>> rows;
+  CQuarryView& list = List();
+  for (long row = 0; row < list.GetItemCount(); ++row) {
+    std::vector<std::string> texts;
+    for (int column = 0; column < columns; ++column) texts.push_back(FromWx(list.GetItemText(row, column)));
+    rows.push_back(texts);
+  }
+  return rows;
+}
+
+void EditorTest::SelectFolder(int folder) {
+  Tree().SelectItem(ToTreeItemId(Doc().m_folders[folder].treeItem));
+  Flush();
+}
+
+}  // namespace quarry::test

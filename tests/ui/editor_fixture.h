@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/quarry_app.h"
+#include "app/wx_profile.h"
+#include "support/test_support.h"
+#include "ui/left_view.h"
+#include "ui/main_frame.h"
+#include "ui/quarry_view.h"
+
+namespace quarry::test {
+
+// The editor started in-process with scripted dialogs, its profile and data
+// folders in a temporary home.
+class EditorTest : public testing::Test {
+ protected:
+  EditorTest();
+  ~EditorTest() override;
+
+  CQuarryApp& App() { return static_cast<CQuarryApp&>(*wxTheApp); }
+  bool Start(const std::vector<std::string>& args = {});
+  CMainFrame& Frame();
+  CLeftView& Tree() { return *Frame().GetTreePane(); }
+  CQuarryView& List() { return *Frame().GetListPane(); }
+  CQuarryDoc& Doc() { return *App().GetDocument(); }
+
+  // Closes the frame as the user does; true when it went away.
+  bool CloseFrame(bool force = false);
+  // Lets pending calls, deletions and idle work run.
+  static void Flush();
+
+  std::string WriteArchive(const std::string& name, const TestFolder& root);
+  // A profile value as a fresh reader of the profile file sees it.
+  int StoredInt(const std::string& key, int missing = -12345) const;
+  void StoreInt(const std::string& key, int value);
+
+  // The tree depth-first, each item's text indented by two spaces a level,
+  // followed by "+" when it is expanded.
+  std::vector<std::string> TreeOutline();
+  // The list's rows, each the texts of the given number of columns.
+  std::vector<std::vector<std::string>> ListRows(int columns);
+  void SelectFolder(int folder);
+
+  TempDir m_home;
+  CScriptedUiServices m_ui;
+  std::unique_ptr<CWxProfile> m_profile;
+};
+
+}  // namespace quarry::test

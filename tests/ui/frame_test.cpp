@@ -1,0 +1,194 @@
+// The main frame's bars, keys, mouse, panes and command routing.
+#include <ctime>
+
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+#include "platform/file_error.h"
+#include "ui/command_ids.h"
+#include "ui/editor_fixture.h"
+#include "ui/tree_item_ids.h"
+
+namespace quarry::test {
+namespace {
+
+class FrameTest : public EditorTest {
+ protected:
+  // Records the commands that reach the frame; they still run afterwards.
+  void RecordCommands() {
+    for (int command : {cmd::kDelete, cmd::kInsert, cmd::kExtract}) {
+      Frame().Bind(
+          wxEVT_MENU,
+          [this](wxCommandEvent& event) {
+            m_commands.push_back(cmd::CommandOf(event.GetId()));
+            event.Skip();
+          },
+          cmd::WxId(command));
+    }
+  }
+  std::vector<int> m_commands;
+};
+
+std::string Now(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char text[128];
+  return std::string(text, std::strftime(text, sizeof text, format, &local));
+}
+
+TEST_F(FrameTest, StatusBarHasTheMessageIndicatorAndClockPanes) {
+  ASSERT_TRUE(Start());
+  wxStatusBar* bar = Frame().GetStatusBar();
+  ASSERT_EQ(bar->GetFieldsCount(), 6);
+  EXPECT_EQ(Frame().DatePaneIndex(), 4);
+  EXPECT_EQ(Frame().TimePaneIndex(), 5);
+  EXPECT_EQ(bar->GetStatusText(CMainFrame::kMessagePane), "Ready");
+  Frame().UpdateClockPanes();
+  // The clock may tick between the two readings; the date only at midnight.
+  EXPECT_EQ(bar->GetStatusText(4).ToStdString(), Now("%x"));
+  const std::string time = bar->GetStatusText(5).ToStdString();
+  EXPECT_EQ(time.size(), Now("%X").size());
+  // Each clock pane is as wide as its text and its margins, no wider.
+  for (int pane : {4, 5}) {
+    const int text = bar->GetTextExtent(bar->GetStatusText(pane)).x;
+    EXPECT_GT(bar->GetStatusWidth(pane), text) << pane;
+    EXPECT_LT(bar->GetStatusWidth(pane), text + 40) << pane;
+  }
+  // The virtual display starts with every lock key off.
+  Frame().UpdateIndicatorPanes();
+  for (int pane : {1, 2, 3}) EXPECT_EQ(bar->GetStatusText(pane), "") << pane;
+}
+
+TEST_F(FrameTest, CommandsWithoutAHandlerAreDisabled) {
+  ASSERT_TRUE(Start());
+  Frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  wxMenuBar* menus = Frame().GetMenuBar();
+  for (int command : {cmd::kEditCut, cmd::kEditCopy, cmd::kEditPaste}) {
+    EXPECT_FALSE(menus->IsEnabled(cmd::WxId(command))) << command;
+  }
+  for (int command : {cmd::kEditCut, cmd::kEditCopy, cmd::kEditPaste, cmd::kFilePrint}) {
+    EXPECT_FALSE(Frame().GetToolBar()->GetToolEnabled(cmd::WxId(command))) << command;
+  }
+  for (int command : {cmd::kInsert, cmd::kExtract, cmd::kDelete, cmd::kRename, cmd::kInsertEmptyFolder,
+                      cmd::kEditUndo, cmd::kSettings, cmd::kFileSave}) {
+    EXPECT_TRUE(menus->IsEnabled(cmd::WxId(command))) << command;
+  }
+}
+
+TEST_F(FrameTest, ToolbarHasTheFifteenButtonsInOrder) {
+  ASSERT_TRUE(Start());
+  wxToolBar* bar = Frame().GetToolBar();
+  std::vector<int> buttons;
+  for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
+    const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
+    buttons.push_back(tool->IsSeparator() ? 0 : cmd::CommandOf(tool->GetId()));
+  }
+  const std::vector<int> expected{57600, 57601, 57603, 0,     32772, 32771, 32773, 0,     57635, 57634,
+                                  57637, 0,     57607, 0,     59409, 59408, 59410, 59411, 0,     57664};
+  EXPECT_EQ(buttons, expected);
+  EXPECT_EQ(bar->GetToolShortHelp(cmd::WxId(cmd::kInsert)), "Insert");
+  EXPECT_EQ(bar->GetToolLongHelp(cmd::WxId(cmd::kInsert)), "Insert files into the REZ file");
+}
+
+TEST_F(FrameTest, PaneKeysRunTheirCommands) {
+  ASSERT_TRUE(Start());
+  RecordCommands();
+  struct Case {
+    int key;
+    int modifiers;
+    std::vector<int> commands;
+  };
+  const Case cases[] = {
+      {WXK_DELETE, wxMOD_NONE, {cmd::kDelete}},  {WXK_INSERT, wxMOD_NONE, {cmd::kInsert}},
+      {WXK_SPACE, wxMOD_NONE, {cmd::kExtract}},  {WXK_RETURN, wxMOD_NONE, {cmd::kExtract}},
+      {WXK_DELETE, wxMOD_SHIFT, {}},             {WXK_INSERT, wxMOD_SHIFT, {}},
+      {WXK_INSERT, wxMOD_CONTROL, {}},           {'A', wxMOD_NONE, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = c.key;
+    key.SetShiftDown(c.modifiers & wxMOD_SHIFT);
+    key.SetControlDown(c.modifiers & wxMOD_CONTROL);
+    wxTreeEvent treeKey(wxEVT_TREE_KEY_DOWN, &Tree());
+    treeKey.SetKeyEvent(key);
+    m_commands.clear();
+    Tree().ProcessWindowEvent(treeKey);
+    EXPECT_EQ(m_commands, c.commands);
+
+    if (c.modifiers != wxMOD_NONE) continue;  // the list's key event has no modifiers
+    wxListEvent listKey(wxEVT_LIST_KEY_DOWN, List().GetId());
+    listKey.SetEventObject(&List());
+    listKey.SetKeyCode(c.key);
+    m_commands.clear();
+    List().ProcessWindowEvent(listKey);
+    EXPECT_EQ(m_commands, c.commands);
+  }
+}
+
+TEST_F(FrameTest, DoubleClickInEitherPaneRunsExtract) {
+  ASSERT_TRUE(Start());
+  RecordCommands();
+  for (wxWindow* pane : {static_cast<wxWindow*>(&Tree()), List().GetInputWindow()}) {
+    m_commands.clear();
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    click.SetEventObject(pane);
+    pane->ProcessWindowEvent(click);
+    Flush();
+    EXPECT_EQ(m_commands, std::vector<int>{cmd::kExtract});
+  }
+}
+
+TEST_F(FrameTest, NextPaneMovesTheActivePane) {
+  ASSERT_TRUE(Start());
+  int row = -1;
+  int column = -1;
+  Frame().GetActivePane(row, column);
+  EXPECT_EQ(row, 0);
+  EXPECT_EQ(column, 0);
+  for (int command : {cmd::kNextPane, cmd::kPrevPane}) {
+    Frame().ExecuteCommand(command);
+    EXPECT_TRUE(Frame().IsListActive()) << command;
+    Frame().ExecuteCommand(command);
+    EXPECT_FALSE(Frame().IsListActive()) << command;
+  }
+}
+
+TEST_F(FrameTest, ContextMenuPlacesAndCarriesTheObjectCommands) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(Frame().ContextMenuPosition(wxPoint(300, 200)), wxPoint(300, 200));
+  EXPECT_EQ(Frame().ContextMenuPosition(wxDefaultPosition), Frame().ClientToScreen(wxPoint(0, 0)) + wxPoint(5, 5));
+  std::unique_ptr<wxMenu> menu(CMainFrame::CreateContextMenu());
+  std::vector<int> items;
+  for (const wxMenuItem* item : menu->GetMenuItems()) {
+    items.push_back(item->IsSeparator() ? 0 : cmd::CommandOf(item->GetId()));
+  }
+  EXPECT_EQ(items, (std::vector<int>{32772, 32773, 32771, 0, 32781, 0, 32782}));
+}
+
+TEST_F(FrameTest, FileErrorEndsTheCommandWithOneMessage) {
+  ASSERT_TRUE(Start());
+  bool after = false;
+  Frame().RunCommand([&] {
+    throw CFileException("read", "/data/game.rez", EIO);
+    after = true;
+  });
+  EXPECT_FALSE(after);
+  ASSERT_EQ(m_ui.shown.size(), 1u);
+  EXPECT_EQ(m_ui.shown[0].text, CFileException("read", "/data/game.rez", EIO).what());
+  EXPECT_EQ(m_ui.shown[0].type, MB_OK | MB_ICONERROR);
+}
+
+TEST_F(FrameTest, RecentFileMenuShowsAPlaceholderUntilFilesAreOpened) {
+  ASSERT_TRUE(Start());
+  wxMenuBar* menus = Frame().GetMenuBar();
+  wxMenuItem* placeholder = menus->FindItem(cmd::WxId(cmd::kFileMru1));
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_EQ(placeholder->GetItemLabelText(), "Recent File");
+  EXPECT_FALSE(placeholder->IsEnabled());
+}
+
+}  // namespace
+}  // namespace quarry::test

@@ -1,0 +1,94 @@
+// What the editor writes as text: list cells, dialog filters, the desktop
+// entry and the shell registration files.
+#include <cstdlib>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "app/shell_registration.h"
+#include "support/test_support.h"
+#include "ui/file_list_text.h"
+#include "ui/wx_ui_services.h"
+
+namespace quarry::test {
+namespace {
+
+TEST(ListTextTest, SizesCountWholeKilobytes) {
+  const std::pair<uint32_t, const char*> cases[] = {
+      {0, "0 Kb"}, {1023, "0 Kb"}, {1024, "1 Kb"}, {2047, "1 Kb"}, {1048576, "1024 Kb"}, {3000000000u, "2929687 Kb"}};
+  for (const auto& [size, text] : cases) EXPECT_EQ(SizeText(size), text) << size;
+}
+
+TEST(ListTextTest, IdsOffsetsAndTimes) {
+  EXPECT_EQ(IdText(7), "7");
+  EXPECT_EQ(IdText(-1), "-1");
+  EXPECT_EQ(OffsetText(4096), "0x00001000");
+  EXPECT_EQ(OffsetText(0xdeadbeef), "0xdeadbeef");
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  EXPECT_EQ(TimeText(0), "00:00:00 01/01/1970");
+  EXPECT_EQ(TimeText(1046512800), "10:00:00 01/03/2003");
+  EXPECT_EQ(TimeText(-1), "23:59:59 31/12/1969");
+}
+
+TEST(ListTextTest, DisplayNameIsTheLastComponentOfADiskPath) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/home/me/data/sky.dtx", "sky.dtx"}, {"sky.dtx", "sky.dtx"}, {"/sky.dtx", "/sky.dtx"}, {"a/", ""}, {"", ""}};
+  for (const auto& [name, shown] : cases) EXPECT_EQ(ListDisplayName(name), shown) << name;
+}
+
+TEST(ListTextTest, TypeCodesMatchIgnoringCase) {
+  const std::tuple<const char*, const char*, int> cases[] = {
+      {"ABC", "3D Model", 2}, {"dat", "Game Data", 3}, {"dtx", "Texture", 4}, {"Wav", "Wave File", 5},
+      {"DLL", "Module", 6},   {"lto", "Module", 6},    {"ABCD", "Unspecified", -1}, {"", "Unspecified", -1},
+      {"AB", "Unspecified", -1}};
+  for (const auto& [code, name, image] : cases) {
+    const FileTypeInfo info = LookUpFileType(code);
+    EXPECT_STREQ(info.name, name) << code;
+    EXPECT_EQ(info.image, image) << code;
+  }
+}
+
+TEST(DialogTextTest, FiltersBecomeWildcardsThatIgnoreCase) {
+  EXPECT_EQ(ToWildcard("Quarry Files ( *.rez)|*.REZ|All Files (*.*)|*.*||"),
+            "Quarry Files ( *.rez)|*.REZ;*.rez|All Files (*.*)|*.*");
+  EXPECT_EQ(ToWildcard("Images|*.png;*.JPG||"), "Images|*.png;*.PNG;*.JPG;*.jpg");
+}
+
+TEST(ShellTest, DesktopEntryQuotesTheProgramPath) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/usr/bin/quarry", "Exec=\"/usr/bin/quarry\" %f"},
+      {"/opt/my apps/quarry", "Exec=\"/opt/my apps/quarry\" %f"},
+      {"/opt/$HOME/100%/q\"x", "Exec=\"/opt/\\\\$HOME/100%%/q\\\\\"x\" %f"},
+      {"/opt/back\\slash", "Exec=\"/opt/back\\\\\\\\slash\" %f"},
+  };
+  for (const auto& [path, line] : cases) {
+    const std::string entry = DesktopEntryText(path);
+    EXPECT_NE(entry.find(std::string("\n") + line + "\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("MimeType=application/x-rez;"), std::string::npos);
+  }
+}
+
+TEST(ShellTest, RegistrationWritesWhatIsMissingOrOutOfDate) {
+  TempDir home;
+  ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+  // No tool may run on a test machine's real databases.
+  const std::string path = std::getenv("PATH");
+  ::setenv("PATH", (home / "no-tools").c_str(), 1);
+  const std::vector<std::string> files{
+      home / "applications/quarry.desktop", home / "mime/packages/quarry-rez.xml",
+      home / "icons/hicolor/48x48/apps/quarry.png", home / "icons/hicolor/48x48/mimetypes/application-x-rez.png"};
+  EXPECT_EQ(RegisterShellTypes("/usr/bin/quarry"), files);
+  EXPECT_NE(ReadFileText(files[1]).find("<comment>Rez Document</comment>"), std::string::npos);
+  EXPECT_NE(ReadFileText(files[1]).find("type=\"application/x-rez\""), std::string::npos);
+  EXPECT_TRUE(RegisterShellTypes("/usr/bin/quarry").empty());
+
+  WriteFileText(files[1], "stale");
+  EXPECT_EQ(RegisterShellTypes("/usr/bin/quarry"), std::vector<std::string>{files[1]});
+  // Moving the program updates its entry.
+  EXPECT_EQ(RegisterShellTypes("/opt/quarry"), std::vector<std::string>{files[0]});
+  ::setenv("PATH", path.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace quarry::test

@@ -1,0 +1,236 @@
+// The folder tree and the file list, driven through the real controls.
+#include <algorithm>
+
+#include <wx/listctrl.h>
+#include <wx/toolbar.h>
+
+#include "ui/command_ids.h"
+#include "ui/editor_fixture.h"
+#include "ui/tree_item_ids.h"
+#include "ui/wx_text.h"
+
+namespace quarry::test {
+namespace {
+
+using Outline = std::vector<std::string>;
+using Rows = std::vector<std::vector<std::string>>;
+
+TestFile MakeFile(const std::string& name, const std::string& type, size_t size, int32_t id, int32_t time = 0) {
+  return {name, type, std::string(size, 'x'), time, id};
+}
+
+// Folders stored out of order, at two levels, and letter case mixed.
+TestFolder UnsortedTree() {
+  TestFolder root;
+  root.folders = {
+      {"Zeta", 0, {{"b", 0, {}, {}}, {"A", 0, {}, {}}}, {}},
+      {"alpha", 0, {}, {}},
+      {"Beta", 0, {{"sub", 0, {{"deep", 0, {}, {}}}, {}}}, {}},
+  };
+  return root;
+}
+
+class ViewsTest : public EditorTest {};
+
+TEST_F(ViewsTest, TreeShowsFoldersSortedUnderTheExpandedTopFolder) {
+  ASSERT_TRUE(Start({WriteArchive("game.rez", UnsortedTree())}));
+  const Outline expected{"game.rez+", "  alpha", "  Beta", "    sub", "      deep", "  Zeta", "    A", "    b"};
+  EXPECT_EQ(TreeOutline(), expected);
+  // Every folder entry holds the handle of the item that shows it.
+  for (int i = 0; i < Doc().m_folderCount; ++i) {
+    const wxTreeItemId item = ToTreeItemId(Doc().m_folders[i].treeItem);
+    ASSERT_TRUE(item.IsOk()) << i;
+    EXPECT_EQ(FromWx(Tree().GetItemText(item)), Doc().m_folders[i].name);
+    EXPECT_EQ(Tree().GetItemImage(item), 0);
+    EXPECT_EQ(Tree().GetItemImage(item, wxTreeItemIcon_Selected), 1);
+  }
+
+  // A second rebuild gives the same tree, and the table holds its handles.
+  Doc().UpdateAllViews(nullptr);
+  EXPECT_EQ(TreeOutline(), expected);
+  EXPECT_EQ(FromWx(Tree().GetItemText(ToTreeItemId(Doc().m_folders[3].treeItem))), Doc().m_folders[3].name);
+}
+
+TEST_F(ViewsTest, EmptyFolderTableGivesAnEmptyTree) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(TreeOutline(), Outline{"Untitled"});
+  Doc().m_folderCount = 0;
+  Doc().UpdateAllViews(nullptr);
+  EXPECT_TRUE(TreeOutline().empty());
+}
+
+TEST_F(ViewsTest, NamesThatAreNotUtf8AreShownDecoded) {
+  TestFolder root;
+  root.folders = {{"Caf\xe9", 0, {}, {MakeFile("na\xefve", "DAT", 1, 1)}}};
+  ASSERT_TRUE(Start({WriteArchive("names.rez", root)}));
+  EXPECT_EQ(TreeOutline(), (Outline{"names.rez+", "  Caf\xc3\xa9"}));
+  SelectFolder(1);
+  EXPECT_EQ(ListRows(1), (Rows{{"na\xc3\xafve.DAT"}}));
+}
+
+TEST_F(ViewsTest, SelectingAFolderListsItsFilesWithEveryColumn) {
+  TestFolder root;
+  root.files = {MakeFile("top", "DAT", 10, 1)};
+  root.folders = {{"Art",
+                   0,
+                   {},
+                   {
+                       MakeFile("ship", "abc", 1023, 7, 3600),
+                       MakeFile("world", "DAT", 1024, 8, 86400 + 7200 + 180 + 4),
+                       MakeFile("sky", "dtx", 2047, 9),
+                       MakeFile("boom", "WAV", 2048, 10),
+                       MakeFile("game", "DLL", 0, 11),
+                       MakeFile("object", "Lto", 1048576, 12),
+                       MakeFile("notes", "ABCD", 5, -3),
+                   }}};
+  ASSERT_TRUE(Start({WriteArchive("art.rez", root)}));
+  SelectFolder(1);
+
+  Rows rows = ListRows(6);
+  ASSERT_EQ(rows.size(), 7u);
+  // Offsets follow from the layout; check them against the table, not by hand.
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const FileEntry& entry = Doc().m_files[Doc().FindFile(1, rows[i][0])];
+    EXPECT_EQ(rows[i][5], wxString::Format("0x%08x", entry.offset).ToStdString());
+    rows[i].pop_back();
+  }
+  const Rows expected{
+      {"ship.abc", "0 Kb", "3D Model", "01:00:00 01/01/1970", "7"},
+      {"world.DAT", "1 Kb", "Game Data", "02:03:04 02/01/1970", "8"},
+      {"sky.dtx", "1 Kb", "Texture", "00:00:00 01/01/1970", "9"},
+      {"boom.WAV", "2 Kb", "Wave File", "00:00:00 01/01/1970", "10"},
+      {"game.DLL", "0 Kb", "Module", "00:00:00 01/01/1970", "11"},
+      {"object.Lto", "1024 Kb", "Module", "00:00:00 01/01/1970", "12"},
+      {"notes.ABCD", "0 Kb", "Unspecified", "00:00:00 01/01/1970", "-3"},
+  };
+  EXPECT_EQ(rows, expected);
+  const int images[] = {2, 3, 4, 5, 6, 6, -1};
+  for (int i = 0; i < 7; ++i) {
+    wxListItem item;
+    item.SetId(i);
+    item.SetMask(wxLIST_MASK_IMAGE);
+    ASSERT_TRUE(List().GetItem(item));
+    EXPECT_EQ(item.GetImage(), images[i]) << i;
+  }
+
+  // The top folder lists only its own file; a folder without files nothing.
+  SelectFolder(0);
+  EXPECT_EQ(ListRows(1), (Rows{{"top.DAT"}}));
+}
+
+TEST_F(ViewsTest, ListHasTheSixColumns) {
+  ASSERT_TRUE(Start());
+  struct Column {
+    const char* heading;
+    wxListColumnFormat alignment;
+    int width;
+    const char* widestText;
+  };
+  const Column expected[] = {{"Name", wxLIST_FORMAT_LEFT, 150, ""},
+                             {"Size", wxLIST_FORMAT_RIGHT, 60, "88888 Kb"},
+                             {"Type", wxLIST_FORMAT_LEFT, 80, "Unspecified"},
+                             {"Modified", wxLIST_FORMAT_LEFT, 70, "00:00:00 01/01/1970"},
+                             {"ID", wxLIST_FORMAT_RIGHT, 50, "-1234"},
+                             {"Offset", wxLIST_FORMAT_RIGHT, 50, "0x00000000"}};
+  ASSERT_EQ(List().GetColumnCount(), 6);
+  for (int i = 0; i < 6; ++i) {
+    wxListItem column;
+    column.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_FORMAT | wxLIST_MASK_WIDTH);
+    ASSERT_TRUE(List().GetColumn(i, column));
+    EXPECT_EQ(column.GetText(), expected[i].heading);
+    EXPECT_EQ(column.GetAlign(), expected[i].alignment) << i;
+    // The given width, widened where the desktop's font needs room for the column's texts.
+    EXPECT_GE(column.GetWidth(), expected[i].width) << i;
+    EXPECT_GT(column.GetWidth(), List().GetTextExtent(expected[i].widestText).x) << i;
+    EXPECT_LE(column.GetWidth(), std::max(expected[i].width, List().GetTextExtent(expected[i].widestText).x + 30)) << i;
+  }
+  EXPECT_EQ(List().GetItemCount(), 0);
+}
+
+TEST_F(ViewsTest, DisplayModesSwitchRefillAndAreStoredAtOnce) {
+  TestFolder root;
+  root.files = {MakeFile("a", "DTX", 4096, 1), MakeFile("b", "WAV", 1, 2)};
+  ASSERT_TRUE(Start({WriteArchive("modes.rez", root)}));
+  SelectFolder(0);
+  struct Case {
+    int command;
+    long style;
+    int viewMode;
+  };
+  const Case cases[] = {{cmd::kViewSmallIcon, wxLC_SMALL_ICON, 2},
+                        {cmd::kViewLargeIcon, wxLC_ICON, 0},
+                        {cmd::kViewList, wxLC_LIST, 3},
+                        {cmd::kViewDetails, wxLC_REPORT, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    Frame().ExecuteCommand(c.command);
+    EXPECT_EQ(List().GetWindowStyleFlag() & wxLC_MASK_TYPE, c.style);
+    EXPECT_EQ(StoredInt("ViewMode"), c.viewMode);
+    EXPECT_EQ(ListRows(1), (Rows{{"a.DTX"}, {"b.WAV"}}));
+    if (c.style == wxLC_REPORT) {
+      EXPECT_EQ(ListRows(3), (Rows{{"a.DTX", "4 Kb", "Texture"}, {"b.WAV", "0 Kb", "Wave File"}}));
+    }
+    // The toolbar shows the current mode's button pressed, and only that one.
+    Frame().GetToolBar()->UpdateWindowUI();
+    for (const Case& other : cases) {
+      EXPECT_EQ(Frame().GetToolBar()->GetToolState(cmd::WxId(other.command)), other.command == c.command) << other.command;
+    }
+  }
+  // Arranging and sorting change neither the mode nor the profile.
+  for (int command : {cmd::kViewLineUp, cmd::kViewByName}) {
+    Frame().ExecuteCommand(command);
+    EXPECT_EQ(List().GetWindowStyleFlag() & wxLC_MASK_TYPE, wxLC_REPORT);
+    EXPECT_EQ(StoredInt("ViewMode"), 1);
+  }
+}
+
+TEST_F(ViewsTest, ArrangeIsEnabledOnlyInTheIconModes) {
+  ASSERT_TRUE(Start());
+  struct Case {
+    ListMode mode;
+    bool arrangeEnabled;
+  };
+  for (const Case c : {Case{kModeLargeIcons, true}, {kModeDetails, false}, {kModeSmallIcons, true}, {kModeList, false}}) {
+    List().SetMode(c.mode);
+    wxUpdateUIEvent arrange(cmd::WxId(cmd::kViewLineUp));
+    Frame().ProcessWindowEvent(arrange);
+    EXPECT_EQ(arrange.GetEnabled(), c.arrangeEnabled) << c.mode;
+    EXPECT_FALSE(arrange.GetSetChecked());
+    wxUpdateUIEvent byName(cmd::WxId(cmd::kViewByName));
+    Frame().ProcessWindowEvent(byName);
+    EXPECT_TRUE(byName.GetEnabled());
+    EXPECT_FALSE(byName.GetChecked());
+  }
+}
+
+TEST_F(ViewsTest, StoredViewModeChoosesTheListsModeAtStart) {
+  struct Case {
+    int stored;
+    long style;
+  };
+  for (const Case c : {Case{0, wxLC_ICON}, {2, wxLC_SMALL_ICON}, {3, wxLC_LIST}, {1, wxLC_REPORT}}) {
+    StoreInt("ViewMode", c.stored);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(List().GetWindowStyleFlag() & wxLC_MASK_TYPE, c.style) << c.stored;
+    // The columns are there for when the user switches to details.
+    Frame().ExecuteCommand(cmd::kViewDetails);
+    EXPECT_EQ(List().GetColumnCount(), 6);
+    ASSERT_TRUE(CloseFrame());
+  }
+}
+
+TEST_F(ViewsTest, OpeningAnotherArchiveLeavesNoRowsOfTheFirst) {
+  TestFolder root;
+  root.files = {MakeFile("old", "DAT", 1, 1)};
+  ASSERT_TRUE(Start({WriteArchive("first.rez", root)}));
+  SelectFolder(0);
+  ASSERT_EQ(List().GetItemCount(), 1);
+  m_ui.openChoices.push_back(std::vector<std::string>{WriteArchive("second.rez", TestFolder{})});
+  Frame().ExecuteCommand(cmd::kFileOpen);
+  EXPECT_EQ(Doc().GetTitle(), "second.rez");
+  EXPECT_EQ(TreeOutline(), Outline{"second.rez"});
+  EXPECT_EQ(List().GetItemCount(), 0);
+}
+
+}  // namespace
+}  // namespace quarry::test

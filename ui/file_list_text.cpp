@@ -1,0 +1,62 @@
+#include "ui/file_list_text.h"
+
+#include <array>
+#include <ctime>
+#include <strings.h>
+
+#include "platform/disk_path.h"
+#include "platform/text_format.h"
+
+namespace quarry {
+
+namespace {
+
+struct TypeRow {
+  const char* code;
+  FileTypeInfo info;
+};
+
+constexpr std::array<TypeRow, 6> kTypes{{
+    {"ABC", {"3D Model", 2}},
+    {"DAT", {"Game Data", 3}},
+    {"DTX", {"Texture", 4}},
+    {"WAV", {"Wave File", 5}},
+    {"DLL", {"Module", 6}},
+    {"LTO", {"Module", 6}},
+}};
+
+}  // namespace
+
+FileTypeInfo LookUpFileType(const std::string& type) {
+  for (const TypeRow& row : kTypes) {
+    if (::strcasecmp(type.c_str(), row.code) == 0) return row.info;
+  }
+  return {"Unspecified", -1};
+}
+
+std::string ListDisplayName(const std::string& name) {
+  for (size_t i = name.size(); i-- > 1;) {
+    if (IsPathSeparator(name[i])) return name.substr(i + 1);
+  }
+  return name;
+}
+
+std::string SizeText(uint32_t size) {
+  // Unsigned: an entry of 2 GB or more must not show a negative size.
+  return Format("%u Kb", size / 1024);
+}
+
+std::string TimeText(int32_t time) {
+  const std::time_t seconds = time;
+  std::tm local{};
+  if (!::localtime_r(&seconds, &local)) return std::string();
+  char text[64];
+  const size_t length = std::strftime(text, sizeof text, "%H:%M:%S %d/%m/%Y", &local);
+  return std::string(text, length);
+}
+
+std::string IdText(int32_t id) { return Format("%i", id); }
+
+std::string OffsetText(uint32_t offset) { return Format("0x%.8x", offset); }
+
+}  // namespace quarry

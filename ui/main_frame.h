@@ -1,0 +1,140 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <wx/frame.h>
+#include <wx/imaglist.h>
+#include <wx/splitter.h>
+#include <wx/timer.h>
+
+#include "app/profile_settings.h"
+#include "archive/quarry_doc.h"
+#include "platform/file_error.h"
+#include "ui/editor_app.h"
+
+class wxMenu;
+
+namespace quarry {
+
+class CLeftView;
+class CQuarryView;
+
+// What the main frame works with; all of it outlives the frame.
+struct FrameServices {
+  IEditorApp& app;
+  CQuarryDoc& doc;
+  IProfile& profile;
+  IUiServices& ui;
+  TransferSettings& settings;
+  wxImageList* images;
+};
+
+// The main window: the splitter with the folder tree and the file list, the
+// menu, toolbar and status bar, and the object commands.
+class CMainFrame : public wxFrame {
+ public:
+  explicit CMainFrame(const FrameServices& services);
+  ~CMainFrame() override;
+
+  CLeftView* GetTreePane() const;
+  CQuarryView* GetListPane() const;
+  // The pane that last had the focus: row 0, column 0 the tree, column 1 the list.
+  void GetActivePane(int& row, int& column) const;
+  bool IsListActive() const { return m_activePane == 1; }
+  void SetActivePane(int column);
+
+  // The caption: the document's title, then the program's name.
+  void UpdateFrameTitle();
+  // The File menu's recent-file entries, from the application's list.
+  void UpdateRecentFileMenu();
+
+  // Sends a command as the menu or toolbar does.
+  void ExecuteCommand(int command);
+  // Runs a command; a file-system failure ends it with one error box.
+  template <typename Command>
+  void RunCommand(Command&& command);
+
+  // Shared by both panes: Delete, Insert, Space and Enter run their commands.
+  void OnPaneKeyDown(int keyCode, int modifiers = 0);
+  void OnPaneDoubleClick();
+
+  // Display modes, commands 59408 to 59413.
+  void OnListStyle(int id);
+  void OnUpdateListStyle(wxUpdateUIEvent& event);
+
+  // The object commands.
+  void OnInsert();
+  void OnExtract();
+  void OnDelete();
+  void OnRename();
+  void OnInsertEmptyFolder();
+  void OnUndo();
+  void OnSettings();
+
+  // The context menu at a screen point; wxDefaultPosition for the keyboard.
+  wxPoint ContextMenuPosition(const wxPoint& screenPoint) const;
+  static wxMenu* CreateContextMenu();
+
+  // Files dropped on the window are opened in turn.
+  void OnDropFiles(const std::vector<std::string>& paths);
+
+  // The restored rectangle, which a maximized window still remembers.
+  WindowPlacement GetNormalPlacement() const;
+
+  // Status bar panes.
+  static constexpr int kMessagePane = 0;
+  int DatePaneIndex() const { return m_datePane; }
+  int TimePaneIndex() const { return m_timePane; }
+  void UpdateClockPanes();
+  void UpdateIndicatorPanes();
+
+ private:
+  // Layout (main_frame.cpp)
+  void OnCreateClient();
+  void OnClose(wxCloseEvent& event);
+  void OnMoveOrSize(wxEvent& event);
+  void TrackPaneFocus(wxWindow* window, int column);
+
+  // Bars (main_frame_bars.cpp)
+  void CreateMainMenu();
+  void CreateMainToolBar();
+  void CreateAccelerators();
+  void CreateMainStatusBar();
+  void AddClockPanes();
+  int PaneWidthFor(const wxString& text) const;
+  void SetPaneText(int pane, const wxString& text, bool fitWidth);
+
+  // Commands (main_frame_commands.cpp)
+  void BindCommands();
+  void BindCommand(int id, void (CMainFrame::*handler)());
+  void ShowContextMenu(wxContextMenuEvent& event);
+  void OnNextPane();
+  void OnFileOpen();
+  void OnFileSave();
+  void OnFileSaveAs();
+  void OnRecentFile(int index);
+
+  FrameServices m_services;
+  wxSplitterWindow* m_splitter = nullptr;
+  CLeftView* m_tree = nullptr;
+  CQuarryView* m_list = nullptr;
+  int m_datePane = 4;
+  int m_timePane = 5;
+  wxTimer m_clock;
+  wxMenu* m_fileMenu = nullptr;
+  int m_recentPosition = 0;  // position of the first recent-file item in the File menu
+  int m_activePane = 0;
+  wxRect m_normalRect;
+};
+
+template <typename Command>
+void CMainFrame::RunCommand(Command&& command) {
+  try {
+    command();
+  } catch (const CFileException& error) {
+    m_services.ui.MessageBox(error.what(), MB_OK | MB_ICONERROR);
+  }
+  UpdateFrameTitle();
+}
+
+}  // namespace quarry

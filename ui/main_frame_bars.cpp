@@ -1,0 +1,209 @@
+// The main frame's menu, toolbar, accelerators and status bar with its clock.
+#include <ctime>
+
+#include <wx/accel.h>
+#include <wx/dcclient.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include "ui/art.h"
+#include "ui/command_ids.h"
+#include "ui/command_prompts.h"
+#include "ui/main_frame.h"
+#include "ui/wx_text.h"
+
+namespace quarry {
+
+namespace {
+
+void AppendCommand(wxMenu* menu, int id, const wxString& label, wxItemKind kind = wxITEM_NORMAL) {
+  menu->Append(cmd::WxId(id), label, PromptFor(id).status, kind);
+}
+
+// "%x" or "%X" of the current local time in the user's locale.
+wxString ClockText(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char text[128];
+  const size_t length = std::strftime(text, sizeof text, format, &local);
+  return wxString(text, wxConvLibc, length);
+}
+
+constexpr int kIndicatorPanes = 3;
+const char* const kIndicators[kIndicatorPanes] = {"CAP", "NUM", "SCRL"};
+const wxKeyCode kIndicatorKeys[kIndicatorPanes] = {WXK_CAPITAL, WXK_NUMLOCK, WXK_SCROLL};
+
+}  // namespace
+
+void CMainFrame::CreateMainMenu() {
+  auto* menuBar = new wxMenuBar;
+
+  m_fileMenu = new wxMenu;
+  AppendCommand(m_fileMenu, cmd::kFileNew, "&New\tCtrl+N");
+  AppendCommand(m_fileMenu, cmd::kFileOpen, "&Open...\tCtrl+O");
+  AppendCommand(m_fileMenu, cmd::kFileSave, "&Save\tCtrl+S");
+  AppendCommand(m_fileMenu, cmd::kFileSaveAs, "Save &As...");
+  m_fileMenu->AppendSeparator();
+  m_recentPosition = static_cast<int>(m_fileMenu->GetMenuItemCount());
+  m_fileMenu->AppendSeparator();
+  AppendCommand(m_fileMenu, cmd::kAppExit, "E&xit");
+  menuBar->Append(m_fileMenu, "&File");
+
+  auto* edit = new wxMenu;
+  AppendCommand(edit, cmd::kEditUndo, "&Undo\tCtrl+Z");
+  edit->AppendSeparator();
+  AppendCommand(edit, cmd::kEditCut, "Cu&t\tCtrl+X");
+  AppendCommand(edit, cmd::kEditCopy, "&Copy\tCtrl+C");
+  AppendCommand(edit, cmd::kEditPaste, "&Paste\tCtrl+V");
+  edit->AppendSeparator();
+  AppendCommand(edit, cmd::kRename, "&Rename");
+  menuBar->Append(edit, "&Edit");
+
+  auto* object = new wxMenu;
+  AppendCommand(object, cmd::kInsert, "&Insert");
+  AppendCommand(object, cmd::kExtract, "&Extract");
+  AppendCommand(object, cmd::kDelete, "&Delete");
+  object->AppendSeparator();
+  AppendCommand(object, cmd::kInsertEmptyFolder, "Insert Empty &Folder");
+  menuBar->Append(object, "&Object");
+
+  auto* options = new wxMenu;
+  AppendCommand(options, cmd::kSettings, "&Settings");
+  menuBar->Append(options, "O&ptions");
+
+  auto* view = new wxMenu;
+  AppendCommand(view, cmd::kViewToolbar, "&Toolbar", wxITEM_CHECK);
+  AppendCommand(view, cmd::kViewStatusBar, "&Status Bar", wxITEM_CHECK);
+  menuBar->Append(view, "&View");
+
+  auto* help = new wxMenu;
+  AppendCommand(help, cmd::kAppAbout, "&About Quarry...");
+  menuBar->Append(help, "&Help");
+
+  SetMenuBar(menuBar);
+  UpdateRecentFileMenu();
+}
+
+void CMainFrame::UpdateRecentFileMenu() {
+  for (int i = 0; i < cmd::kRecentFileCount; ++i) {
+    const int id = cmd::WxId(cmd::kFileMru1 + i);
+    if (m_fileMenu->FindItem(id)) m_fileMenu->Destroy(id);
+  }
+  const std::vector<std::string> files = m_services.app.RecentFiles();
+  if (files.empty()) {
+    m_fileMenu->Insert(m_recentPosition, cmd::WxId(cmd::kFileMru1), "Recent File", PromptFor(cmd::kFileMru1).status);
+    m_fileMenu->Enable(cmd::WxId(cmd::kFileMru1), false);
+    return;
+  }
+  for (size_t i = 0; i < files.size() && i < cmd::kRecentFileCount; ++i) {
+    wxString path = ToWx(files[i]);
+    path.Replace("&", "&&");
+    const int id = cmd::kFileMru1 + static_cast<int>(i);
+    m_fileMenu->Insert(m_recentPosition + i, cmd::WxId(id), wxString::Format("&%zu %s", i + 1, path), PromptFor(id).status);
+  }
+}
+
+void CMainFrame::CreateMainToolBar() {
+  wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, cmd::WxId(cmd::kViewToolbar));
+  bar->SetToolBitmapSize(wxSize(16, 16));
+  const std::vector<wxBitmap> images = ToolbarImages();
+  struct Button {
+    int id;
+    bool separatorBefore;
+    bool check;
+  };
+  const Button buttons[] = {
+      {cmd::kFileNew, false, false},       {cmd::kFileOpen, false, false},      {cmd::kFileSave, false, false},
+      {cmd::kExtract, true, false},        {cmd::kInsert, false, false},        {cmd::kDelete, false, false},
+      {cmd::kEditCut, true, false},        {cmd::kEditCopy, false, false},      {cmd::kEditPaste, false, false},
+      {cmd::kFilePrint, true, false},      {cmd::kViewLargeIcon, true, true},   {cmd::kViewSmallIcon, false, true},
+      {cmd::kViewList, false, true},       {cmd::kViewDetails, false, true},    {cmd::kAppAbout, true, false},
+  };
+  for (size_t i = 0; i < std::size(buttons); ++i) {
+    const Button& button = buttons[i];
+    if (button.separatorBefore) bar->AddSeparator();
+    const CommandPrompt prompt = PromptFor(button.id);
+    bar->AddTool(cmd::WxId(button.id), prompt.tooltip, images[i], prompt.tooltip, button.check ? wxITEM_CHECK : wxITEM_NORMAL);
+    bar->SetToolLongHelp(cmd::WxId(button.id), prompt.status);
+  }
+  bar->Realize();
+}
+
+void CMainFrame::CreateAccelerators() {
+  // The menu items carry Ctrl+N, O, S, Z, X, C and V; these are the others.
+  wxAcceleratorEntry entries[] = {
+      {wxACCEL_ALT, WXK_BACK, cmd::WxId(cmd::kEditUndo)},
+      {wxACCEL_SHIFT, WXK_DELETE, cmd::WxId(cmd::kEditCut)},
+      {wxACCEL_CTRL, WXK_INSERT, cmd::WxId(cmd::kEditCopy)},
+      {wxACCEL_SHIFT, WXK_INSERT, cmd::WxId(cmd::kEditPaste)},
+      {wxACCEL_NORMAL, WXK_F6, cmd::WxId(cmd::kNextPane)},
+      {wxACCEL_SHIFT, WXK_F6, cmd::WxId(cmd::kPrevPane)},
+  };
+  SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(entries)), entries));
+}
+
+void CMainFrame::CreateMainStatusBar() {
+  wxStatusBar* bar = CreateStatusBar(1 + kIndicatorPanes, wxSTB_DEFAULT_STYLE, cmd::WxId(cmd::kViewStatusBar));
+  int widths[1 + kIndicatorPanes] = {-1};
+  for (int i = 0; i < kIndicatorPanes; ++i) widths[1 + i] = PaneWidthFor(kIndicators[i]);
+  bar->SetStatusWidths(1 + kIndicatorPanes, widths);
+  SetStatusBarPane(kMessagePane);
+  SetStatusText("Ready", kMessagePane);
+}
+
+void CMainFrame::AddClockPanes() {
+  wxStatusBar* bar = GetStatusBar();
+  m_datePane = 1 + kIndicatorPanes;
+  m_timePane = m_datePane + 1;
+  const int count = m_timePane + 1;
+  std::vector<int> widths(count);
+  for (int i = 0; i < count; ++i) widths[i] = i < bar->GetFieldsCount() ? bar->GetStatusWidth(i) : 0;
+  widths[m_datePane] = PaneWidthFor("Date");
+  widths[m_timePane] = PaneWidthFor("Time");
+  bar->SetFieldsCount(count, widths.data());
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { UpdateClockPanes(); }, cmd::kClockTimer);
+  m_clock.Start(1000);
+  UpdateClockPanes();
+  UpdateIndicatorPanes();
+}
+
+int CMainFrame::PaneWidthFor(const wxString& text) const {
+  wxStatusBar* bar = GetStatusBar();
+  wxClientDC dc(bar ? static_cast<wxWindow*>(bar) : const_cast<CMainFrame*>(this));
+  dc.SetFont(bar ? bar->GetFont() : GetFont());
+  // The field's own margins come on top of the text, so nothing is clipped.
+  return dc.GetTextExtent(text).x + 2 * (bar ? bar->GetBorderX() : 0) + 8;
+}
+
+void CMainFrame::SetPaneText(int pane, const wxString& text, bool fitWidth) {
+  wxStatusBar* bar = GetStatusBar();
+  if (!bar || pane >= bar->GetFieldsCount()) return;
+  if (fitWidth) {
+    std::vector<int> widths(bar->GetFieldsCount());
+    for (int i = 0; i < bar->GetFieldsCount(); ++i) widths[i] = bar->GetStatusWidth(i);
+    int width = PaneWidthFor(text);
+    // The size grip takes room from the last pane.
+    if (pane == bar->GetFieldsCount() - 1 && bar->HasFlag(wxSTB_SIZEGRIP)) width += bar->GetSize().y;
+    if (widths[pane] != width) {
+      widths[pane] = width;
+      bar->SetStatusWidths(bar->GetFieldsCount(), widths.data());
+    }
+  }
+  if (bar->GetStatusText(pane) != text) bar->SetStatusText(text, pane);
+}
+
+void CMainFrame::UpdateClockPanes() {
+  SetPaneText(m_datePane, ClockText("%x"), true);
+  SetPaneText(m_timePane, ClockText("%X"), true);
+}
+
+void CMainFrame::UpdateIndicatorPanes() {
+  for (int i = 0; i < kIndicatorPanes; ++i) {
+    SetPaneText(1 + i, wxGetKeyState(kIndicatorKeys[i]) ? kIndicators[i] : "", false);
+  }
+}
+
+}  // namespace quarry

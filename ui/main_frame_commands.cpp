@@ -1,0 +1,199 @@
+// The main frame's command routing: file and application commands, display
+// modes, panes, keys, the context menu and the object commands.
+#include <memory>
+
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+#include "ui/command_ids.h"
+#include "ui/left_view.h"
+#include "ui/main_frame.h"
+#include "ui/quarry_view.h"
+
+namespace quarry {
+
+namespace {
+
+struct ListStyleRow {
+  int id;
+  int mode;  // -1: no mode of its own
+};
+
+constexpr ListStyleRow kListStyles[] = {
+    {cmd::kViewSmallIcon, kModeSmallIcons}, {cmd::kViewLargeIcon, kModeLargeIcons},
+    {cmd::kViewList, kModeList},            {cmd::kViewDetails, kModeDetails},
+    {cmd::kViewLineUp, -1},                 {cmd::kViewByName, -1},
+};
+
+int ModeOf(int id) {
+  for (const ListStyleRow& row : kListStyles) {
+    if (row.id == id) return row.mode;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void CMainFrame::ExecuteCommand(int command) {
+  wxCommandEvent event(wxEVT_MENU, cmd::WxId(command));
+  event.SetEventObject(this);
+  ProcessWindowEvent(event);
+}
+
+void CMainFrame::BindCommand(int id, void (CMainFrame::*handler)()) {
+  Bind(wxEVT_MENU, [this, handler](wxCommandEvent&) { RunCommand([this, handler] { (this->*handler)(); }); },
+       cmd::WxId(id));
+}
+
+void CMainFrame::BindCommands() {
+  BindCommand(cmd::kFileOpen, &CMainFrame::OnFileOpen);
+  BindCommand(cmd::kFileSave, &CMainFrame::OnFileSave);
+  BindCommand(cmd::kFileSaveAs, &CMainFrame::OnFileSaveAs);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { RunCommand([this] { m_services.app.OnFileNew(); }); },
+       cmd::WxId(cmd::kFileNew));
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_services.app.OnAppAbout(); }, cmd::WxId(cmd::kAppAbout));
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, cmd::WxId(cmd::kAppExit));
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent& event) { OnRecentFile(cmd::CommandOf(event.GetId()) - cmd::kFileMru1); },
+      cmd::WxId(cmd::kFileMru1), cmd::WxId(cmd::kFileMru1 + cmd::kRecentFileCount - 1));
+
+  BindCommand(cmd::kDelete, &CMainFrame::OnDelete);
+  BindCommand(cmd::kExtract, &CMainFrame::OnExtract);
+  BindCommand(cmd::kInsert, &CMainFrame::OnInsert);
+  BindCommand(cmd::kSettings, &CMainFrame::OnSettings);
+  BindCommand(cmd::kEditUndo, &CMainFrame::OnUndo);
+  BindCommand(cmd::kInsertEmptyFolder, &CMainFrame::OnInsertEmptyFolder);
+  BindCommand(cmd::kRename, &CMainFrame::OnRename);
+
+  Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnListStyle(cmd::CommandOf(event.GetId())); },
+       cmd::WxId(cmd::kViewSmallIcon), cmd::WxId(cmd::kViewByName));
+  Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateListStyle, this, cmd::WxId(cmd::kViewSmallIcon),
+       cmd::WxId(cmd::kViewByName));
+
+  // Commands without a handler are shown disabled.
+  for (int id : {cmd::kEditCut, cmd::kEditCopy, cmd::kEditPaste, cmd::kFilePrint}) {
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, cmd::WxId(id));
+  }
+
+  BindCommand(cmd::kNextPane, &CMainFrame::OnNextPane);
+  BindCommand(cmd::kPrevPane, &CMainFrame::OnNextPane);
+
+  // The View menu's toggles carry the ids of the bars they show and hide.
+  for (wxWindow* bar : {static_cast<wxWindow*>(GetToolBar()), static_cast<wxWindow*>(GetStatusBar())}) {
+    Bind(wxEVT_MENU, [this, bar](wxCommandEvent&) {
+      bar->Show(!bar->IsShown());
+      SendSizeEvent();
+    }, bar->GetId());
+    Bind(wxEVT_UPDATE_UI, [bar](wxUpdateUIEvent& event) { event.Check(bar->IsShown()); }, bar->GetId());
+  }
+
+  Bind(wxEVT_CONTEXT_MENU, &CMainFrame::ShowContextMenu, this);
+}
+
+void CMainFrame::OnFileOpen() {
+  // Opening discards the document: ask first, as every other way of opening does.
+  if (!m_services.app.SaveModified()) return;
+  m_services.doc.OnFileOpen();
+}
+
+void CMainFrame::OnFileSave() { m_services.doc.OnFileSave(); }
+
+void CMainFrame::OnFileSaveAs() { m_services.doc.OnFileSaveAs(); }
+
+void CMainFrame::OnRecentFile(int index) {
+  const std::vector<std::string> files = m_services.app.RecentFiles();
+  if (index < 0 || index >= static_cast<int>(files.size())) return;
+  const std::string path = files[index];
+  RunCommand([&] { m_services.app.OpenArchive(path); });
+}
+
+void CMainFrame::OnNextPane() {
+  // With two panes the next and the previous pane are the same one.
+  SetActivePane(m_activePane == 0 ? 1 : 0);
+}
+
+void CMainFrame::OnListStyle(int id) {
+  CQuarryView* list = GetListPane();
+  if (!list) return;
+  if (id == cmd::kViewLineUp) {
+    list->Arrange(wxLIST_ALIGN_SNAP_TO_GRID);
+    return;
+  }
+  const int mode = ModeOf(id);
+  if (mode < 0) return;
+  list->SetMode(static_cast<ListMode>(mode));
+  StoreViewMode(m_services.profile, mode);
+  list->ShowFolderFiles(GetTreePane() ? GetTreePane()->GetSelectedHandle() : 0);
+}
+
+void CMainFrame::OnUpdateListStyle(wxUpdateUIEvent& event) {
+  CQuarryView* list = GetListPane();
+  if (!list) {
+    event.Enable(false);
+    return;
+  }
+  const ListMode mode = list->GetMode();
+  const int command = cmd::CommandOf(event.GetId());
+  if (command == cmd::kViewLineUp) {
+    event.Enable(mode == kModeLargeIcons || mode == kModeSmallIcons);
+    return;
+  }
+  event.Enable(true);
+  const int own = ModeOf(command);
+  if (own >= 0) event.Check(own == mode);
+}
+
+void CMainFrame::OnPaneKeyDown(int keyCode, int modifiers) {
+  // Shift+Delete, Ctrl+Insert and Shift+Insert belong to the clipboard.
+  const bool clipboardKey = (keyCode == WXK_DELETE && modifiers == wxMOD_SHIFT) ||
+                            (keyCode == WXK_INSERT && (modifiers == wxMOD_SHIFT || modifiers == wxMOD_CONTROL));
+  if (clipboardKey) return;
+  int id = 0;
+  switch (keyCode) {
+    case WXK_DELETE:
+    case WXK_NUMPAD_DELETE: id = cmd::kDelete; break;
+    case WXK_INSERT:
+    case WXK_NUMPAD_INSERT: id = cmd::kInsert; break;
+    case WXK_SPACE:
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER: id = cmd::kExtract; break;
+    default: return;
+  }
+  ExecuteCommand(id);
+}
+
+void CMainFrame::OnPaneDoubleClick() { ExecuteCommand(cmd::kExtract); }
+
+wxPoint CMainFrame::ContextMenuPosition(const wxPoint& screenPoint) const {
+  if (screenPoint != wxDefaultPosition) return screenPoint;
+  return ClientToScreen(wxPoint(0, 0)) + wxPoint(5, 5);
+}
+
+wxMenu* CMainFrame::CreateContextMenu() {
+  auto* menu = new wxMenu;
+  menu->Append(cmd::WxId(cmd::kExtract), "E&xtract");
+  menu->Append(cmd::WxId(cmd::kDelete), "&Delete");
+  menu->Append(cmd::WxId(cmd::kInsert), "&Insert");
+  menu->AppendSeparator();
+  menu->Append(cmd::WxId(cmd::kInsertEmptyFolder), "Insert Empty &Folder");
+  menu->AppendSeparator();
+  menu->Append(cmd::WxId(cmd::kRename), "&Rename");
+  return menu;
+}
+
+void CMainFrame::ShowContextMenu(wxContextMenuEvent& event) {
+  std::unique_ptr<wxMenu> menu(CreateContextMenu());
+  PopupMenu(menu.get(), ScreenToClient(ContextMenuPosition(event.GetPosition())));
+}
+
+// The object commands are filled in with their dialogs and edits.
+void CMainFrame::OnInsert() {}
+void CMainFrame::OnExtract() {}
+void CMainFrame::OnDelete() {}
+void CMainFrame::OnRename() {}
+void CMainFrame::OnInsertEmptyFolder() {}
+void CMainFrame::OnUndo() {}
+void CMainFrame::OnSettings() {}
+
+}  // namespace quarry

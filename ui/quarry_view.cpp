@@ -1,0 +1,131 @@
+#include "ui/quarry_view.h"
+
+#include <algorithm>
+#include <array>
+
+#include <wx/utils.h>
+
+#include "ui/file_list_text.h"
+#include "ui/main_frame.h"
+#include "ui/wx_text.h"
+
+namespace quarry {
+
+namespace {
+
+long StyleOf(ListMode mode) {
+  switch (mode) {
+    case kModeLargeIcons: return wxLC_ICON;
+    case kModeDetails: return wxLC_REPORT;
+    case kModeSmallIcons: return wxLC_SMALL_ICON;
+    case kModeList: return wxLC_LIST;
+  }
+  return wxLC_REPORT;
+}
+
+struct Column {
+  const char* heading;
+  wxListColumnFormat alignment;
+  int width;
+  const char* widestText;  // a column never starts narrower than this
+};
+
+constexpr std::array<Column, 6> kColumns{{
+    {"Name", wxLIST_FORMAT_LEFT, 150, ""},
+    {"Size", wxLIST_FORMAT_RIGHT, 60, "88888 Kb"},
+    {"Type", wxLIST_FORMAT_LEFT, 80, "Unspecified"},
+    {"Modified", wxLIST_FORMAT_LEFT, 70, "88:88:88 88/88/8888"},
+    {"ID", wxLIST_FORMAT_RIGHT, 50, "88888"},
+    {"Offset", wxLIST_FORMAT_RIGHT, 50, "0x88888888"},
+}};
+
+// Cell text and margins, as the control draws them.
+constexpr int kCellMargin = 14;
+
+}  // namespace
+
+CQuarryView::CQuarryView(wxWindow* parent, CMainFrame& frame, wxImageList* images, int viewMode)
+    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(100, 100),
+                 wxLC_REPORT | wxLC_EDIT_LABELS | wxBORDER_SUNKEN),
+      m_frame(frame),
+      m_images(images),
+      // Only the low two bits choose the display mode.
+      m_mode(static_cast<ListMode>(viewMode & 3)) {
+  Bind(wxEVT_LIST_KEY_DOWN, &CQuarryView::OnKeyDown, this);
+  GetInputWindow()->Bind(wxEVT_LEFT_DCLICK, &CQuarryView::OnDoubleClick, this);
+  SetSingleStyle(StyleOf(m_mode));
+}
+
+CQuarryDoc* CQuarryView::GetDocument() const { return static_cast<CQuarryDoc*>(CView::GetDocument()); }
+
+wxWindow* CQuarryView::GetInputWindow() const { return reinterpret_cast<wxWindow*>(m_mainWin); }
+
+void CQuarryView::OnInitialUpdate() {
+  DeleteAllItems();
+  if (m_images) {
+    SetImageList(m_images, wxIMAGE_LIST_NORMAL);
+    SetImageList(m_images, wxIMAGE_LIST_SMALL);
+  }
+  // Columns can only be changed in details mode; they stay for the others.
+  wxWindowUpdateLocker noRedraw(this);
+  if (m_mode != kModeDetails) SetSingleStyle(wxLC_REPORT);
+  DeleteAllColumns();
+  for (size_t i = 0; i < kColumns.size(); ++i) {
+    // The given widths suit a small font; with the desktop's font they would cut times and offsets.
+    const Column& column = kColumns[i];
+    const int width = std::max(column.width, GetTextExtent(column.widestText).x + kCellMargin);
+    InsertColumn(static_cast<long>(i), column.heading, column.alignment, width);
+  }
+  if (m_mode != kModeDetails) SetSingleStyle(StyleOf(m_mode));
+}
+
+void CQuarryView::OnUpdate(CView*) {
+  // The tree was rebuilt with nothing selected: rows of the old tables would
+  // match no entry any more.
+  DeleteAllItems();
+}
+
+void CQuarryView::SetMode(ListMode mode) {
+  m_mode = mode;
+  SetSingleStyle(StyleOf(mode));
+}
+
+void CQuarryView::ShowFolderFiles(HTREEITEM folderItem) {
+  wxWindowUpdateLocker noRedraw(this);
+  DeleteAllItems();
+  CQuarryDoc* doc = GetDocument();
+  // No selection shows nothing, even if some folder has no item either.
+  if (!doc || doc->m_fileCount <= 0 || folderItem == 0) return;
+  // Sub-items exist only in details mode; in the list mode they are not shown.
+  const bool details = m_mode == kModeDetails;
+  long row = 0;
+  for (int i = 0; i < doc->m_fileCount; ++i) {
+    const FileEntry& file = doc->m_files[i];
+    if (file.folder < 0 || file.folder >= doc->m_folderCount) continue;
+    if (doc->m_folders[file.folder].treeItem != folderItem) continue;
+    const FileTypeInfo type = LookUpFileType(file.type);
+    row = InsertItem(row, ToWx(ListDisplayName(file.name)), type.image);
+    if (details) {
+      SetItem(row, 1, SizeText(file.size));
+      SetItem(row, 2, type.name);
+      SetItem(row, 3, TimeText(file.time));
+      SetItem(row, 4, IdText(file.id));
+      SetItem(row, 5, OffsetText(file.offset));
+    }
+    ++row;
+  }
+}
+
+void CQuarryView::OnKeyDown(wxListEvent& event) {
+  // The list's key event carries no modifiers; the keyboard's state does.
+  m_frame.OnPaneKeyDown(event.GetKeyCode(), wxGetMouseState().GetModifiers());
+  event.Skip();
+}
+
+void CQuarryView::OnDoubleClick(wxMouseEvent& event) {
+  // The control selects the item first; Extract then acts on the selection.
+  event.Skip();
+  CallAfter([this] { m_frame.OnPaneDoubleClick(); });
+}
+
+}  // namespace quarry

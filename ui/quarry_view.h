@@ -1,0 +1,44 @@
+#pragma once
+#include <wx/listctrl.h>
+#include <wx/wupdlock.h>
+
+#include "archive/document_views.h"
+#include "archive/quarry_doc.h"
+#include "platform/document.h"
+
+namespace quarry {
+
+class CMainFrame;
+
+// The list's display modes, as stored in "ViewMode".
+enum ListMode { kModeLargeIcons = 0, kModeDetails = 1, kModeSmallIcons = 2, kModeList = 3 };
+
+// The file list, the right pane: the files of one folder, refilled by
+// ShowFolderFiles.
+class CQuarryView : public wxListCtrl, public CView, public IFileListView {
+ public:
+  CQuarryView(wxWindow* parent, CMainFrame& frame, wxImageList* images, int viewMode);
+
+  CQuarryDoc* GetDocument() const;
+  // Empties the list and sets up its images and columns.
+  void OnInitialUpdate();
+  // A document update empties the list; the tree's selection refills it.
+  void OnUpdate(CView* sender) override;
+  void ShowFolderFiles(HTREEITEM folderItem) override;
+
+  ListMode GetMode() const { return m_mode; }
+  void SetMode(ListMode mode);
+
+  // The window that receives the list's mouse and keyboard input.
+  wxWindow* GetInputWindow() const;
+
+ private:
+  void OnKeyDown(wxListEvent& event);
+  void OnDoubleClick(wxMouseEvent& event);
+
+  CMainFrame& m_frame;
+  wxImageList* m_images;  // shared with the tree, owned by the application
+  ListMode m_mode;
+};
+
+}  // namespace quarry

@@ -1,0 +1,122 @@
+#include "ui/wx_ui_services.h"
+
+#include <wx/app.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/tokenzr.h>
+#include <wx/utils.h>
+
+#include "ui/wx_text.h"
+
+namespace quarry {
+
+namespace {
+
+wxWindow* OwnerOf(OwnerWindow owner) {
+  return owner ? static_cast<wxWindow*>(owner) : wxTheApp->GetTopWindow();
+}
+
+wxString CaseCoveringPattern(const wxString& pattern) {
+  wxArrayString forms;
+  for (const wxString& one : wxStringTokenize(pattern, ";")) {
+    for (const wxString& form : {one, one.Lower(), one.Upper()}) {
+      if (forms.Index(form) == wxNOT_FOUND) forms.Add(form);
+    }
+  }
+  return wxJoin(forms, ';');
+}
+
+}  // namespace
+
+wxString ToWildcard(const std::string& filter) {
+  wxString text = ToWx(filter);
+  while (text.EndsWith("|")) text.RemoveLast();
+  const wxArrayString parts = wxStringTokenize(text, "|", wxTOKEN_RET_EMPTY_ALL);
+  wxString wildcard;
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    if (!wildcard.empty()) wildcard += "|";
+    wildcard += parts[i] + "|" + CaseCoveringPattern(parts[i + 1]);
+  }
+  return wildcard;
+}
+
+CWxUiServices::CWxUiServices(wxFileHistory& history, std::function<void()> onRecentFilesChanged)
+    : m_history(history), m_onRecentFilesChanged(std::move(onRecentFilesChanged)) {}
+
+CWxUiServices::~CWxUiServices() = default;
+
+int CWxUiServices::MessageBox(const std::string& text, unsigned type) {
+  long style = 0;
+  switch (type & MB_BUTTONMASK) {
+    case MB_OKCANCEL: style = wxOK | wxCANCEL; break;
+    case MB_YESNO: style = wxYES_NO; break;
+    case MB_YESNOCANCEL: style = wxYES_NO | wxCANCEL; break;
+    default: style = wxOK; break;
+  }
+  switch (type & 0xF0) {
+    case MB_ICONERROR: style |= wxICON_ERROR; break;
+    case MB_ICONQUESTION: style |= wxICON_QUESTION; break;
+    case MB_ICONWARNING: style |= wxICON_WARNING; break;
+    case MB_ICONINFORMATION: style |= wxICON_INFORMATION; break;
+    default: break;
+  }
+  // A busy cursor must not stay over a question.
+  const bool wasBusy = m_busy != nullptr;
+  m_busy.reset();
+  wxMessageDialog dialog(OwnerOf(nullptr), ToWx(text), "Quarry", style);
+  const int answer = dialog.ShowModal();
+  if (wasBusy) m_busy = std::make_unique<wxBusyCursor>();
+  switch (answer) {
+    case wxID_YES: return IDYES;
+    case wxID_NO: return IDNO;
+    case wxID_CANCEL: return IDCANCEL;
+    default: return IDOK;
+  }
+}
+
+std::string CWxUiServices::BrowseForFolder(OwnerWindow owner, const std::string& title) {
+  wxDirDialog dialog(OwnerOf(owner), ToWx(title), wxString(), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+  return dialog.ShowModal() == wxID_OK ? FromWx(dialog.GetPath()) : std::string();
+}
+
+bool CWxUiServices::OpenFileDialog(const FileDialogRequest& request, std::vector<std::string>& paths) {
+  long style = wxFD_OPEN;
+  if (request.mustExist) style |= wxFD_FILE_MUST_EXIST;
+  if (request.multiSelect) style |= wxFD_MULTIPLE;
+  wxFileDialog dialog(OwnerOf(request.owner), "Open", ToWx(request.initialFolder), wxString(),
+                      ToWildcard(request.filter), style);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  wxArrayString chosen;
+  dialog.GetPaths(chosen);
+  paths.clear();
+  for (const wxString& path : chosen) paths.push_back(FromWx(path));
+  return !paths.empty();
+}
+
+bool CWxUiServices::SaveFileDialog(const FileDialogRequest& request, std::string& path) {
+  long style = wxFD_SAVE;
+  if (request.confirmOverwrite) style |= wxFD_OVERWRITE_PROMPT;
+  wxFileDialog dialog(OwnerOf(request.owner), "Save As", ToWx(request.initialFolder), wxString(),
+                      ToWildcard(request.filter), style);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  wxFileName chosen(dialog.GetPath());
+  // A name typed without an extension gets the default one.
+  if (!chosen.HasExt() && !request.defaultExtension.empty()) {
+    chosen.SetExt(ToWx(request.defaultExtension).AfterFirst('.'));
+  }
+  path = FromWx(chosen.GetFullPath());
+  return true;
+}
+
+void CWxUiServices::AddToRecentFileList(const std::string& path) {
+  m_history.AddFileToHistory(ToWx(path));
+  if (m_onRecentFilesChanged) m_onRecentFilesChanged();
+}
+
+void CWxUiServices::BeginProgress(const std::string&) { m_busy = std::make_unique<wxBusyCursor>(); }
+
+void CWxUiServices::EndProgress() { m_busy.reset(); }
+
+}  // namespace quarry
