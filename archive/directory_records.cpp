@@ -47,7 +47,11 @@ std::string DecodeTypeField(const uint8_t* field) {
   return type;
 }
 
-std::string StoredName(std::string_view name) {
+std::string StoredName(std::string_view name, std::string_view type) {
+  // Cutting ".DTX" at its last dot would keep it whole, and it would load as ".DTX.DTX".
+  if (name.size() > type.size() && name[name.size() - type.size() - 1] == '.' && name.ends_with(type)) {
+    return std::string(name.substr(0, name.size() - type.size() - 1));
+  }
   const size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return std::string(name);
   return std::string(name.substr(0, dot));

@@ -40,8 +40,10 @@ void AppendFileRecord(std::vector<uint8_t>& image, const FileRecord& record);
 std::array<uint8_t, kTypeFieldSize> EncodeTypeField(std::string_view type);
 std::string DecodeTypeField(const uint8_t* field);
 
-// The part of an entry name a file record stores: up to its last dot, or the
-// whole name when it has no dot or its last dot is its first character.
-std::string StoredName(std::string_view name);
+// The part of an entry name a file record stores. A name that ends in a dot
+// and its type loses just that ending, as a load puts the two back together;
+// any other name is cut at its last dot, or kept whole when it has no dot or
+// its last dot is its first character.
+std::string StoredName(std::string_view name, std::string_view type);
 
 }  // namespace quarry

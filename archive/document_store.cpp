@@ -32,7 +32,7 @@ bool CQuarryDoc::CheckStorable() {
     const FileEntry& entry = m_files[i];
     const std::string name = entry.DisplayName();
     // The record holds the name up to its last dot; the type has a field of its own.
-    if (StoredName(name).size() > kMaxNameLength) {
+    if (StoredName(name, entry.type).size() > kMaxNameLength) {
       m_ui.MessageBox(Format(msg::kSaveFileNameTooLong, name.c_str()), MB_OK | MB_ICONERROR);
       return false;
     }
@@ -150,7 +150,8 @@ bool CQuarryDoc::WriteDirectories(CArchive& ar, StoreResult& result) {
       const FileEntry& entry = m_files[i];
       if (entry.folder != d || result.offsets[i] == 0) continue;
       const std::string name = entry.DisplayName();
-      AppendFileRecord(image, {result.offsets[i], entry.size, entry.time, entry.id, entry.type, StoredName(name)});
+      AppendFileRecord(image,
+                       {result.offsets[i], entry.size, entry.time, entry.id, entry.type, StoredName(name, entry.type)});
       header.maxFileNameLen = std::max(header.maxFileNameLen, static_cast<uint32_t>(name.size()));
     }
     result.dirSize[d] = static_cast<uint32_t>(image.size() - start);

@@ -58,11 +58,18 @@ TEST(Format, TypeCodesAreStoredReversed) {
   }
 }
 
+// A load gives the stored name, a dot and the type; the stored name is what
+// brings the entry's name back.
 TEST(Format, StoredNameIsTheNameUpToItsLastDot) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"TEXTURE.DTX", "TEXTURE"}, {"a.b.c", "a.b"}, {"noext", "noext"},
-      {".hidden", ".hidden"},     {"trail.", "trail"}, {"", ""}};
-  for (const auto& [name, stored] : cases) EXPECT_EQ(StoredName(name), stored) << name;
+  const struct {
+    const char *name, *type, *stored;
+  } cases[] = {
+      {"TEXTURE.DTX", "DTX", "TEXTURE"}, {"a.b.c", "c", "a.b"},  {"noext", "", "noext"},
+      {".hidden", "", ".hidden"},        {"trail.", "", "trail"}, {"", "", ""},
+      {"renamed.TXT", "DTX", "renamed"},  // a renamed entry keeps its type
+      {".DTX", "DTX", ""},               {".", "", ""},           {"a.B.C", "B.C", "a"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StoredName(c.name, c.type), c.stored) << c.name << " " << c.type;
 }
 
 TEST(Format, RecordsHaveTheirFixedLayout) {
