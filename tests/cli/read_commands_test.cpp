@@ -91,14 +91,27 @@ TEST_F(ReadCommands, VerifyPassesASoundArchive) {
   EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
-TEST_F(ReadCommands, VerifyReportsContentsOutsideTheContentsArea) {
-  Bytes bytes = BuildRez(SampleTree());
-  // The header says the contents end before the last entry's contents do.
-  Put32(bytes, kHeaderPosition + 16, 190);
-  const CliResult r = RunCli({"verify", Archive(bytes)});
-  EXPECT_EQ(r.status, 1);
-  ASSERT_EQ(Lines(r.out).size(), 1u) << r.out;
-  EXPECT_NE(r.out.find("readme.TXT"), std::string::npos) << r.out;
+TEST_F(ReadCommands, VerifyReportsWhatLiesOutsideTheContentsArea) {
+  struct Case {
+    uint32_t dataEnd;
+    std::vector<std::string> named;  // one problem line naming each
+  };
+  const std::vector<Case> cases = {
+      // The header says the contents end before the last entry's contents do.
+      {190, {"readme.TXT"}},
+      // ... or before they begin, or past the end of the file.
+      {171, {"brick.DTX", "sky.DTX", "boom.WAV", "readme.TXT"}},
+      {1000000, {"header"}},
+  };
+  for (const Case& c : cases) {
+    Bytes bytes = BuildRez(SampleTree());
+    Put32(bytes, kHeaderPosition + 16, c.dataEnd);
+    const CliResult r = RunCli({"verify", Archive(bytes)});
+    EXPECT_EQ(r.status, 1) << c.dataEnd;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), c.named.size()) << r.out;
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_NE(lines[i].find(c.named[i]), std::string::npos) << lines[i];
+  }
 }
 
 TEST_F(ReadCommands, RefusedArchivesExitTwoAndStayAsTheyWere) {
