@@ -16,6 +16,7 @@ CLeftView::CLeftView(wxWindow* parent, CMainFrame& frame, wxImageList* images)
   Bind(wxEVT_TREE_SEL_CHANGED, &CLeftView::OnSelChanged, this);
   Bind(wxEVT_TREE_KEY_DOWN, &CLeftView::OnKeyDown, this);
   Bind(wxEVT_LEFT_DCLICK, &CLeftView::OnDoubleClick, this);
+  Bind(wxEVT_TREE_END_LABEL_EDIT, &CLeftView::OnFolderLabelEdited, this);
 }
 
 CQuarryDoc* CLeftView::GetDocument() const { return static_cast<CQuarryDoc*>(CView::GetDocument()); }
@@ -82,6 +83,11 @@ void CLeftView::OnDoubleClick(wxMouseEvent& event) {
   // The tree still toggles the item: the event goes on to the control.
   event.Skip();
   m_frame.OnPaneDoubleClick();
+}
+
+void CLeftView::OnFolderLabelEdited(wxTreeEvent& event) {
+  // Until a rename reaches the folder table, the item keeps the folder's name.
+  event.Veto();
 }
 
 }  // namespace quarry

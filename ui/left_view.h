@@ -38,6 +38,8 @@ class CLeftView : public wxTreeCtrl, public CView, public IFolderTreeView {
   void OnSelChanged(wxTreeEvent& event);
   void OnKeyDown(wxTreeEvent& event);
   void OnDoubleClick(wxMouseEvent& event);
+  // Commits a folder rename typed in place.
+  void OnFolderLabelEdited(wxTreeEvent& event);
 
   CMainFrame& m_frame;
   wxImageList* m_images;  // shared with the list, owned by the application

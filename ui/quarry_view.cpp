@@ -53,6 +53,7 @@ CQuarryView::CQuarryView(wxWindow* parent, CMainFrame& frame, wxImageList* image
       m_mode(static_cast<ListMode>(viewMode & 3)) {
   Bind(wxEVT_LIST_KEY_DOWN, &CQuarryView::OnKeyDown, this);
   GetInputWindow()->Bind(wxEVT_LEFT_DCLICK, &CQuarryView::OnDoubleClick, this);
+  Bind(wxEVT_LIST_END_LABEL_EDIT, &CQuarryView::OnFileLabelEdited, this);
   SetSingleStyle(StyleOf(m_mode));
 }
 
@@ -126,6 +127,11 @@ void CQuarryView::OnDoubleClick(wxMouseEvent& event) {
   // The control selects the item first; Extract then acts on the selection.
   event.Skip();
   CallAfter([this] { m_frame.OnPaneDoubleClick(); });
+}
+
+void CQuarryView::OnFileLabelEdited(wxListEvent& event) {
+  // Until a rename reaches the file table, the row keeps the file's name.
+  event.Veto();
 }
 
 }  // namespace quarry

@@ -35,6 +35,8 @@ class CQuarryView : public wxListCtrl, public CView, public IFileListView {
  private:
   void OnKeyDown(wxListEvent& event);
   void OnDoubleClick(wxMouseEvent& event);
+  // Commits a file rename typed in place.
+  void OnFileLabelEdited(wxListEvent& event);
 
   CMainFrame& m_frame;
   wxImageList* m_images;  // shared with the tree, owned by the application

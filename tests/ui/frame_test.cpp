@@ -181,6 +181,22 @@ TEST_F(FrameTest, FileErrorEndsTheCommandWithOneMessage) {
   EXPECT_EQ(m_ui.shown[0].type, MB_OK | MB_ICONERROR);
 }
 
+TEST_F(FrameTest, ViewMenuShowsAndHidesTheBars) {
+  ASSERT_TRUE(Start());
+  for (wxWindow* bar : {static_cast<wxWindow*>(Frame().GetToolBar()), static_cast<wxWindow*>(Frame().GetStatusBar())}) {
+    const int command = cmd::CommandOf(bar->GetId());
+    EXPECT_TRUE(bar->IsShown()) << command;
+    Frame().ExecuteCommand(command);
+    EXPECT_FALSE(bar->IsShown()) << command;
+    Frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(Frame().GetMenuBar()->IsChecked(bar->GetId())) << command;
+    Frame().ExecuteCommand(command);
+    EXPECT_TRUE(bar->IsShown()) << command;
+  }
+  EXPECT_EQ(cmd::CommandOf(Frame().GetToolBar()->GetId()), cmd::kViewToolbar);
+  EXPECT_EQ(cmd::CommandOf(Frame().GetStatusBar()->GetId()), cmd::kViewStatusBar);
+}
+
 TEST_F(FrameTest, RecentFileMenuShowsAPlaceholderUntilFilesAreOpened) {
   ASSERT_TRUE(Start());
   wxMenuBar* menus = Frame().GetMenuBar();
