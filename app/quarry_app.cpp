@@ -2,6 +2,8 @@
 
 #include <clocale>
 
+#include <wx/evtloop.h>
+
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
@@ -41,7 +43,10 @@ std::string PlainTitle(const std::string& title) {
 
 }  // namespace
 
-CQuarryApp::CQuarryApp() : m_history(cmd::kRecentFileCount, cmd::WxId(cmd::kFileMru1)) { SetAppName("Quarry"); }
+CQuarryApp::CQuarryApp() : m_history(cmd::kRecentFileCount, cmd::WxId(cmd::kFileMru1)) {
+  SetAppName("Quarry");
+  m_openTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OpenPendingRequests(); });
+}
 
 CQuarryApp::~CQuarryApp() = default;
 
@@ -162,12 +167,21 @@ void CQuarryApp::SaveRecentFiles() {
 }
 
 void CQuarryApp::OnOpenRequest(const std::string& path) {
-  // Answered after the socket's own event has finished.
-  CallAfter([this, path] {
-    if (!m_frame) return;
+  m_pendingOpens.push_back(path);
+  if (!m_openTimer.IsRunning()) m_openTimer.Start(250);
+}
+
+void CQuarryApp::OpenPendingRequests() {
+  // A request that arrives while a dialog or message box is open waits for
+  // it: the command that showed it is still running.
+  if (!m_frame || wxEventLoopBase::GetActive() != GetMainLoop()) return;
+  m_openTimer.Stop();
+  while (!m_pendingOpens.empty() && m_frame) {
+    const std::string path = m_pendingOpens.front();
+    m_pendingOpens.pop_front();
     m_frame->Raise();
     m_frame->RunCommand([&] { OpenArchive(path); });
-  });
+  }
 }
 
 }  // namespace quarry

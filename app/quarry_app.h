@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/filehistory.h>
 #include <wx/imaglist.h>
+#include <wx/timer.h>
 
 #include "archive/quarry_doc.h"
 #include "ui/editor_app.h"
@@ -56,6 +58,7 @@ class CQuarryApp : public wxApp, public IEditorApp {
   void SaveRecentFiles();
   // A file handed over by a second start.
   void OnOpenRequest(const std::string& path);
+  void OpenPendingRequests();
 
   std::unique_ptr<CWxProfile> m_ownProfile;
   std::unique_ptr<CWxUiServices> m_ownUi;
@@ -68,6 +71,8 @@ class CQuarryApp : public wxApp, public IEditorApp {
   CMainFrame* m_frame = nullptr;
   std::unique_ptr<CInstanceLink> m_link;
   bool m_handedOver = false;
+  std::deque<std::string> m_pendingOpens;
+  wxTimer m_openTimer;
 };
 
 

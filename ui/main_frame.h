@@ -124,6 +124,7 @@ class CMainFrame : public wxFrame {
   wxMenu* m_fileMenu = nullptr;
   int m_recentPosition = 0;  // position of the first recent-file item in the File menu
   int m_activePane = 0;
+  bool m_contextMenuPending = false;
   wxRect m_normalRect;
 };
 

@@ -183,8 +183,15 @@ wxMenu* CMainFrame::CreateContextMenu() {
 }
 
 void CMainFrame::ShowContextMenu(wxContextMenuEvent& event) {
-  std::unique_ptr<wxMenu> menu(CreateContextMenu());
-  PopupMenu(menu.get(), ScreenToClient(ContextMenuPosition(event.GetPosition())));
+  // One right click in the list reaches us twice; show one menu, once the click is over.
+  if (m_contextMenuPending) return;
+  m_contextMenuPending = true;
+  const wxPoint at = ContextMenuPosition(event.GetPosition());
+  CallAfter([this, at] {
+    m_contextMenuPending = false;
+    std::unique_ptr<wxMenu> menu(CreateContextMenu());
+    PopupMenu(menu.get(), ScreenToClient(at));
+  });
 }
 
 // The object commands are filled in with their dialogs and edits.
