@@ -6,6 +6,7 @@
 #include <wx/dnd.h>
 
 #include "archive/document_messages.h"
+#include "platform/fault_injection.h"
 #include "platform/text_format.h"
 #include "ui/command_ids.h"
 #include "ui/editor_fixture.h"
@@ -146,6 +147,23 @@ TEST_F(StartTest, ClosePromptYesSavesBeforeClosing) {
     m_ui.saveChoices.clear();
     CloseFrame(true);
   }
+}
+
+TEST_F(StartTest, ClosePromptSaveThatFailsKeepsTheWindow) {
+  const std::string archive = WriteArchive("level.rez", OneFolder("Maps"));
+  const Bytes before = ReadFileBytes(archive);
+  ASSERT_TRUE(Start({archive}));
+  Doc().MarkModified();
+  m_ui.Clear();
+  m_ui.answers.push_back(IDYES);
+  fault::Arm(fault::FileOp::Write, 1, ENOSPC, true);
+  const bool closed = CloseFrame();
+  fault::Disarm();
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(Doc().IsModified());
+  EXPECT_EQ(ReadFileBytes(archive), before);
+  ASSERT_EQ(m_ui.shown.size(), 2u);
+  EXPECT_NE(m_ui.shown[1].text.find("No space left on device"), std::string::npos) << m_ui.shown[1].text;
 }
 
 TEST_F(StartTest, CancelledPromptKeepsTheDocument) {

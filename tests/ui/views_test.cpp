@@ -208,7 +208,8 @@ TEST_F(ViewsTest, StoredViewModeChoosesTheListsModeAtStart) {
     int stored;
     long style;
   };
-  for (const Case c : {Case{0, wxLC_ICON}, {2, wxLC_SMALL_ICON}, {3, wxLC_LIST}, {1, wxLC_REPORT}}) {
+  // Only the low two bits of a stored value choose the mode.
+  for (const Case c : {Case{0, wxLC_ICON}, {2, wxLC_SMALL_ICON}, {3, wxLC_LIST}, {1, wxLC_REPORT}, {6, wxLC_SMALL_ICON}}) {
     StoreInt("ViewMode", c.stored);
     ASSERT_TRUE(Start());
     EXPECT_EQ(List().GetWindowStyleFlag() & wxLC_MASK_TYPE, c.style) << c.stored;
