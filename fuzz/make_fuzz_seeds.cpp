@@ -33,6 +33,30 @@ Bytes WithFolderAfterFile() {
   return bytes;
 }
 
+// Folders up to the table's limit: 254 under the root.
+TestFolder ManyFolders() {
+  TestFolder root;
+  for (int i = 0; i < 254; ++i) root.folders.push_back({"f" + std::to_string(i), i, {}, {}});
+  root.folders.back().files.push_back({"last", "DTX", "z", 1, 1});
+  return root;
+}
+
+// Forty folder records sharing one block of 250 files: the file table's
+// limit reached from a 10 KiB file.
+Bytes SharedBlocks() {
+  TestFolder root;
+  TestFolder shared{"shared", 1, {}, {}};
+  for (int i = 0; i < 250; ++i) shared.files.push_back({"s" + std::to_string(i), "DTX", "", 0, i});
+  shared.files.front().contents = "content";
+  root.folders.push_back(shared);
+  Bytes bytes = BuildRez(root);
+  const uint32_t position = Get32(bytes, 131);
+  const Bytes record(bytes.begin() + position, bytes.end());  // the root block: one folder record
+  for (int copy = 1; copy < 40; ++copy) bytes.insert(bytes.end(), record.begin(), record.end());
+  Put32(bytes, 135, static_cast<uint32_t>(bytes.size() - position));
+  return bytes;
+}
+
 std::vector<std::pair<std::string, Bytes>> Seeds() {
   std::vector<std::pair<std::string, Bytes>> seeds;
   seeds.push_back({"empty-root", BuildRez(TestFolder{})});
@@ -56,6 +80,8 @@ std::vector<std::pair<std::string, Bytes>> Seeds() {
 
   seeds.push_back({"no-data-end", WithoutDataEnd(nested)});
   seeds.push_back({"folder-after-file", WithFolderAfterFile()});
+  seeds.push_back({"many-folders", BuildRez(ManyFolders())});
+  seeds.push_back({"shared-blocks", SharedBlocks()});
   return seeds;
 }
 
