@@ -1,26 +1,4 @@
-// quarry-cli: reads the command line and runs one command.
-#include <map>
-#include <string>
+// quarry-cli: runs the one command its arguments name.
+#include "cli/command_line.h"
 
-#include "cli/arguments.h"
-#include "cli/commands.h"
-
-int main(int argc, char** argv) {
-  using namespace quarry::cli;
-  Invocation inv;
-  const int parsed = ParseArguments(argc, argv, inv);
-  if (parsed >= 0) return parsed;
-  static const std::map<std::string, int (*)(const Invocation&)> kCommands = {
-      {"list", RunList},
-      {"info", RunInfo},
-      {"verify", RunVerify},
-      {"create", RunCreate},
-      {"add", RunAdd},
-      {"extract", RunExtract},
-      {"repack", RunRepack},
-      {"mkdir", RunMkdir},
-      {"rm", RunRm},
-      {"rename", RunRename},
-  };
-  return kCommands.at(inv.command)(inv);
-}
+int main(int argc, char** argv) { return quarry::cli::RunCommandLine(argc, argv); }

@@ -1,0 +1,34 @@
+#include "cli/command_line.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "cli/arguments.h"
+#include "cli/command_line_ui.h"
+#include "cli/command_session.h"
+#include "cli/commands.h"
+#include "platform/file_error.h"
+
+namespace quarry::cli {
+
+int RunCommandLine(int argc, char** argv) {
+  Invocation inv;
+  const int parsed = ParseArguments(argc, argv, inv);
+  if (parsed >= 0) return parsed;
+  static const std::map<std::string, int (*)(const Invocation&)> kCommands = {
+      {"list", RunList},       {"info", RunInfo},   {"verify", RunVerify}, {"create", RunCreate},
+      {"add", RunAdd},         {"extract", RunExtract}, {"repack", RunRepack}, {"mkdir", RunMkdir},
+      {"rm", RunRm},           {"rename", RunRename},
+  };
+  try {
+    return kCommands.at(inv.command)(inv);
+  } catch (const CFileException& error) {
+    // A file-system error inside an open file ends the command, as the
+    // editor's standard error box does; what was written before stays.
+    std::fprintf(stderr, "%s\n", error.what());
+    return kExitReported;
+  }
+}
+
+}  // namespace quarry::cli

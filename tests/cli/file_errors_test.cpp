@@ -1,0 +1,56 @@
+// File-system errors in the middle of a command, injected beneath the file
+// object; these run the commands in this process.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "cli/cli_runner.h"
+#include "cli/command_line.h"
+#include "platform/fault_injection.h"
+
+namespace quarry::test {
+namespace {
+
+using FileErrors = CliTest;
+
+int RunInProcess(std::vector<std::string> args) {
+  args.insert(args.begin(), "quarry-cli");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return cli::RunCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST_F(FileErrors, EndTheCommandWithTheirMessageAndLeaveTheArchive) {
+  const std::string archive = Sample();
+  const Bytes before = ReadFileBytes(archive);
+  struct Case {
+    std::vector<std::string> args;
+    fault::FileOp op;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      // Extraction stops at the first failed write; nothing partial stays.
+      {{"extract", archive, dir / "dest"}, fault::FileOp::Write, 1},
+      // A save that fails changes nothing: the archive is as it was.
+      {{"repack", archive}, fault::FileOp::Write, 2},
+      {{"rm", archive, "readme.TXT"}, fault::FileOp::Sync, 2},
+      {{"repack", archive, dir / "copy.rez"}, fault::FileOp::Write, 2},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStderr();
+    fault::Arm(c.op, 1, ENOSPC, true);
+    const int status = RunInProcess(c.args);
+    fault::Disarm();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status) << ::testing::PrintToString(c.args);
+    EXPECT_NE(err.find(std::strerror(ENOSPC)), std::string::npos) << err;
+    EXPECT_EQ(ReadFileBytes(archive), before) << ::testing::PrintToString(c.args);
+  }
+  for (const std::string& file : ListTree(dir / "dest")) EXPECT_EQ(file.back(), '/') << file;
+  EXPECT_FALSE(std::filesystem::exists(dir / "copy.rez"));
+}
+
+}  // namespace
+}  // namespace quarry::test
