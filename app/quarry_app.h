@@ -44,6 +44,7 @@ class CQuarryApp : public wxApp, public IEditorApp {
   // The six insertion and extraction settings, filled by the frame.
   TransferSettings& Settings() { return m_settings; }
   wxImageList* GetImageList() const { return m_imageList.get(); }
+  wxFileHistory& History() { return m_history; }
 
   bool SaveModified() override;
   void OnFileNew() override;

@@ -206,5 +206,27 @@ TEST_F(FrameTest, RecentFileMenuShowsAPlaceholderUntilFilesAreOpened) {
   EXPECT_FALSE(placeholder->IsEnabled());
 }
 
+TEST_F(FrameTest, RecentFilesStandBeforeExitAndOpenTheirArchive) {
+  ASSERT_TRUE(Start());
+  TestFolder root;
+  root.folders = {{"Recent", 0, {}, {}}};
+  const std::string older = WriteArchive("older.rez", root);
+  const std::string newer = WriteArchive("new & shiny.rez", TestFolder{});
+  App().History().AddFileToHistory(older);
+  App().History().AddFileToHistory(newer);
+  Frame().UpdateRecentFileMenu();
+
+  wxMenu* file = Frame().GetMenuBar()->GetMenu(0);
+  std::vector<std::string> labels;
+  for (const wxMenuItem* item : file->GetMenuItems()) labels.push_back(item->GetItemLabel().ToStdString());
+  const std::vector<std::string> expected{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "",
+                                          "&1 " + m_home / "new && shiny.rez", "&2 " + older, "", "E&xit"};
+  EXPECT_EQ(labels, expected);
+
+  Frame().ExecuteCommand(cmd::kFileMru1 + 1);
+  EXPECT_EQ(Doc().GetTitle(), "older.rez");
+  EXPECT_EQ(TreeOutline(), (std::vector<std::string>{"older.rez+", "  Recent"}));
+}
+
 }  // namespace
 }  // namespace quarry::test
