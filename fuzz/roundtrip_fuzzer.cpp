@@ -2,7 +2,8 @@
 // again, and must come back as it was read: the same folders with their
 // times, the same entries in every folder with the same contents. A save
 // writes a folder's file records from the highest index down, so each
-// folder's entries come back in reverse order. Offsets change.
+// folder's entries come back in reverse order. Offsets and block positions
+// change, and the saved document must hold the new ones.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +68,7 @@ void CheckSavedHeader(const ArchiveHeader& read, const CQuarryDoc& saved, const 
   kept.maxFolderNameLen = written.maxFolderNameLen;
   kept.maxFileNameLen = written.maxFileNameLen;
   if (!(written == kept)) fuzz::Fail("a header value the program does not compute was not written back");
+  if (!(saved.m_header == written)) fuzz::Fail("the saved document's header differs from the file's");
   if (written.dataEnd != kContentsStart + ContentsTotal(saved)) fuzz::Fail("contents not back to back");
   if (uint64_t{written.rootDirPos} + written.rootDirSize != bytes.size()) fuzz::Fail("root block not last");
   size_t longestFolder = 0;
@@ -85,7 +87,8 @@ void CheckSameTables(const CQuarryDoc& saved, const CQuarryDoc& reloaded) {
   for (int d = 0; d < saved.m_folderCount; ++d) {
     const FolderEntry& a = saved.m_folders[d];
     const FolderEntry& b = reloaded.m_folders[d];
-    if (a.name != b.name || a.parent != b.parent || (d > 0 && a.time != b.time)) {
+    if (a.name != b.name || a.parent != b.parent || a.time != b.time || a.dirPos != b.dirPos ||
+        a.dirSize != b.dirSize) {
       fuzz::Fail("folder " + std::to_string(d) + " came back changed");
     }
   }
