@@ -99,6 +99,7 @@ bool CQuarryApp::InitInstance(const std::vector<std::string>& args) {
   m_frame->UpdateFrameTitle();
   SetTopWindow(m_frame);
   m_frame->Show();
+  m_frame->SetActivePane(0);
   m_frame->Update();
   return true;
 }

@@ -128,6 +128,12 @@ int main(int argc, char** argv) {
     std::printf("tree: rebuild of %-3d folders         %12.2f %12.2f %8.2f\n", folders, ours * 1e3, bare * 1e3,
                 ours / bare);
   }
+  // The tree reads only the folder table: the number of files must not matter.
+  for (int files : {1000, 10000}) {
+    FillFiles(doc, files);
+    const double ours = MedianSeconds([&] { tree.OnUpdate(nullptr); });
+    std::printf("tree: 255 folders, %-5d files         %12.2f\n", files, ours * 1e3);
+  }
   std::printf("growth, 10x the files:   list %.1fx\n", listTimes[1] / listTimes[0]);
   std::printf("growth, ~10x the folders: tree %.1fx\n", treeTimes[1] / treeTimes[0]);
 
