@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include <wx/utils.h>
-
 #include "ui/file_list_text.h"
 #include "ui/main_frame.h"
 #include "ui/wx_text.h"
@@ -53,6 +51,11 @@ CQuarryView::CQuarryView(wxWindow* parent, CMainFrame& frame, wxImageList* image
       m_mode(static_cast<ListMode>(viewMode & 3)) {
   Bind(wxEVT_LIST_KEY_DOWN, &CQuarryView::OnKeyDown, this);
   GetInputWindow()->Bind(wxEVT_LEFT_DCLICK, &CQuarryView::OnDoubleClick, this);
+  // The list's key event carries no modifiers; the key press before it does.
+  GetInputWindow()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+    m_keyModifiers = event.GetModifiers();
+    event.Skip();
+  });
   Bind(wxEVT_LIST_END_LABEL_EDIT, &CQuarryView::OnFileLabelEdited, this);
   SetSingleStyle(StyleOf(m_mode));
 }
@@ -118,8 +121,8 @@ void CQuarryView::ShowFolderFiles(HTREEITEM folderItem) {
 }
 
 void CQuarryView::OnKeyDown(wxListEvent& event) {
-  // The list's key event carries no modifiers; the keyboard's state does.
-  m_frame.OnPaneKeyDown(event.GetKeyCode(), wxGetMouseState().GetModifiers());
+  m_frame.OnPaneKeyDown(event.GetKeyCode(), m_keyModifiers);
+  m_keyModifiers = 0;
   event.Skip();
 }
 

@@ -41,6 +41,7 @@ class CQuarryView : public wxListCtrl, public CView, public IFileListView {
   CMainFrame& m_frame;
   wxImageList* m_images;  // shared with the tree, owned by the application
   ListMode m_mode;
+  int m_keyModifiers = 0;  // of the key press that the list reports next
 };
 
 }  // namespace quarry

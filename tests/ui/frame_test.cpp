@@ -118,12 +118,11 @@ TEST_F(FrameTest, PaneKeysRunTheirCommands) {
     Tree().ProcessWindowEvent(treeKey);
     EXPECT_EQ(m_commands, c.commands);
 
-    if (c.modifiers != wxMOD_NONE) continue;  // the list's key event has no modifiers
-    wxListEvent listKey(wxEVT_LIST_KEY_DOWN, List().GetId());
-    listKey.SetEventObject(&List());
-    listKey.SetKeyCode(c.key);
+    // The list reports the key itself when the key press reaches it.
+    wxKeyEvent press(key);
+    press.SetEventObject(List().GetInputWindow());
     m_commands.clear();
-    List().ProcessWindowEvent(listKey);
+    List().GetInputWindow()->ProcessWindowEvent(press);
     EXPECT_EQ(m_commands, c.commands);
   }
 }
