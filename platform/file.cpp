@@ -91,6 +91,18 @@ size_t CFile::ReadAt(uint64_t position, void* buffer, size_t count) {
   return done;
 }
 
+void CFile::Written(uint64_t count) {
+  if (m_writeBackStep == 0) return;
+  m_unsubmitted += count;
+  if (m_unsubmitted < m_writeBackStep) return;
+  m_unsubmitted = 0;
+#ifdef __linux__
+  // Only a hint: it starts the writing and never waits, and a failure here
+  // shows again where it counts, in Sync.
+  ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 void CFile::Write(const void* buffer, size_t count) {
   if (int e = InjectedError(FileOp::Write)) Fail("write", e);
   size_t done = 0;
@@ -103,6 +115,7 @@ void CFile::Write(const void* buffer, size_t count) {
     }
     done += static_cast<size_t>(n);
   }
+  Written(count);
 }
 
 uint64_t CFile::Seek(int64_t offset, SeekFrom from) {
@@ -177,6 +190,7 @@ uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count) {
     }
     if (n == 0) return done;
     done += static_cast<uint64_t>(n);
+    Written(static_cast<uint64_t>(n));
   }
 #endif
   std::vector<char> buffer(static_cast<size_t>(std::min<uint64_t>(count - done, kCopyPiece)));

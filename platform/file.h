@@ -52,15 +52,22 @@ class CFile {
   // Returns the bytes copied: fewer when the source ends early.
   uint64_t CopyFrom(CFile& source, uint64_t position, uint64_t count);
 
+  // Starts the system writing every `step` bytes out to disk while more are
+  // written, so that a final Sync has little left to wait for.
+  void WriteBackEvery(uint64_t step) { m_writeBackStep = step; }
+
   const std::string& GetFilePath() const { return m_path; }
   int Handle() const { return m_fd; }
 
  private:
   [[noreturn]] void Fail(const char* operation, int error) const;
+  void Written(uint64_t count);
 
   int m_fd = -1;
   int m_openError = 0;
   std::string m_path;
+  uint64_t m_writeBackStep = 0;
+  uint64_t m_unsubmitted = 0;
 };
 
 }  // namespace quarry

@@ -8,6 +8,8 @@
 namespace quarry {
 
 namespace {
+constexpr uint64_t kWriteBackStep = 8u << 20;
+
 std::string FolderOf(const std::string& path) {
   const std::string folder = ParentPath(path);
   if (folder.empty() && !path.empty() && IsPathSeparator(path.front())) return path.substr(0, 1);
@@ -39,6 +41,9 @@ CReplacementFile::~CReplacementFile() { Discard(); }
 bool CReplacementFile::Open() {
   if (m_replaces && EntryExists(m_writePath)) TryRemoveFile(m_writePath);
   m_created = m_file.Open(m_writePath, CFile::modeWrite | CFile::modeCreateNew);
+  // The file is synced before it replaces the archive; writing it out as it
+  // grows overlaps that wait with the copying.
+  m_file.WriteBackEvery(kWriteBackStep);
   return m_created;
 }
 
