@@ -4,6 +4,7 @@
 #include "ui/main_frame.h"
 #include "ui/quarry_view.h"
 #include "ui/tree_item_ids.h"
+#include "ui/typed_name.h"
 #include "ui/wx_text.h"
 
 namespace quarry {
@@ -60,7 +61,8 @@ void CLeftView::SetItemText(HTREEITEM item, const std::string& name) {
 
 HTREEITEM CLeftView::GetSelectedHandle() const {
   const wxTreeItemId selected = GetSelection();
-  return selected.IsOk() ? ToHandle(selected) : 0;
+  // The hidden root stands for no folder; the control may select it when idle.
+  return selected.IsOk() && selected != GetRootItem() ? ToHandle(selected) : 0;
 }
 
 int CLeftView::OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& second) {
@@ -86,8 +88,19 @@ void CLeftView::OnDoubleClick(wxMouseEvent& event) {
 }
 
 void CLeftView::OnFolderLabelEdited(wxTreeEvent& event) {
-  // Until a rename reaches the folder table, the item keeps the folder's name.
+  // The item's text is set here, so the control must not set it again.
   event.Veto();
+  CQuarryDoc* doc = GetDocument();
+  if (event.IsEditCancelled() || !doc) return;
+  const std::optional<std::string> name = StorableTypedName(event.GetLabel(), doc->Ui());
+  if (!name) return;
+  SetItemText(event.GetItem(), event.GetLabel());
+  const HTREEITEM item = ToHandle(event.GetItem());
+  for (int i = 0; i < doc->m_folderCount; ++i) {
+    if (doc->m_folders[i].treeItem == item) doc->m_folders[i].name = *name;
+  }
+  // An edit the user started in the control itself changes the document too.
+  doc->MarkModified();
 }
 
 }  // namespace quarry

@@ -87,6 +87,12 @@ CLeftView* CMainFrame::GetTreePane() const { return m_tree; }
 
 CQuarryView* CMainFrame::GetListPane() const { return m_list; }
 
+int CMainFrame::SelectedFolder() const {
+  const HTREEITEM item = m_tree->GetSelectedHandle();
+  // Empty slots hold no item either: no selection must not find one of them.
+  return item == 0 ? -1 : m_services.doc.FindFolderByItem(item);
+}
+
 void CMainFrame::GetActivePane(int& row, int& column) const {
   row = 0;
   column = m_activePane;

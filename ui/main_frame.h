@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ class CMainFrame : public wxFrame {
   template <typename Command>
   void RunCommand(Command&& command);
 
+  // The folder of the tree's selected item; -1 when nothing, or an item no
+  // folder holds, is selected.
+  int SelectedFolder() const;
+
   // Shared by both panes: Delete, Insert, Space and Enter run their commands.
   void OnPaneKeyDown(int keyCode, int modifiers = 0);
   void OnPaneDoubleClick();
@@ -103,6 +108,12 @@ class CMainFrame : public wxFrame {
   void AddClockPanes();
   int PaneWidthFor(const wxString& text) const;
   void SetPaneText(int pane, const wxString& text, bool fitWidth);
+
+  // The object commands' selection (edit_commands.cpp): the selected rows of
+  // the list, or the selected folder item of the tree; after "No selection in
+  // active frame!" nothing.
+  std::optional<std::vector<long>> SelectedRowsOrReport();
+  std::optional<HTREEITEM> SelectedFolderItemOrReport();
 
   // Commands (main_frame_commands.cpp)
   void BindCommands();

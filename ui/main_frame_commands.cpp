@@ -194,13 +194,4 @@ void CMainFrame::ShowContextMenu(wxContextMenuEvent& event) {
   });
 }
 
-// The object commands are filled in with their dialogs and edits.
-void CMainFrame::OnInsert() {}
-void CMainFrame::OnExtract() {}
-void CMainFrame::OnDelete() {}
-void CMainFrame::OnRename() {}
-void CMainFrame::OnInsertEmptyFolder() {}
-void CMainFrame::OnUndo() {}
-void CMainFrame::OnSettings() {}
-
 }  // namespace quarry

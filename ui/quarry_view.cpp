@@ -5,6 +5,7 @@
 
 #include "ui/file_list_text.h"
 #include "ui/main_frame.h"
+#include "ui/typed_name.h"
 #include "ui/wx_text.h"
 
 namespace quarry {
@@ -132,9 +133,59 @@ void CQuarryView::OnDoubleClick(wxMouseEvent& event) {
   CallAfter([this] { m_frame.OnPaneDoubleClick(); });
 }
 
+std::vector<long> CQuarryView::SelectedRows() const {
+  std::vector<long> rows;
+  for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+       row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+int CQuarryView::FileOfRow(int folder, long row) const {
+  const CQuarryDoc* doc = GetDocument();
+  if (!doc || folder < 0 || row < 0 || row >= GetItemCount()) return -1;
+  const std::string text = FromWx(GetItemText(row));
+  std::string name = text;
+  if (doc->FindFile(folder, name) < 0) {
+    // A name that is not UTF-8 is shown decoded: find the stored bytes it came from.
+    for (int i = 0; i < doc->m_fileCount; ++i) {
+      const FileEntry& file = doc->m_files[i];
+      if (file.folder != folder) continue;
+      const std::string shown = ListDisplayName(file.name);
+      if (FromWx(ToWx(shown)) == text) {
+        name = shown;
+        break;
+      }
+    }
+  }
+  const int file = doc->FindFile(folder, name);
+  // Empty slots past the table's end must never stand for a row.
+  return file < doc->m_fileCount ? file : -1;
+}
+
+std::vector<int> CQuarryView::FilesOfRows(int folder, const std::vector<long>& rows) const {
+  std::vector<int> files;
+  for (long row : rows) {
+    const int file = FileOfRow(folder, row);
+    if (file >= 0) files.push_back(file);
+  }
+  return files;
+}
+
 void CQuarryView::OnFileLabelEdited(wxListEvent& event) {
-  // Until a rename reaches the file table, the row keeps the file's name.
+  // The row's text is set here, so the control must not set it again.
   event.Veto();
+  CQuarryDoc* doc = GetDocument();
+  if (event.IsEditCancelled() || !doc) return;
+  const std::optional<std::string> name = StorableTypedName(event.GetLabel(), doc->Ui());
+  if (!name) return;
+  const long row = event.GetIndex();
+  // Looked up while the row still shows the old name.
+  const int file = FileOfRow(m_frame.SelectedFolder(), row);
+  SetItemText(row, event.GetLabel());
+  if (file >= 0) doc->m_files[file].name = *name;
+  doc->MarkModified();
 }
 
 }  // namespace quarry

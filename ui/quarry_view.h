@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include <wx/listctrl.h>
 #include <wx/wupdlock.h>
 
@@ -28,6 +30,14 @@ class CQuarryView : public wxListCtrl, public CView, public IFileListView {
 
   ListMode GetMode() const { return m_mode; }
   void SetMode(ListMode mode);
+
+  // The selected rows, in ascending order.
+  std::vector<long> SelectedRows() const;
+  // The file of `folder` that a row shows, found by the row's text; -1 when
+  // none (or when `folder` is -1).
+  int FileOfRow(int folder, long row) const;
+  // The files that these rows show, leaving out rows that show none.
+  std::vector<int> FilesOfRows(int folder, const std::vector<long>& rows) const;
 
   // The window that receives the list's mouse and keyboard input.
   wxWindow* GetInputWindow() const;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <wx/app.h>
+#include <wx/textctrl.h>
 
 #include "ui/tree_item_ids.h"
 #include "ui/wx_text.h"
@@ -90,6 +91,41 @@ std::vector<std::vector<std::string>> EditorTest::ListRows(int columns) {
 
 void EditorTest::SelectFolder(int folder) {
   Tree().SelectItem(ToTreeItemId(Doc().m_folders[folder].treeItem));
+  Flush();
+}
+
+void EditorTest::SelectRows(const std::vector<long>& rows) {
+  CQuarryView& list = List();
+  for (long row = 0; row < list.GetItemCount(); ++row) list.SetItemState(row, 0, wxLIST_STATE_SELECTED);
+  for (long row : rows) list.SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+}
+
+std::vector<std::string> EditorTest::FileNames(int folder) {
+  std::vector<std::string> names;
+  for (int i = 0; i < Doc().m_fileCount; ++i) {
+    if (Doc().m_files[i].folder == folder) names.push_back(Doc().m_files[i].name);
+  }
+  return names;
+}
+
+void EditorTest::FinishTreeEdit(const std::string& text, bool cancel) {
+  wxTextCtrl* edit = Tree().GetEditControl();
+  ASSERT_NE(edit, nullptr) << "no edit is running in the tree";
+  edit->SetValue(ToWx(text));
+  Tree().EndEditLabel(Tree().GetFocusedItem(), cancel);
+  Flush();
+}
+
+void EditorTest::FinishListEdit(const std::string& text, bool cancel) {
+  wxTextCtrl* edit = List().GetEditControl();
+  ASSERT_NE(edit, nullptr) << "no edit is running in the list";
+  edit->SetValue(ToWx(text));
+  List().EndEditLabel(cancel);
+  Flush();
+}
+
+void EditorTest::Run(int command) {
+  Frame().ExecuteCommand(command);
   Flush();
 }
 

@@ -44,6 +44,16 @@ class EditorTest : public testing::Test {
   // The list's rows, each the texts of the given number of columns.
   std::vector<std::vector<std::string>> ListRows(int columns);
   void SelectFolder(int folder);
+  // Selects exactly these rows of the list.
+  void SelectRows(const std::vector<long>& rows);
+  // The names of a folder's entries, in table order.
+  std::vector<std::string> FileNames(int folder);
+  // Ends the running in-place edit of the tree or the list as the user does:
+  // the text typed, then Enter; or Esc when `cancel`.
+  void FinishTreeEdit(const std::string& text, bool cancel = false);
+  void FinishListEdit(const std::string& text, bool cancel = false);
+  // Runs a command of the window as the menu does, then lets idle work run.
+  void Run(int command);
 
   TempDir m_home;
   CScriptedUiServices m_ui;

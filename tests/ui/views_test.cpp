@@ -233,26 +233,5 @@ TEST_F(ViewsTest, OpeningAnotherArchiveLeavesNoRowsOfTheFirst) {
   EXPECT_EQ(List().GetItemCount(), 0);
 }
 
-TEST_F(ViewsTest, LabelsTypedInPlaceDoNotDriftFromTheTables) {
-  TestFolder root;
-  root.folders = {{"Maps", 0, {}, {MakeFile("level", "DAT", 1, 1)}}};
-  ASSERT_TRUE(Start({WriteArchive("edit.rez", root)}));
-  SelectFolder(1);
-  const wxTreeItemId item = ToTreeItemId(Doc().m_folders[1].treeItem);
-  wxTreeEvent treeEdit(wxEVT_TREE_END_LABEL_EDIT, &Tree(), item);
-  treeEdit.SetLabel("Renamed");
-  Tree().ProcessWindowEvent(treeEdit);
-  EXPECT_FALSE(treeEdit.IsAllowed());
-
-  wxListEvent listEdit(wxEVT_LIST_END_LABEL_EDIT, List().GetId());
-  listEdit.SetEventObject(&List());
-  listEdit.m_item.SetId(0);
-  listEdit.m_item.SetText("renamed.DAT");
-  List().ProcessWindowEvent(listEdit);
-  EXPECT_FALSE(listEdit.IsAllowed());
-  EXPECT_EQ(Doc().m_folders[1].name, "Maps");
-  EXPECT_EQ(Doc().m_files[0].name, "level.DAT");
-}
-
 }  // namespace
 }  // namespace quarry::test

@@ -1,0 +1,155 @@
+#include "app/settings_dlg.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "transfer/folder_browser.h"
+#include "ui/wx_text.h"
+
+namespace quarry {
+
+namespace {
+
+// Both boxes sort their items; they are added in this order all the same, and
+// the sorted position is the stored value.
+const char* const kAddingItems[] = {"Start Adding Files in a New Folder.",
+                                    "Start Adding Files in Selected Parent Folder.", "Ask at Runtime."};
+const char* const kSubFolderItems[] = {"Ask      - You will be asked upon adding.",
+                                       "Always - Subfolders will be Included.",
+                                       "Never  - No Subfolders will be Included."};
+
+constexpr const char* kBrowseTitle = "Please select the default extraction folder :";
+
+wxComboBox* MakeBox(wxWindow* parent, int id, const char* const (&items)[3]) {
+  auto* box = new wxComboBox(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                             wxCB_DROPDOWN | wxCB_SORT);
+  for (const char* item : items) box->Append(item);
+  return box;
+}
+
+// A value outside the box's items leaves it with no selection.
+void SelectIndex(wxComboBox* box, int index) {
+  box->SetSelection(index >= 0 && index < static_cast<int>(box->GetCount()) ? index : wxNOT_FOUND);
+}
+
+}  // namespace
+
+CSettingsDlg::CSettingsDlg(wxWindow* parent, TransferSettings& settings, IProfile& profile, IUiServices& ui)
+    : wxDialog(parent, wxID_ANY, "Dialog", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxFRAME_TOOL_WINDOW),
+      m_settings(settings),
+      m_profile(profile),
+      m_ui(ui) {
+  auto* extraction = new wxStaticBoxSizer(wxVERTICAL, this, "Extraction Options");
+  wxWindow* extractionBox = extraction->GetStaticBox();
+  m_extractDefaultCheck = new wxCheckBox(extractionBox, kExtractDefaultCheck,
+                                         "Always Extract to &Default Extraction Folder (See Folder Settings)");
+  m_extractFolderCheck = new wxCheckBox(extractionBox, kExtractFolderCheck, "Extract files with &Folder Names");
+  m_projectFolderCheck = new wxCheckBox(extractionBox, kProjectFolderCheck,
+                                        "Create '&Project' folder with Rez File name when extracting ");
+  for (wxCheckBox* check : {m_extractDefaultCheck, m_extractFolderCheck, m_projectFolderCheck}) {
+    extraction->Add(check, 0, wxALL, 3);
+  }
+
+  auto* adding = new wxStaticBoxSizer(wxVERTICAL, this, "Insert/Add Folder Options");
+  wxWindow* addingBox = adding->GetStaticBox();
+  auto* rows = new wxFlexGridSizer(2, 6, 6);
+  rows->AddGrowableCol(1);
+  m_addingBox = MakeBox(addingBox, kAddingBox, kAddingItems);
+  m_subFoldersBox = MakeBox(addingBox, kSubFoldersBox, kSubFolderItems);
+  rows->Add(new wxStaticText(addingBox, wxID_ANY, "Method of Adding:"), 0, wxALIGN_CENTER_VERTICAL);
+  rows->Add(m_addingBox, 1, wxEXPAND);
+  rows->Add(new wxStaticText(addingBox, wxID_ANY, "Include Sub-Folders:"), 0, wxALIGN_CENTER_VERTICAL);
+  rows->Add(m_subFoldersBox, 1, wxEXPAND);
+  adding->Add(rows, 0, wxEXPAND | wxALL, 3);
+
+  auto* folders = new wxStaticBoxSizer(wxVERTICAL, this, "Folder Settings");
+  wxWindow* foldersBox = folders->GetStaticBox();
+  folders->Add(new wxStaticText(foldersBox, wxID_ANY, "Default Extraction Folder:"), 0, wxALL, 3);
+  auto* folderRow = new wxBoxSizer(wxHORIZONTAL);
+  m_folderEdit = new wxTextCtrl(foldersBox, kFolderEdit);
+  auto* browse = new wxButton(foldersBox, kBrowseButton, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+  folderRow->Add(m_folderEdit, 1, wxALIGN_CENTER_VERTICAL);
+  folderRow->Add(browse, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
+  folders->Add(folderRow, 0, wxEXPAND | wxALL, 3);
+
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  auto* ok = new wxButton(this, wxID_OK, "OK");
+  ok->SetDefault();
+  buttons->Add(ok, 0, wxRIGHT, 12);
+  buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
+
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  top->Add(extraction, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
+  top->Add(adding, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
+  top->Add(folders, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
+  top->Add(buttons, 0, wxALIGN_CENTER | wxALL, 8);
+
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); }, kBrowseButton);
+
+  // The dialog shows what the application holds.
+  m_extractDefault = m_settings.ExtractDefault;
+  m_extractFolder = m_settings.ExtractFolder;
+  m_projectFolder = m_settings.ProjectFolder;
+  m_folder = m_settings.DefaultFolder;
+  SelectIndex(m_subFoldersBox, m_settings.AddSubFolders);
+  SelectIndex(m_addingBox, m_settings.CreateRootFolder);
+  TransferDataToWindow();
+
+  SetSizerAndFit(top);
+  CentreOnParent();
+  m_extractDefaultCheck->SetFocus();
+}
+
+bool CSettingsDlg::TransferDataToWindow() {
+  // Only exactly 1 counts as on.
+  m_extractDefaultCheck->SetValue(m_extractDefault == 1);
+  m_extractFolderCheck->SetValue(m_extractFolder == 1);
+  m_projectFolderCheck->SetValue(m_projectFolder == 1);
+  m_folderEdit->ChangeValue(ToWx(m_folder));
+  return true;
+}
+
+bool CSettingsDlg::TransferDataFromWindow() {
+  m_extractDefault = m_extractDefaultCheck->GetValue() ? 1 : 0;
+  m_extractFolder = m_extractFolderCheck->GetValue() ? 1 : 0;
+  m_projectFolder = m_projectFolderCheck->GetValue() ? 1 : 0;
+  m_folder = FromWx(m_folderEdit->GetValue());
+  return true;
+}
+
+void CSettingsDlg::OnOK() {
+  TransferDataFromWindow();
+  m_settings.ExtractDefault = m_extractDefault;
+  m_settings.ExtractFolder = m_extractFolder;
+  m_settings.ProjectFolder = m_projectFolder;
+  m_settings.DefaultFolder = m_folder;
+  m_settings.AddSubFolders = m_subFoldersBox->GetSelection();
+  m_settings.CreateRootFolder = m_addingBox->GetSelection();
+
+  m_profile.WriteProfileInt(kProfileSection, "ExtractDefault", m_extractDefault);
+  m_profile.WriteProfileInt(kProfileSection, "ExtractFolder", m_extractFolder);
+  m_profile.WriteProfileInt(kProfileSection, "ProjectFolder", m_projectFolder);
+  m_profile.WriteProfileString(kProfileSection, "DefaultFolder", m_folder);
+  m_profile.WriteProfileInt(kProfileSection, "AddSubFolders", m_subFoldersBox->GetSelection());
+  m_profile.WriteProfileInt(kProfileSection, "CreateRootFolder", m_addingBox->GetSelection());
+  EndDialog(wxID_OK);
+}
+
+void CSettingsDlg::OnBrowse() {
+  // Changes made in the other controls survive the picker.
+  TransferDataFromWindow();
+  CFolderBrowser browser(m_ui);
+  const std::string chosen = browser.BrowseForFolder(this, kBrowseTitle);
+  if (!chosen.empty()) m_folder = chosen;
+  TransferDataToWindow();
+}
+
+}  // namespace quarry

@@ -1,0 +1,19 @@
+#pragma once
+
+// Texts of the object commands in the window.
+namespace quarry::msg {
+
+inline constexpr const char* kNoSelection = "No selection in active frame!";
+inline constexpr const char* kConfirmDeleteFiles = "Are you sure you wish to delete the selected files?";
+inline constexpr const char* kConfirmDeleteFolder =
+    "Are you sure you wish to delete the selected Folder and all the files there-in?";
+inline constexpr const char* kConfirmUndo = "Are you sure you wish to UNDO all your changes since the last Save?";
+inline constexpr const char* kConfirmExtractFolder =
+    "Are you sure you wish to extract the entire Folder\n And the subfolders it contains?";
+inline constexpr const char* kSelectInsertFolder = "Please select the folder you wish to insert:";
+inline constexpr const char* kInsertFilter = "All Files (*.*)|*.*||";
+inline constexpr const char* kNewFolderName = "New Folder";
+inline constexpr const char* kRenameTooLong =
+    "Cannot rename to '%s': a name in an archive holds at most 255 bytes.\nThe old name stays.";
+
+}  // namespace quarry::msg
