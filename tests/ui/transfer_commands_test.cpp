@@ -1,0 +1,246 @@
+// Insert and Extract through the window's commands, and the whole round of a
+// typical session: open, insert, rename, delete, save, reopen, extract.
+#include <filesystem>
+
+#include "ui/command_ids.h"
+#include "ui/editor_fixture.h"
+#include "ui/edit_messages.h"
+#include "ui/tree_item_ids.h"
+#include "ui/wx_text.h"
+
+namespace quarry::test {
+namespace {
+
+using Names = std::vector<std::string>;
+using Outline = std::vector<std::string>;
+
+TestFile File(const std::string& name, const std::string& contents) { return {name, "DAT", contents, 0, 1}; }
+
+TestFolder SmallTree() {
+  TestFolder root;
+  root.folders = {{"Maps", 0, {}, {File("a", "alpha"), File("b", "beta")}}, {"Sounds", 0, {}, {}}};
+  return root;
+}
+
+class TransferCommandsTest : public EditorTest {
+ protected:
+  void StartOn(const TestFolder& root) {
+    ASSERT_TRUE(Start({m_archive = WriteArchive("game.rez", root)}));
+    m_ui.Clear();
+  }
+  std::string Disk(const std::string& relative, const std::string& text) {
+    const std::string path = m_home / relative;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    WriteFileText(path, text);
+    return path;
+  }
+  TransferSettings& Settings() { return App().Settings(); }
+  void SelectFolderNamed(const std::string& name) {
+    for (int f = 0; f < Doc().m_folderCount; ++f) {
+      if (Doc().m_folders[f].name == name) return SelectFolder(f);
+    }
+    ADD_FAILURE() << "no folder " << name;
+  }
+  std::string m_archive;
+};
+
+TEST_F(TransferCommandsTest, InsertWithTheListActiveAddsThePickedFilesToTheSelectedFolder) {
+  StartOn(SmallTree());
+  const std::string one = Disk("one.wav", "1");
+  const std::string two = Disk("two.dtx", "22");
+  Frame().SetActivePane(1);
+
+  struct Case {
+    int selected;  // -1: no folder selected
+    int target;
+  };
+  for (const Case& c : {Case{2, 2}, Case{-1, 0}}) {
+    SCOPED_TRACE(c.selected);
+    if (c.selected >= 0) SelectFolder(c.selected);
+    else Tree().Unselect();
+    m_ui.openChoices = {std::vector<std::string>{one, two}};
+    Frame().ExecuteCommand(cmd::kInsert);
+    EXPECT_EQ(FileNames(c.target), (Names{one, two}));
+    EXPECT_EQ(ListRows(3), (std::vector<Names>{{"one.wav", "0 Kb", "Wave File"}, {"two.dtx", "0 Kb", "Texture"}}));
+    Flush();
+  }
+  ASSERT_EQ(m_ui.openRequests.size(), 2u);
+  EXPECT_EQ(m_ui.openRequests[0].filter, msg::kInsertFilter);
+  EXPECT_TRUE(m_ui.openRequests[0].multiSelect);
+  EXPECT_TRUE(m_ui.openRequests[0].mustExist);
+  EXPECT_EQ(Doc().GetTitle(), "game.rez *");
+}
+
+TEST_F(TransferCommandsTest, CancelledPickersInsertNothing) {
+  for (int pane : {0, 1}) {
+    SCOPED_TRACE(pane);
+    StartOn(SmallTree());
+    SelectFolder(1);
+    Frame().SetActivePane(pane);
+    m_ui.openChoices = {std::nullopt};
+    const TableState before = CaptureState(Doc());
+    Run(cmd::kInsert);
+    EXPECT_TRUE(StateEquals(before, Doc()));
+    EXPECT_EQ(m_ui.folderTitles.size(), pane == 0 ? 1u : 0u);
+    EXPECT_EQ(m_ui.openRequests.size(), pane == 1 ? 1u : 0u);
+    CloseFrame(true);
+  }
+}
+
+TEST_F(TransferCommandsTest, InsertWithTheTreeActiveAddsADiskFolderAndSelectsIt) {
+  StartOn(SmallTree());
+  Disk("Pack/top.dat", "top");
+  Disk("Pack/Inner/deep.dat", "deep");
+  // Both settings ask, an out-of-range value included; Yes to sub-folders, No to the selected folder.
+  Settings().AddSubFolders = -1;
+  Settings().CreateRootFolder = 0;
+  SelectFolder(2);
+  Frame().SetActivePane(0);
+  m_ui.folderChoices = {m_home / "Pack"};
+  m_ui.answers = {IDYES, IDNO};
+  Run(cmd::kInsert);
+
+  EXPECT_EQ(m_ui.folderTitles, Names{msg::kSelectInsertFolder});
+  EXPECT_EQ(m_ui.Texts(), (Names{"Include Any Existing SubFolders?", "Start in Selected Folder (YES) or New Folder (NO)?"}));
+  ASSERT_EQ(Doc().m_folderCount, 5);
+  EXPECT_EQ(Doc().m_folders[3].name, "Pack");
+  EXPECT_EQ(Doc().m_folders[4].name, "Inner");
+  // The new folder is selected, and the list shows its files.
+  EXPECT_EQ(Tree().GetSelectedHandle(), Doc().m_folders[3].treeItem);
+  EXPECT_EQ(ListRows(1), (std::vector<Names>{{"top.dat"}}));
+  EXPECT_EQ(FileNames(4), Names{m_home / "Pack/Inner/deep.dat"});
+  EXPECT_EQ(Doc().GetTitle(), "game.rez *");
+}
+
+TEST_F(TransferCommandsTest, ExtractWithNothingSelectedWritesNothing) {
+  for (int pane : {0, 1}) {
+    SCOPED_TRACE(pane);
+    StartOn(SmallTree());
+    SelectFolder(1);
+    SelectRows({});
+    Frame().SetActivePane(pane);
+    if (pane == 0) Tree().Unselect();
+    Run(cmd::kExtract);
+    EXPECT_EQ(m_ui.Texts(), Names{msg::kNoSelection});
+    EXPECT_TRUE(m_ui.folderTitles.empty());
+    CloseFrame(true);
+  }
+}
+
+TEST_F(TransferCommandsTest, ExtractCopiesTheSelectedRowsOrTheConfirmedFolder) {
+  TestFolder root = SmallTree();
+  root.folders[1].files = {File("boom", "bang")};
+  StartOn(root);
+  Settings().ExtractDefault = 1;
+  Settings().ProjectFolder = 0;
+  Settings().ExtractFolder = 1;
+
+  // The list: only the selected row.
+  TempDir rows;
+  Settings().DefaultFolder = rows.path();
+  SelectFolder(1);
+  Frame().SetActivePane(1);
+  SelectRows({1});
+  Run(cmd::kExtract);
+  EXPECT_EQ(ListTree(rows.path()), (Names{"Maps/", "Maps/b.DAT"}));
+  EXPECT_EQ(ReadFileText(rows / "Maps/b.DAT"), "beta");
+
+  // The tree: No writes nothing, Yes the whole top folder.
+  struct Case {
+    int answer;
+    Names written;
+  };
+  const Case cases[] = {
+      {IDNO, {}},
+      {IDYES, {"Maps/", "Maps/a.DAT", "Maps/b.DAT", "Sounds/", "Sounds/boom.DAT"}},
+  };
+  for (const Case& c : cases) {
+    TempDir out;
+    Settings().DefaultFolder = out.path();
+    SelectFolder(0);
+    Frame().SetActivePane(0);
+    m_ui.Clear();
+    m_ui.answers = {c.answer};
+    Run(cmd::kExtract);
+    EXPECT_EQ(m_ui.Texts(), Names{msg::kConfirmExtractFolder});
+    EXPECT_EQ(ListTree(out.path()), c.written);
+  }
+  EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(TransferCommandsTest, KeysAndDoubleClicksRunInsertAndExtract) {
+  StartOn(SmallTree());
+  SelectFolder(1);
+  Frame().SetActivePane(0);
+  m_ui.answers = {IDNO, IDNO};
+  Frame().OnPaneKeyDown(WXK_INSERT);
+  Frame().OnPaneDoubleClick();
+  Frame().OnPaneKeyDown(WXK_RETURN);
+  EXPECT_EQ(m_ui.folderTitles, Names{msg::kSelectInsertFolder});
+  EXPECT_EQ(m_ui.Texts(), (Names{msg::kConfirmExtractFolder, msg::kConfirmExtractFolder}));
+}
+
+TEST_F(TransferCommandsTest, ASessionThroughTheWindowKeepsEveryFileByteForByte) {
+  StartOn(SmallTree());
+  std::string bytes;
+  for (int i = 0; i < 3000; ++i) bytes.push_back(static_cast<char>(i * 7));
+  const std::string sky = Disk("in/sky.dtx", bytes);
+  const std::string gone = Disk("in/gone.dat", "to be deleted");
+  Disk("tree/Ships/hull.dat", bytes.substr(100));
+  Disk("tree/Ships/Parts/mast.dat", "mast");
+  Disk("tree/flag.dat", "flag");
+  Settings().AddSubFolders = 0;
+  Settings().CreateRootFolder = 1;
+
+  // Disk files into Sounds.
+  SelectFolder(2);
+  Frame().SetActivePane(1);
+  m_ui.openChoices = {std::vector<std::string>{sky, gone}};
+  Run(cmd::kInsert);
+  // A disk folder tree under the top folder.
+  SelectFolder(0);
+  Frame().SetActivePane(0);
+  m_ui.folderChoices = {m_home / "tree"};
+  Run(cmd::kInsert);
+  ASSERT_EQ(FromWx(Tree().GetItemText(Tree().GetSelection())), "tree");
+  // Rename the pending sky.dtx; delete gone.dat and the loaded a.DAT.
+  SelectFolderNamed("Sounds");
+  Frame().SetActivePane(1);
+  SelectRows({0});
+  Run(cmd::kRename);
+  FinishListEdit("night.dtx");
+  SelectRows({1});
+  Run(cmd::kDelete);
+  SelectFolderNamed("Maps");
+  SelectRows({0});
+  Run(cmd::kDelete);
+
+  Run(cmd::kFileSave);
+  EXPECT_EQ(Doc().GetTitle(), "game.rez");
+  ASSERT_TRUE(App().OpenArchive(m_archive));
+  Flush();
+  EXPECT_EQ(TreeOutline(), (Outline{"game.rez+", "  Maps", "  Sounds", "  tree", "    Ships", "      Parts"}));
+
+  TempDir out;
+  Settings().ExtractDefault = 1;
+  Settings().ProjectFolder = 1;
+  Settings().ExtractFolder = 1;
+  Settings().DefaultFolder = out.path();
+  SelectFolder(0);
+  Frame().SetActivePane(0);
+  Run(cmd::kExtract);
+  EXPECT_EQ(ListTree(out.path()),
+            (Names{"game/", "game/Maps/", "game/Maps/b.DAT", "game/Sounds/", "game/Sounds/night.dtx", "game/tree/",
+                   "game/tree/Ships/", "game/tree/Ships/Parts/", "game/tree/Ships/Parts/mast.dat",
+                   "game/tree/Ships/hull.dat", "game/tree/flag.dat"}));
+  EXPECT_EQ(ReadFileBytes(out / "game/Sounds/night.dtx"), ReadFileBytes(sky));
+  EXPECT_EQ(ReadFileBytes(out / "game/tree/Ships/hull.dat"), ReadFileBytes(m_home / "tree/Ships/hull.dat"));
+  EXPECT_EQ(ReadFileText(out / "game/tree/Ships/Parts/mast.dat"), "mast");
+  EXPECT_EQ(ReadFileText(out / "game/tree/flag.dat"), "flag");
+  EXPECT_EQ(ReadFileText(out / "game/Maps/b.DAT"), "beta");
+  // Nothing went wrong on the way: the three confirmations were all that showed.
+  EXPECT_EQ(m_ui.Texts(), (Names{msg::kConfirmDeleteFiles, msg::kConfirmDeleteFiles, msg::kConfirmExtractFolder}));
+}
+
+}  // namespace
+}  // namespace quarry::test
