@@ -56,6 +56,7 @@ bool CQuarryDoc::SaveArchive(const std::string& path, const std::string* newRoot
     return false;
   }
   std::optional<CFileException> lateError;
+  ProgressScope progress(m_ui, Format("Saving %s", LastPathComponent(path).c_str()));
   try {
     CArchive ar(out.File(), CArchive::store);
     if (!Serialize(ar)) return false;

@@ -86,6 +86,7 @@ bool CQuarryDoc::WriteContents(CArchive& ar, StoreResult& result) {
 
   for (int i = 0; i < m_fileCount; ++i) {
     const FileEntry& entry = m_files[i];
+    m_ui.StepProgress(entry.DisplayName());
     if (!entry.IsPending()) {
       if (!archiveOpen) {
         m_ui.MessageBox(Format(msg::kErrorOpeningArchive, m_archivePath.c_str()), MB_OK | MB_ICONERROR);

@@ -56,6 +56,7 @@ void CScriptedUiServices::Clear() {
   openRequests.clear();
   saveRequests.clear();
   recentFiles.clear();
+  progress.clear();
 }
 
 }  // namespace quarry

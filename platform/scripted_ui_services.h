@@ -23,6 +23,9 @@ class CScriptedUiServices : public IUiServices {
   bool OpenFileDialog(const FileDialogRequest& request, std::vector<std::string>& paths) override;
   bool SaveFileDialog(const FileDialogRequest& request, std::string& path) override;
   void AddToRecentFileList(const std::string& path) override;
+  void BeginProgress(const std::string& title) override { progress.push_back("begin " + title); }
+  void StepProgress(const std::string& currentItem) override { progress.push_back(currentItem); }
+  void EndProgress() override { progress.push_back("end"); }
 
   // Texts of every message box, in order.
   std::vector<std::string> Texts() const;
@@ -38,6 +41,8 @@ class CScriptedUiServices : public IUiServices {
   std::vector<FileDialogRequest> openRequests;
   std::vector<FileDialogRequest> saveRequests;
   std::vector<std::string> recentFiles;
+  // "begin <title>", each current item, "end".
+  std::vector<std::string> progress;
 };
 
 }  // namespace quarry

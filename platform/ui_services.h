@@ -52,4 +52,17 @@ class IUiServices {
   virtual void EndProgress() {}
 };
 
+// Shows progress for as long as it lives: long work stays responsive-looking
+// whichever way it ends.
+class ProgressScope {
+ public:
+  ProgressScope(IUiServices& ui, const std::string& title) : m_ui(ui) { m_ui.BeginProgress(title); }
+  ~ProgressScope() { m_ui.EndProgress(); }
+  ProgressScope(const ProgressScope&) = delete;
+  ProgressScope& operator=(const ProgressScope&) = delete;
+
+ private:
+  IUiServices& m_ui;
+};
+
 }  // namespace quarry

@@ -4,6 +4,7 @@
 #include "platform/text_format.h"
 #include "transfer/entry_copy.h"
 #include "transfer/output_paths.h"
+#include "transfer/transfer_messages.h"
 
 namespace quarry {
 
@@ -25,6 +26,7 @@ void CQuarryDoc::ExtractFiles(const std::vector<int>& indexes) {
   if (!OpenArchiveForExtraction(archive)) return;
   const std::optional<std::string> destination = GetExtractionFolder();
   if (!destination) return;
+  ProgressScope progress(m_ui, msg::kExtractingFiles);
 
   // A list row that maps to no entry has nothing to copy.
   std::vector<int> entries;
@@ -55,6 +57,7 @@ void CQuarryDoc::ExtractFolderIndex(int folder) {
   if (!OpenArchiveForExtraction(archive)) return;
   const std::optional<std::string> destination = GetExtractionFolder();
   if (!destination) return;
+  ProgressScope progress(m_ui, msg::kExtractingFiles);
   ExtractFolderTree(archive, folder, *destination);
   archive.Close();
 }

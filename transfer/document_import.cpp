@@ -62,6 +62,7 @@ bool CQuarryDoc::AddFiles(const std::vector<std::string>& paths, int folder) {
 
   bool completed = true;
   for (const std::string& path : paths) {
+    m_ui.StepProgress(path);
     if (m_fileCount >= kMaxFiles) {
       m_ui.MessageBox(Format(msg::kFileLimit, path.c_str()), MB_OK | MB_ICONERROR);
       completed = false;
@@ -130,6 +131,7 @@ bool CQuarryDoc::AddFolderTree(std::string path, int parent, bool includeSubFold
 
 bool CQuarryDoc::InsertDiskFolder(const std::string& path, int target) {
   const bool include = IncludeSubFolders(m_settings, m_ui);
+  ProgressScope progress(m_ui, "Inserting files");
   return AddFolderTree(path, target, include, true);
 }
 

@@ -21,6 +21,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 bool ExtractEntry(IUiServices& ui, CFile& archive, const FileEntry& entry, const OutputFolder& folder) {
+  ui.StepProgress(entry.DisplayName());
   const std::string output = JoinPath(folder.path, entry.DisplayName());
   if (!folder.usable || !IsSafeOutputName(entry.DisplayName())) {
     ui.MessageBox(Format(msg::kCantCreateOutput, output.c_str()), MB_OK | MB_ICONWARNING);

@@ -6,6 +6,7 @@ namespace quarry::msg {
 inline constexpr const char* kIncludeSubFolders = "Include Any Existing SubFolders?";
 inline constexpr const char* kStartInSelectedFolder = "Start in Selected Folder (YES) or New Folder (NO)?";
 inline constexpr const char* kSelectExtractionFolder = "Select an extraction Folder";
+inline constexpr const char* kExtractingFiles = "Extracting files";
 inline constexpr const char* kCantCreateOutput = "Cant create output file: %s\nSkipping!";
 
 inline constexpr const char* kNameTooLong = "Cannot add '%s': its name is longer than 255 bytes.\nSkipping!";

@@ -62,12 +62,11 @@ int CWxUiServices::MessageBox(const std::string& text, unsigned type) {
     case MB_ICONINFORMATION: style |= wxICON_INFORMATION; break;
     default: break;
   }
-  // A busy cursor must not stay over a question.
-  const bool wasBusy = m_busy != nullptr;
-  m_busy.reset();
+  // Neither the progress dialog nor a busy cursor may stay over a question.
+  m_progress.Suspend();
   wxMessageDialog dialog(OwnerOf(nullptr), ToWx(text), "Quarry", style);
   const int answer = dialog.ShowModal();
-  if (wasBusy) m_busy = std::make_unique<wxBusyCursor>();
+  m_progress.Resume();
   switch (answer) {
     case wxID_YES: return IDYES;
     case wxID_NO: return IDNO;
@@ -115,8 +114,10 @@ void CWxUiServices::AddToRecentFileList(const std::string& path) {
   if (m_onRecentFilesChanged) m_onRecentFilesChanged();
 }
 
-void CWxUiServices::BeginProgress(const std::string&) { m_busy = std::make_unique<wxBusyCursor>(); }
+void CWxUiServices::BeginProgress(const std::string& title) { m_progress.Begin(title); }
 
-void CWxUiServices::EndProgress() { m_busy.reset(); }
+void CWxUiServices::StepProgress(const std::string& currentItem) { m_progress.Step(currentItem); }
+
+void CWxUiServices::EndProgress() { m_progress.End(); }
 
 }  // namespace quarry

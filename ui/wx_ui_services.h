@@ -5,8 +5,8 @@
 #include <wx/filehistory.h>
 
 #include "platform/ui_services.h"
+#include "ui/progress_display.h"
 
-class wxBusyCursor;
 class wxWindow;
 
 namespace quarry {
@@ -26,12 +26,13 @@ class CWxUiServices : public IUiServices {
   void AddToRecentFileList(const std::string& path) override;
 
   void BeginProgress(const std::string& title) override;
+  void StepProgress(const std::string& currentItem) override;
   void EndProgress() override;
 
  private:
   wxFileHistory& m_history;
   std::function<void()> m_onRecentFilesChanged;
-  std::unique_ptr<wxBusyCursor> m_busy;
+  CProgressDisplay m_progress;
 };
 
 // "Name|pattern|Name|pattern||" as a wx wildcard. File names on this system

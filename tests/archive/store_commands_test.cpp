@@ -155,6 +155,25 @@ TEST_F(StoreCommands, PendingEntriesAreCopiedFromDiskAndCutToTheirFileName) {
   EXPECT_EQ(f.doc.m_files[sky].id, 900);
 }
 
+TEST_F(StoreCommands, ASaveShowsProgressThroughEveryEntryHoweverItEnds) {
+  const TempDir disk;
+  AddDiskFile(f.doc, 1, disk / "sky.DTX", "blue sky", "DTX");
+  std::vector<std::string> expected{"begin Saving in.rez"};
+  for (int i = 0; i < f.doc.m_fileCount; ++i) expected.push_back(f.doc.m_files[i].DisplayName());
+  expected.push_back("end");
+  ASSERT_TRUE(f.doc.DoFileSave());
+  EXPECT_EQ(f.ui.progress, expected);
+
+  // A save that fails part way still ends its progress.
+  f.ui.Clear();
+  AddPending(f.doc, 0, disk / "missing.DAT", "DAT", 4);
+  fault::Arm(fault::FileOp::Rename, 1, EIO, false);
+  EXPECT_FALSE(f.doc.DoFileSave());
+  ASSERT_FALSE(f.ui.progress.empty());
+  EXPECT_EQ(f.ui.progress.front(), "begin Saving in.rez");
+  EXPECT_EQ(f.ui.progress.back(), "end");
+}
+
 TEST_F(StoreCommands, AnUnreadablePendingFileIsLeftOutAndStaysPending) {
   struct Case {
     const char* label;

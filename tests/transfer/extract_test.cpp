@@ -99,6 +99,16 @@ TEST_F(Extract, FolderExtractionRecreatesNamesBelowTheChosenFolder) {
   }
 }
 
+TEST_F(Extract, ExtractionShowsProgressThroughEveryEntry) {
+  Load(SampleTree());
+  using Steps = std::vector<std::string>;
+  f.doc.ExtractFolderIndex(0);
+  EXPECT_EQ(f.ui.progress, (Steps{"begin Extracting files", "stone.DTX", "brick.DTX", "readme.TXT", "end"}));
+  f.ui.Clear();
+  f.doc.ExtractFiles({File("readme.TXT"), File("brick.DTX")});
+  EXPECT_EQ(f.ui.progress, (Steps{"begin Extracting files", "readme.TXT", "brick.DTX", "end"}));
+}
+
 TEST_F(Extract, FolderItemIsFoundThroughItsTreeItem) {
   Load(SampleTree());
   f.doc.m_folders[Folder("walls")].treeItem = 77;

@@ -38,6 +38,14 @@ class Import : public ::testing::Test {
   DocFixture f;
 };
 
+TEST_F(Import, AFolderTreeImportShowsProgressThroughEveryFile) {
+  const std::string top = Disk("Pack/top.dat");
+  const std::string deep = Disk("Pack/Inner/deep.dat");
+  f.settings.AddSubFolders = 0;
+  ASSERT_TRUE(f.doc.InsertDiskFolder(dir / "Pack", 0));
+  EXPECT_EQ(f.ui.progress, (std::vector<std::string>{"begin Inserting files", deep, top, "end"}));
+}
+
 TEST_F(Import, AddFilesAppendsPendingEntriesFromTheFileStatus) {
   const std::string sky = Disk("data/sky.dtx", "0123456789");
   utimbuf times{1234567, 987654321};

@@ -1,0 +1,63 @@
+// The progress dialog of long work, on a clock the test moves.
+#include <gtest/gtest.h>
+#include <wx/progdlg.h>
+#include <wx/stattext.h>
+
+#include "ui/progress_display.h"
+
+namespace quarry::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ProgressTest : public testing::Test {
+ protected:
+  CProgressDisplay m_progress{[this] { return m_now; }};
+  std::chrono::steady_clock::time_point m_now{};
+  // The texts the dialog shows: its title and the current item among its labels.
+  static bool Shows(wxGenericProgressDialog* dialog, const wxString& text) {
+    if (dialog->GetTitle() == text) return true;
+    for (wxWindow* child : dialog->GetChildren()) {
+      if (auto* label = dynamic_cast<wxStaticText*>(child); label && label->GetLabel() == text) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(ProgressTest, TheDialogComesOnlyOnceTheWorkRunsForHalfASecond) {
+  m_progress.Begin("Saving game.rez");
+  m_progress.Step("first.dat");
+  m_now += 499ms;
+  m_progress.Step("second.dat");
+  EXPECT_EQ(m_progress.Dialog(), nullptr);
+
+  m_now += 1ms;
+  m_progress.Step("third.dat");
+  ASSERT_NE(m_progress.Dialog(), nullptr);
+  EXPECT_TRUE(Shows(m_progress.Dialog(), "Saving game.rez"));
+  EXPECT_TRUE(Shows(m_progress.Dialog(), "third.dat"));
+  m_now += 100ms;
+  m_progress.Step("fourth.dat");
+  EXPECT_TRUE(Shows(m_progress.Dialog(), "fourth.dat"));
+
+  // A message box takes it away; the next step brings it back.
+  m_progress.Suspend();
+  EXPECT_EQ(m_progress.Dialog(), nullptr);
+  m_progress.Step("fifth.dat");
+  EXPECT_NE(m_progress.Dialog(), nullptr);
+
+  // Nested work keeps it until the outermost end.
+  m_progress.Begin("Inserting files");
+  m_progress.End();
+  EXPECT_NE(m_progress.Dialog(), nullptr);
+  m_progress.End();
+  EXPECT_EQ(m_progress.Dialog(), nullptr);
+
+  // Steps outside any work show nothing, however late.
+  m_now += 10s;
+  m_progress.Step("stray.dat");
+  EXPECT_EQ(m_progress.Dialog(), nullptr);
+}
+
+}  // namespace
+}  // namespace quarry::test

@@ -1,0 +1,44 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+class wxBusyCursor;
+class wxGenericProgressDialog;
+
+namespace quarry {
+
+// Progress of long work: a busy cursor at once, and a progress dialog with the
+// current item once the work has run for half a second, so that short work
+// never flashes a window. Begin and End nest; the outermost pair counts.
+class CProgressDisplay {
+ public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  static constexpr std::chrono::milliseconds kDelay{500};
+
+  explicit CProgressDisplay(Clock clock = std::chrono::steady_clock::now);
+  ~CProgressDisplay();
+
+  void Begin(const std::string& title);
+  void Step(const std::string& currentItem);
+  void End();
+  // Takes the dialog and the cursor away while a message box is up; the
+  // next step brings them back.
+  void Suspend();
+  void Resume();
+
+  // The dialog once it is shown, else null.
+  wxGenericProgressDialog* Dialog() const { return m_dialog.get(); }
+
+ private:
+  Clock m_clock;
+  int m_depth = 0;
+  std::string m_title;
+  std::chrono::steady_clock::time_point m_start;
+  std::chrono::steady_clock::time_point m_lastUpdate;
+  std::unique_ptr<wxGenericProgressDialog> m_dialog;
+  std::unique_ptr<wxBusyCursor> m_busy;
+};
+
+}  // namespace quarry
