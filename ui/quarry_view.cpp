@@ -34,7 +34,7 @@ constexpr std::array<Column, 6> kColumns{{
     {"Size", wxLIST_FORMAT_RIGHT, 60, "88888 Kb"},
     {"Type", wxLIST_FORMAT_LEFT, 80, "Unspecified"},
     {"Modified", wxLIST_FORMAT_LEFT, 70, "88:88:88 88/88/8888"},
-    {"ID", wxLIST_FORMAT_RIGHT, 50, "88888"},
+    {"ID", wxLIST_FORMAT_RIGHT, 50, "88888888"},  // imported files count from 10000000
     {"Offset", wxLIST_FORMAT_RIGHT, 50, "0x88888888"},
 }};
 

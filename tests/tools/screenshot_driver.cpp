@@ -1,11 +1,17 @@
 // Starts the editor on an archive, selects a folder, and saves a picture of
 // the screen: screenshot_driver <archive.rez> <folder name> <output.png>
+// [settings | insert <disk folder>]. "settings" shows the settings dialog
+// over the window; "insert" inserts the disk folder under the top folder, as
+// Insert does with the tree active, and shows the new folder.
 #include <cstdio>
 
 #include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "app/quarry_app.h"
+#include "app/settings_dlg.h"
+#include "ui/tree_item_ids.h"
+#include "ui/wx_text.h"
 #include "ui/left_view.h"
 #include "ui/main_frame.h"
 #include "ui/quarry_view.h"
@@ -15,12 +21,19 @@ namespace {
 class ScreenshotApp : public quarry::CQuarryApp {
  public:
   bool OnInit() override {
-    if (argc != 4) {
-      std::fprintf(stderr, "usage: screenshot_driver <archive.rez> <folder name> <output.png>\n");
+    const bool settings = argc == 5 && argv[4] == "settings";
+    const bool insert = argc == 6 && argv[4] == "insert";
+    if (argc != 4 && !settings && !insert) {
+      std::fprintf(stderr,
+                   "usage: screenshot_driver <archive.rez> <folder name> <output.png> [settings | insert <folder>]\n");
       return false;
     }
     m_folder = argv[2];
     m_output = argv[3];
+    m_settings = settings;
+    if (insert) m_insert = argv[5];
+    // The file names of argv[1] only: the mode arguments are not archives.
+    argc = 2;
     if (!CQuarryApp::OnInit()) return false;
     m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Step(); });
     m_timer.Start(1500);
@@ -36,6 +49,11 @@ class ScreenshotApp : public quarry::CQuarryApp {
       quarry::CQuarryView* list = frame->GetListPane();
       if (list->GetItemCount() > 1) list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
       frame->SetActivePane(1);
+      if (!m_insert.empty()) Insert(*frame);
+      if (m_settings) {
+        m_dialog = new quarry::CSettingsDlg(frame, Settings(), GetDocument()->Profile(), GetDocument()->Ui());
+        m_dialog->Show();
+      }
       return;
     }
     m_timer.Stop();
@@ -43,7 +61,18 @@ class ScreenshotApp : public quarry::CQuarryApp {
     const char* const command[] = {"import", "-window", "root", output.data(), nullptr};
     const long status = wxExecute(command, wxEXEC_SYNC);
     if (status != 0) std::fprintf(stderr, "screenshot_driver: import failed (%ld)\n", status);
+    if (m_dialog) m_dialog->Destroy();
     frame->Close(true);
+  }
+
+  void Insert(quarry::CMainFrame& frame) {
+    quarry::CQuarryDoc& doc = *GetDocument();
+    doc.InsertDiskFolder(quarry::FromWx(m_insert), 0);
+    doc.MarkModified();
+    frame.GetTreePane()->SelectItem(quarry::ToTreeItemId(doc.m_folders[1].treeItem));
+    quarry::CQuarryView* list = frame.GetListPane();
+    if (list->GetItemCount() > 0) list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    frame.UpdateFrameTitle();
   }
 
   void SelectFolder(quarry::CLeftView& tree) {
@@ -60,6 +89,9 @@ class ScreenshotApp : public quarry::CQuarryApp {
 
   wxString m_folder;
   wxString m_output;
+  wxString m_insert;
+  bool m_settings = false;
+  quarry::CSettingsDlg* m_dialog = nullptr;
   wxTimer m_timer;
   int m_step = 0;
 };
