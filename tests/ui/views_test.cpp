@@ -130,7 +130,7 @@ TEST_F(ViewsTest, ListHasTheSixColumns) {
                              {"Size", wxLIST_FORMAT_RIGHT, 60, "88888 Kb"},
                              {"Type", wxLIST_FORMAT_LEFT, 80, "Unspecified"},
                              {"Modified", wxLIST_FORMAT_LEFT, 70, "00:00:00 01/01/1970"},
-                             {"ID", wxLIST_FORMAT_RIGHT, 50, "-1234"},
+                             {"ID", wxLIST_FORMAT_RIGHT, 50, "10000000"},  // the first imported ID
                              {"Offset", wxLIST_FORMAT_RIGHT, 50, "0x00000000"}};
   ASSERT_EQ(List().GetColumnCount(), 6);
   for (int i = 0; i < 6; ++i) {
