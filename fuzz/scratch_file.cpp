@@ -1,11 +1,15 @@
 #include "fuzz/scratch_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace quarry::fuzz {
 
@@ -16,14 +20,34 @@ namespace {
   std::abort();
 }
 
+constexpr std::string_view kPrefix = "quarry-fuzz-";
+
+// libFuzzer often ends a process without running destructors, so each
+// folder is named after its process and those of ended processes are
+// removed by the next one.
+void RemoveLeftovers(const std::filesystem::path& base) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(kPrefix)) continue;
+    const long pid = std::strtol(name.c_str() + kPrefix.size(), nullptr, 10);
+    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      std::filesystem::remove_all(entry.path(), error);
+    }
+  }
+}
+
 std::string MakeFolder() {
   std::error_code error;
-  std::string base = std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0
-                         ? std::string("/dev/shm")
-                         : std::filesystem::temp_directory_path().string();
-  std::string pattern = base + "/quarry-fuzz-XXXXXX";
-  if (!::mkdtemp(pattern.data())) Die("mkdtemp");
-  return pattern;
+  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error) &&
+                                             ::access("/dev/shm", W_OK) == 0
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+  RemoveLeftovers(base);
+  const std::string folder = (base / (std::string(kPrefix) + std::to_string(::getpid()))).string();
+  std::filesystem::remove_all(folder, error);
+  if (::mkdir(folder.c_str(), 0700) != 0) Die("mkdir scratch folder");
+  return folder;
 }
 
 }  // namespace

@@ -7,7 +7,8 @@ namespace quarry::fuzz {
 
 // One file, rewritten for every input, that the document opens by path.
 // It lives in memory (/dev/shm) when the machine has it, so a run costs no
-// disk traffic; its folder is removed when the object goes.
+// disk traffic; its folder is removed when the object goes, or else by the
+// next process that makes one.
 class ScratchFile {
  public:
   explicit ScratchFile(const std::string& name);
