@@ -87,6 +87,11 @@ CLeftView* CMainFrame::GetTreePane() const { return m_tree; }
 
 CQuarryView* CMainFrame::GetListPane() const { return m_list; }
 
+void CMainFrame::FinishLabelEdits() {
+  if (m_tree->GetEditControl()) m_tree->EndEditLabel(m_tree->GetFocusedItem(), false);
+  if (m_list->GetEditControl()) m_list->EndEditLabel(false);
+}
+
 int CMainFrame::SelectedFolder() const {
   const HTREEITEM item = m_tree->GetSelectedHandle();
   // Empty slots hold no item either: no selection must not find one of them.

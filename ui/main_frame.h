@@ -51,6 +51,9 @@ class CMainFrame : public wxFrame {
 
   // Sends a command as the menu or toolbar does.
   void ExecuteCommand(int command);
+  // Commits a label that is being edited in place, so that no command works
+  // on the tables, or rebuilds the views, under a running edit.
+  void FinishLabelEdits();
   // Runs a command; a file-system failure ends it with one error box.
   template <typename Command>
   void RunCommand(Command&& command);
@@ -141,6 +144,7 @@ class CMainFrame : public wxFrame {
 
 template <typename Command>
 void CMainFrame::RunCommand(Command&& command) {
+  FinishLabelEdits();
   try {
     command();
   } catch (const CFileException& error) {

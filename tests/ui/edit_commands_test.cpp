@@ -223,6 +223,28 @@ TEST_F(EditCommandsTest, AnEditStartedInTheControlMarksTheDocumentWhenCommitted)
   }
 }
 
+TEST_F(EditCommandsTest, ACommandCommitsARunningEditFirst) {
+  StartOnTree();
+  SelectFolder(1);
+  Frame().SetActivePane(1);
+  SelectRows({0});
+  Run(cmd::kRename);
+  List().GetEditControl()->SetValue("first.DAT");
+  // Undo right away, as Ctrl+Z in the edit field does: the rename is committed, then undone.
+  Run(cmd::kEditUndo);
+  EXPECT_EQ(List().GetEditControl(), nullptr);
+  EXPECT_EQ(FileNames(1), (Names{"a.DAT", "b.DAT", "c.DAT", "d.DAT", "e.DAT"}));
+
+  SelectFolder(1);
+  Frame().SetActivePane(0);
+  Run(cmd::kRename);
+  Tree().GetEditControl()->SetValue("Levels");
+  Run(cmd::kFileSave);
+  EXPECT_EQ(Tree().GetEditControl(), nullptr);
+  ASSERT_TRUE(App().OpenArchive(m_archive));
+  EXPECT_EQ(Doc().m_folders[1].name, "Levels");
+}
+
 TEST_F(EditCommandsTest, UndoReturnsToTheLastSaveAndEmptiesTheList) {
   StartOnTree();
   const TableState loaded = CaptureState(Doc());
