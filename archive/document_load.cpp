@@ -47,10 +47,7 @@ bool CQuarryDoc::Load(CArchive& ar) {
     m_files.assign(kMaxFiles, FileEntry{});
     m_folderCount = 1;
     m_fileCount = 0;
-    FolderEntry& root = m_folders[0];
-    root.name = title;
-    root.parent = -1;
-    root.treeItem = TVI_ROOT;
+    FolderEntry& root = m_folders[0] = RootFolderEntry(title);
     root.dirPos = m_header.rootDirPos;
     root.dirSize = m_header.rootDirSize;
     DirectorySource source(file, m_header.dataEnd);

@@ -199,11 +199,7 @@ std::string CQuarryDoc::RootFolderName() const {
 
 bool CQuarryDoc::RecreateTopFolder() {
   if (m_folderCount != 0) return false;
-  FolderEntry& root = m_folders[0];
-  root = FolderEntry{};
-  root.name = RootFolderName();
-  root.parent = -1;
-  root.treeItem = TVI_ROOT;
+  FolderEntry& root = m_folders[0] = RootFolderEntry(RootFolderName());
   m_folderCount = 1;
   if (IFolderTreeView* tree = FolderTree()) {
     root.treeItem = tree->InsertFolderItem(root.name, TVI_ROOT);
@@ -218,10 +214,7 @@ bool CQuarryDoc::OnNewDocument() {
   for (int i = 0; i < kMaxFiles; ++i) ClearSlot(false, i);
   m_folderCount = 1;
   m_fileCount = 0;
-  FolderEntry& root = m_folders[0];
-  root.name = kUntitled;
-  root.parent = -1;
-  root.treeItem = TVI_ROOT;
+  m_folders[0] = RootFolderEntry(kUntitled);
   m_header.reserved0 = 1;
   m_header.reserved12 = 0;
   m_header.createTime = CurrentTime();

@@ -19,6 +19,15 @@ struct FolderEntry {
   bool operator==(const FolderEntry&) const = default;
 };
 
+// The top folder's slot: it has no parent and stands for the tree's root.
+inline FolderEntry RootFolderEntry(std::string name) {
+  FolderEntry root;
+  root.treeItem = TVI_ROOT;
+  root.parent = -1;
+  root.name = std::move(name);
+  return root;
+}
+
 // One slot of the file table. An entry with offset 0 is pending: imported
 // and not yet saved, its contents still in the disk file at diskPath.
 struct FileEntry {

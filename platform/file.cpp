@@ -59,35 +59,45 @@ bool CFile::Open(const std::string& path, unsigned flags, unsigned createMode) {
 
 void CFile::Fail(const char* operation, int error) const { throw CFileException(operation, m_path, error); }
 
-size_t CFile::Read(void* buffer, size_t count) {
-  if (int e = InjectedError(FileOp::Read)) Fail("read", e);
+namespace {
+// Reads until `count` bytes or the end of the file; `readSome` is one system call.
+template <typename ReadSome>
+size_t ReadFully(void* buffer, size_t count, ReadSome readSome, int& error) {
   size_t done = 0;
   auto* out = static_cast<char*>(buffer);
   while (done < count) {
-    const ssize_t n = ::read(m_fd, out + done, count - done);
+    const ssize_t n = readSome(out + done, count - done, done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail("read", errno);
+      error = errno;
+      return done;
     }
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
   return done;
 }
+}  // namespace
+
+size_t CFile::Read(void* buffer, size_t count) {
+  if (int e = InjectedError(FileOp::Read)) Fail("read", e);
+  int error = 0;
+  const size_t done = ReadFully(
+      buffer, count, [this](char* at, size_t n, size_t) { return ::read(m_fd, at, n); }, error);
+  if (error) Fail("read", error);
+  return done;
+}
 
 size_t CFile::ReadAt(uint64_t position, void* buffer, size_t count) {
   if (int e = InjectedError(FileOp::Read)) Fail("read", e);
-  size_t done = 0;
-  auto* out = static_cast<char*>(buffer);
-  while (done < count) {
-    const ssize_t n = ::pread(m_fd, out + done, count - done, static_cast<off_t>(position + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail("read", errno);
-    }
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
+  int error = 0;
+  const size_t done = ReadFully(
+      buffer, count,
+      [this, position](char* at, size_t n, size_t done) {
+        return ::pread(m_fd, at, n, static_cast<off_t>(position + done));
+      },
+      error);
+  if (error) Fail("read", error);
   return done;
 }
 
