@@ -281,6 +281,24 @@ TEST_F(EditCommandsTest, UndoReturnsToTheLastSaveAndEmptiesTheList) {
   EXPECT_TRUE(Modified());
 }
 
+TEST_F(EditCommandsTest, RowsOfNamesThatAreNotUtf8FindTheirEntries) {
+  TestFolder root;
+  root.folders = {{"Old", 0, {}, {File("caf\xe9", "1"), File("na\xefve", "2"), File("plain", "3")}}};
+  ASSERT_TRUE(Start({WriteArchive("edit.rez", root)}));
+  SelectFolder(1);
+  Frame().SetActivePane(1);
+  ASSERT_EQ(ListRows(1), (std::vector<Names>{{"caf\xc3\xa9.DAT"}, {"na\xc3\xafve.DAT"}, {"plain.DAT"}}));
+
+  SelectRows({1});
+  Run(cmd::kDelete);
+  EXPECT_EQ(FileNames(1), (Names{"caf\xe9.DAT", "plain.DAT"}));
+  SelectRows({0});
+  Run(cmd::kRename);
+  FinishListEdit("caf\xc3\xa9 au lait.DAT");
+  // What the user typed is stored as UTF-8.
+  EXPECT_EQ(FileNames(1), (Names{"caf\xc3\xa9 au lait.DAT", "plain.DAT"}));
+}
+
 TEST_F(EditCommandsTest, RowsOfTheSameNameStandForTheFirstEntry) {
   StartOnTree();
   const std::string disk = m_home / "twin.dat";
