@@ -167,10 +167,27 @@ int CQuarryView::FileOfRow(int folder, long row) const {
 std::vector<int> CQuarryView::FilesOfRows(int folder, const std::vector<long>& rows) const {
   std::vector<int> files;
   for (long row : rows) {
-    const int file = FileOfRow(folder, row);
+    int file = FileOfRow(folder, row);
+    // Rows of one name all resolve to its first entry; a row selected with
+    // an earlier one of its name stands for the next entry of that name, so
+    // deleting both rows deletes both entries.
+    while (file >= 0 && std::find(files.begin(), files.end(), file) != files.end()) {
+      file = NextFileOfSameName(file);
+    }
     if (file >= 0) files.push_back(file);
   }
   return files;
+}
+
+int CQuarryView::NextFileOfSameName(int file) const {
+  const CQuarryDoc* doc = GetDocument();
+  const FileEntry& entry = doc->m_files[file];
+  const std::string shown = ListDisplayName(entry.name);
+  for (int i = file + 1; i < doc->m_fileCount; ++i) {
+    const FileEntry& other = doc->m_files[i];
+    if (other.folder == entry.folder && ListDisplayName(other.name) == shown) return i;
+  }
+  return -1;
 }
 
 void CQuarryView::OnFileLabelEdited(wxListEvent& event) {

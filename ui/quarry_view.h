@@ -43,6 +43,7 @@ class CQuarryView : public wxListCtrl, public CView, public IFileListView {
   wxWindow* GetInputWindow() const;
 
  private:
+  int NextFileOfSameName(int file) const;
   void OnKeyDown(wxListEvent& event);
   void OnDoubleClick(wxMouseEvent& event);
   // Commits a file rename typed in place.

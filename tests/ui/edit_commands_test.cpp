@@ -299,24 +299,29 @@ TEST_F(EditCommandsTest, RowsOfNamesThatAreNotUtf8FindTheirEntries) {
   EXPECT_EQ(FileNames(1), (Names{"caf\xc3\xa9 au lait.DAT", "plain.DAT"}));
 }
 
-TEST_F(EditCommandsTest, RowsOfTheSameNameStandForTheFirstEntry) {
+TEST_F(EditCommandsTest, RowsOfTheSameNameStandForDistinctEntries) {
   StartOnTree();
   const std::string disk = m_home / "twin.dat";
   WriteFileText(disk, "twin");
   SelectFolder(2);
   Frame().SetActivePane(1);
-  m_ui.openChoices = {std::vector<std::string>{disk, disk}};
+  m_ui.openChoices = {std::vector<std::string>{disk, disk, disk}};
   Run(cmd::kInsert);
-  ASSERT_EQ(ListRows(1), (std::vector<Names>{{"boom.DAT"}, {"twin.dat"}, {"twin.dat"}}));
+  ASSERT_EQ(ListRows(1), (std::vector<Names>{{"boom.DAT"}, {"twin.dat"}, {"twin.dat"}, {"twin.dat"}}));
   const int first = Doc().FindFile(2, "twin.dat");
   const int32_t secondId = Doc().m_files[first + 1].id;
 
+  // One row alone stands for the first entry of its name.
+  SelectRows({2});
+  Run(cmd::kDelete);
+  ASSERT_EQ(FileNames(2), (Names{"boom.DAT", disk, disk}));
+  EXPECT_EQ(Doc().m_files[Doc().FindFile(2, "twin.dat")].id, secondId);
+
+  // Two rows of one name delete two entries: the list and the table agree.
   SelectRows({1, 2});
   Run(cmd::kDelete);
   EXPECT_EQ(List().GetItemCount(), 1);
-  // Both rows resolve to the first entry: the second stays in the table.
-  ASSERT_EQ(FileNames(2), (Names{"boom.DAT", disk}));
-  EXPECT_EQ(Doc().m_files[Doc().FindFile(2, "twin.dat")].id, secondId);
+  EXPECT_EQ(FileNames(2), (Names{"boom.DAT"}));
 }
 
 }  // namespace
