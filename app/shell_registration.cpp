@@ -52,7 +52,7 @@ std::string PngBytes(const wxBitmap& bitmap) {
   return bytes;
 }
 
-// Quoted as the desktop entry specification asks for an Exec argument.
+// Quoted as the desktop entry format asks for an Exec argument.
 std::string QuoteExecArgument(const std::string& text) {
   std::string quoted = "\"";
   for (char c : text) {
