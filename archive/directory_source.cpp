@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "archive/archive_header.h"
+#include "archive/directory_records.h"
 #include "archive/little_endian.h"
 
 namespace quarry {
@@ -12,9 +13,6 @@ namespace {
 // A directory area larger than this is not read in one piece up front.
 constexpr uint64_t kMaxWholeArea = 64u << 20;
 constexpr size_t kWindowSize = 256u << 10;
-// No name in a sound archive comes near this; a longer run without its zero
-// byte is damage, not a name.
-constexpr size_t kMaxTextLength = 65535;
 }  // namespace
 
 DirectorySource::DirectorySource(CFile& file, uint32_t dataEnd) : m_file(file), m_length(file.GetLength()) {
@@ -62,7 +60,10 @@ std::string DirectorySource::ReadText(uint64_t position) {
     const void* zero = std::memchr(bytes, 0, available);
     const size_t n = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - bytes) : available;
     text.append(reinterpret_cast<const char*>(bytes), n);
-    if (text.size() > kMaxTextLength) throw DamagedArchive("a name has no end");
+    // The format holds names of up to 255 bytes; a longer one could not be
+    // saved again, and thousands of them would cost memory out of all
+    // proportion to the file.
+    if (text.size() > kMaxNameLength) throw DamagedArchive("a name is longer than 255 bytes");
     if (zero) return text;
     position += n;
   }

@@ -237,6 +237,29 @@ TEST_F(Load, MoreThanTheTablesHoldIsDamage) {
   EXPECT_EQ(f.doc.m_fileCount, kMaxFiles);
 }
 
+TEST_F(Load, NamesLongerThanTheFormatHoldsAreDamage) {
+  const std::string longest(255, 'n');
+  const std::string tooLong(256, 'n');
+  struct Case {
+    std::string folderName;
+    std::string fileName;
+    bool loads;
+  };
+  const Case cases[] = {{longest, longest, true}, {tooLong, "f", false}, {"d", tooLong, false}};
+  for (const Case& c : cases) {
+    TestFolder root;
+    root.folders.push_back({c.folderName, 1, {}, {{c.fileName, "DTX", "x", 0, 1}}});
+    f.ui.Clear();
+    EXPECT_EQ(LoadBytes(BuildRez(root)), c.loads) << c.folderName.size() << " " << c.fileName.size();
+    if (!c.loads) {
+      EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{
+                                  "File: 'sample.rez' is damaged and cannot be opened: a name is longer than 255 bytes."});
+    }
+  }
+  // The refused archives left the good load in place.
+  EXPECT_EQ(f.doc.m_files[0].name, longest + ".DTX");
+}
+
 TEST_F(Load, OpenRemembersTheFolderAndRefreshesTheViews) {
   const std::string path = dir / "open.rez";
   WriteFileBytes(path, BuildRez(SampleTree()));
