@@ -36,7 +36,6 @@ bool CFile::Open(const std::string& path, unsigned flags, unsigned createMode) {
     oflags |= O_RDONLY;
   }
   if (flags & modeCreate) oflags |= O_CREAT | O_TRUNC;
-  if (flags & modeNoFollow) oflags |= O_NOFOLLOW;
   // With O_CREAT, O_EXCL also refuses a symbolic link, so a planted link cannot redirect the write.
   if (flags & modeCreateNew) oflags |= O_CREAT | O_EXCL;
   do {

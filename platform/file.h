@@ -15,7 +15,6 @@ class CFile {
     modeReadWrite = 0x2,
     modeCreate = 0x1000,  // create, or empty an existing file
     modeCreateNew = 0x2000,  // create; fail when anything, even a link, is at the path
-    modeNoFollow = 0x4000,  // refuse a symbolic link as the path's last component
     typeBinary = 0x8000,  // files are always binary; kept for readability
   };
   enum class SeekFrom { begin, current, end };

@@ -23,6 +23,8 @@ bool GetFileStatus(const std::string& path, FileStatus& status);
 // True when the path itself is a symbolic link.
 bool IsSymbolicLink(const std::string& path);
 bool FileExists(const std::string& path);
+// True when the path itself is a regular file (a link to one is not).
+bool IsPlainFile(const std::string& path);
 bool IsFolder(const std::string& path);
 
 // The path that a chain of symbolic links ends at (the path itself when it is

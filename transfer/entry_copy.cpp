@@ -53,8 +53,12 @@ bool ExtractEntry(IUiServices& ui, CFile& archive, const FileEntry& entry, const
     return false;
   }
 
+  // An existing file is replaced, not written through: it may be a hard link
+  // to a file outside the destination. A link or anything else at the path
+  // makes the exclusive create fail.
+  if (IsPlainFile(output)) TryRemoveFile(output);
   CFile out;
-  if (!out.Open(output, CFile::modeCreate | CFile::modeWrite | CFile::modeNoFollow | CFile::typeBinary)) {
+  if (!out.Open(output, CFile::modeCreateNew | CFile::modeWrite | CFile::typeBinary)) {
     ui.MessageBox(Format(msg::kCantCreateOutput, output.c_str()), MB_OK | MB_ICONWARNING);
     return false;
   }

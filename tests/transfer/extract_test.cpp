@@ -279,6 +279,19 @@ TEST_F(Extract, ContentsOfEverySizeAndOverwrittenOutputs) {
   EXPECT_TRUE(f.ui.shown.empty());
 }
 
+TEST_F(Extract, AnOverwrittenHardLinkLeavesItsOtherNameAlone) {
+  TestFolder root;
+  root.files = {{"one", "DTX", "from the archive", 0, 1}};
+  Load(root);
+  const std::string elsewhere = dir / "elsewhere.txt";
+  WriteFileText(elsewhere, "outside the destination");
+  ASSERT_EQ(::link(elsewhere.c_str(), (out + "/one.DTX").c_str()), 0);
+  f.doc.ExtractFolderIndex(0);
+  EXPECT_EQ(Out("one.DTX"), "from the archive");
+  EXPECT_EQ(ReadFileText(elsewhere), "outside the destination");
+  EXPECT_TRUE(f.ui.shown.empty());
+}
+
 TEST_F(Extract, SameNamesTheLastCopiedRemains) {
   TestFolder root;
   root.folders.push_back({"sub", 0, {}, {{"brick", "DTX", "from sub", 0, 1}}});
