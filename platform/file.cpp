@@ -135,12 +135,6 @@ uint64_t CFile::Seek(int64_t offset, SeekFrom from) {
   return static_cast<uint64_t>(result);
 }
 
-uint64_t CFile::GetPosition() {
-  const off_t result = ::lseek(m_fd, 0, SEEK_CUR);
-  if (result < 0) Fail("seek", errno);
-  return static_cast<uint64_t>(result);
-}
-
 uint64_t CFile::GetLength() {
   struct stat st {};
   if (::fstat(m_fd, &st) != 0) Fail("read the status of", errno);

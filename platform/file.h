@@ -35,8 +35,6 @@ class CFile {
   size_t ReadAt(uint64_t position, void* buffer, size_t count);
   void Write(const void* buffer, size_t count);
   uint64_t Seek(int64_t offset, SeekFrom from);
-  void SeekToBegin() { Seek(0, SeekFrom::begin); }
-  uint64_t GetPosition();
   uint64_t GetLength();
   // Cuts or extends the file to `length` bytes.
   void SetLength(uint64_t length);
@@ -56,7 +54,6 @@ class CFile {
   void WriteBackEvery(uint64_t step) { m_writeBackStep = step; }
 
   const std::string& GetFilePath() const { return m_path; }
-  int Handle() const { return m_fd; }
 
  private:
   [[noreturn]] void Fail(const char* operation, int error) const;

@@ -23,13 +23,11 @@ class CReplacementFile {
 
   // The file the bytes are written to: the temporary file, or the path itself.
   const std::string& WritePath() const { return m_writePath; }
-  bool ReplacesExisting() const { return m_replaces; }
 
   // Creates the file to write, exclusively: whatever stale entry had the
   // temporary name is removed first, never followed. False when it cannot
-  // be created; LastOpenError() tells why.
+  // be created.
   bool Open();
-  int LastOpenError() const { return m_file.LastOpenError(); }
   CFile& File() { return m_file; }
 
   // Flushes, syncs, closes and moves the file into place. Throws
