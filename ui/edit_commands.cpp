@@ -57,8 +57,10 @@ void CMainFrame::OnRename() {
     const std::vector<long> rows = m_list->SelectedRows();
     if (!rows.empty()) m_list->EditLabel(rows.front());
   } else {
-    const wxTreeItemId item = m_tree->GetSelection();
-    if (!item.IsOk()) return;
+    // The hidden root that the control selects when idle is no folder either.
+    const HTREEITEM handle = m_tree->GetSelectedHandle();
+    if (handle == 0) return;
+    const wxTreeItemId item = ToTreeItemId(handle);
     m_tree->SelectItem(item);
     m_tree->EditLabel(item);
   }

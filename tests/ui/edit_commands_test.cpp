@@ -181,6 +181,17 @@ TEST_F(EditCommandsTest, RenameInTheTreeStoresWhatWasTyped) {
   }
 }
 
+TEST_F(EditCommandsTest, RenameInTheTreeWithNoFolderSelectedDoesNothing) {
+  StartOnTree();
+  // Nothing selected yet: the control has made its hidden root the selection.
+  Frame().SetActivePane(0);
+  ASSERT_EQ(Tree().GetSelectedHandle(), 0u);
+  Run(cmd::kRename);
+  EXPECT_EQ(Tree().GetEditControl(), nullptr);
+  EXPECT_FALSE(Doc().IsModified());
+  EXPECT_EQ(Doc().GetTitle(), "edit.rez");
+}
+
 TEST_F(EditCommandsTest, RenameInTheListChangesTheNameOnlyAndKeepsTheType) {
   StartOnTree();
   SelectFolder(1);
