@@ -17,8 +17,8 @@ int RunList(const Invocation& inv) {
   if (!session.Open(inv.archive)) return kExitNothingDone;
   const CQuarryDoc& doc = session.Doc();
   if (inv.json) {
-    WriteOut(ArchiveToJson(doc).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
-    return kExitDone;
+    const std::string json = ArchiveToJson(doc).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    return WriteOut(json + "\n") ? kExitDone : kExitNothingDone;
   }
   std::string out;
   out.reserve(static_cast<size_t>(doc.m_fileCount) * 64);
@@ -29,8 +29,7 @@ int RunList(const Invocation& inv) {
     out += EscapeForLine(DecodeNameForDisplay(e.type));
     out += Format("\t%d\t%d\t%u\n", e.id, e.time, e.offset);
   }
-  WriteOut(out);
-  return kExitDone;
+  return WriteOut(out) ? kExitDone : kExitNothingDone;
 }
 
 int RunInfo(const Invocation& inv) {
@@ -53,8 +52,7 @@ int RunInfo(const Invocation& inv) {
   out += Format("padding: %u %u %u\n", h.padding[0], h.padding[1], h.padding[2]);
   out += Format("folders: %d\n", doc.m_folderCount);
   out += Format("files: %d\n", doc.m_fileCount);
-  WriteOut(out);
-  return kExitDone;
+  return WriteOut(out) ? kExitDone : kExitNothingDone;
 }
 
 // The load already refuses directories and contents that run past the end of
@@ -87,7 +85,7 @@ int RunVerify(const Invocation& inv) {
     out += Format("%s: no problems in %d folders and %d files\n", inv.archive.c_str(), doc.m_folderCount,
                   doc.m_fileCount);
   }
-  WriteOut(out);
+  if (!WriteOut(out)) return kExitNothingDone;
   return problems > 0 ? kExitReported : kExitDone;
 }
 

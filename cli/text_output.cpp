@@ -1,6 +1,10 @@
 #include "cli/text_output.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "cli/command_line_ui.h"
 
 namespace quarry::cli {
 
@@ -27,9 +31,10 @@ std::string EscapeForLine(std::string_view text) {
   return out;
 }
 
-void WriteOut(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+bool WriteOut(const std::string& text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+  if (!written) PrintError(std::string("cannot write the output: ") + std::strerror(errno));
+  return written;
 }
 
 }  // namespace quarry::cli

@@ -8,7 +8,8 @@ namespace quarry::cli {
 // and the backslash are written as escapes, the way tar lists odd names.
 std::string EscapeForLine(std::string_view text);
 
-// Writes the whole text to standard output.
-void WriteOut(const std::string& text);
+// Writes the whole text to standard output; false (after a message) when it
+// could not be written.
+bool WriteOut(const std::string& text);
 
 }  // namespace quarry::cli

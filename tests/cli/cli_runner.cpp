@@ -10,9 +10,9 @@
 
 namespace quarry::test {
 
-CliResult RunCli(const std::vector<std::string>& args) {
+CliResult RunCli(const std::vector<std::string>& args, const std::string& givenOutPath) {
   TempDir capture;
-  const std::string outPath = capture / "out";
+  const std::string outPath = givenOutPath.empty() ? capture / "out" : givenOutPath;
   const std::string errPath = capture / "err";
   std::vector<char*> argv;
   std::string binary = QUARRY_CLI_BINARY;
@@ -34,7 +34,7 @@ CliResult RunCli(const std::vector<std::string>& args) {
   ::waitpid(pid, &wstatus, 0);
   CliResult result;
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  result.out = ReadFileText(outPath);
+  if (givenOutPath.empty()) result.out = ReadFileText(outPath);
   result.err = ReadFileText(errPath);
   return result;
 }

@@ -14,8 +14,9 @@ struct CliResult {
   std::string err;
 };
 
-// Runs the built quarry-cli with these arguments and waits for it.
-CliResult RunCli(const std::vector<std::string>& args);
+// Runs the built quarry-cli with these arguments and waits for it; its
+// standard output goes to `outPath` when one is given.
+CliResult RunCli(const std::vector<std::string>& args, const std::string& outPath = std::string());
 
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);

@@ -114,6 +114,18 @@ TEST_F(ReadCommands, VerifyReportsWhatLiesOutsideTheContentsArea) {
   }
 }
 
+TEST_F(ReadCommands, OutputThatCannotBeWrittenIsAFailure) {
+  // A full disk or a closed pipe under the output must not pass for success.
+  const std::string archive = Sample();
+  const std::vector<std::vector<std::string>> cases = {
+      {"list", archive}, {"list", archive, "--json"}, {"info", archive}, {"verify", archive}};
+  for (const auto& args : cases) {
+    const CliResult r = RunCli(args, "/dev/full");
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_NE(r.err.find("cannot write the output"), std::string::npos) << args[0] << ": " << r.err;
+  }
+}
+
 TEST_F(ReadCommands, RefusedArchivesExitTwoAndStayAsTheyWere) {
   Bytes wrongBanner = BuildRez(SampleTree());
   wrongBanner[0] ^= 0xFF;
