@@ -3,14 +3,13 @@
 #include <clocale>
 
 #include <wx/evtloop.h>
-
-#include <wx/filename.h>
 #include <wx/stdpaths.h>
 
 #include "app/about_dlg.h"
 #include "app/instance_link.h"
 #include "app/shell_registration.h"
 #include "app/wx_profile.h"
+#include "platform/file_system.h"
 #include "platform/text_format.h"
 #include "ui/art.h"
 #include "ui/command_ids.h"
@@ -25,12 +24,6 @@ namespace quarry {
 namespace {
 
 constexpr const char* kRecentFileGroup = "/Recent File List";
-
-std::string AbsolutePath(const std::string& path) {
-  wxFileName name(ToWx(path));
-  name.MakeAbsolute();
-  return FromWx(name.GetFullPath());
-}
 
 // The document's title without the modified marker.
 std::string PlainTitle(const std::string& title) {
