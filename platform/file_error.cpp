@@ -18,6 +18,4 @@ CFileException::CFileException(std::string operation, std::string path, int erro
       m_path(std::move(path)),
       m_error(error) {}
 
-std::string CFileException::Reason() const { return std::strerror(m_error); }
-
 }  // namespace quarry

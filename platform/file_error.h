@@ -13,7 +13,6 @@ class CFileException : public std::runtime_error {
   const std::string& Operation() const { return m_operation; }
   const std::string& Path() const { return m_path; }
   int Error() const { return m_error; }
-  std::string Reason() const;
 
  private:
   std::string m_operation;
