@@ -177,13 +177,17 @@ void CQuarryDoc::OnFileOpen() {
   if (OpenDocumentFile(path)) UpdateAllViews(nullptr);
 }
 
-bool CQuarryDoc::ArchiveChangedOnDisk() const {
-  if (!m_archiveStamp.valid) return false;
+namespace {
+// The identity of the file at `path`; not valid when there is none.
+ArchiveStamp StampOf(const std::string& path) {
   FileStatus status;
-  if (!GetFileStatus(m_archivePath, status)) return true;
-  return status.size != m_archiveStamp.size || status.modifiedSeconds != m_archiveStamp.modifiedSeconds ||
-         status.modifiedNanoseconds != m_archiveStamp.modifiedNanoseconds ||
-         status.device != m_archiveStamp.device || status.inode != m_archiveStamp.inode;
+  if (path.empty() || !GetFileStatus(path, status)) return ArchiveStamp{};
+  return {true, status.size, status.modifiedSeconds, status.modifiedNanoseconds, status.device, status.inode};
+}
+}  // namespace
+
+bool CQuarryDoc::ArchiveChangedOnDisk() const {
+  return m_archiveStamp.valid && StampOf(m_archivePath) != m_archiveStamp;
 }
 
 bool CQuarryDoc::RefuseIfArchiveChanged() {
@@ -192,12 +196,6 @@ bool CQuarryDoc::RefuseIfArchiveChanged() {
   return true;
 }
 
-void CQuarryDoc::RecordArchiveStamp() {
-  FileStatus status;
-  m_archiveStamp = ArchiveStamp{};
-  if (m_archivePath.empty() || !GetFileStatus(m_archivePath, status)) return;
-  m_archiveStamp = {true, status.size, status.modifiedSeconds, status.modifiedNanoseconds, status.device,
-                    status.inode};
-}
+void CQuarryDoc::RecordArchiveStamp() { m_archiveStamp = StampOf(m_archivePath); }
 
 }  // namespace quarry
