@@ -87,9 +87,9 @@ void CMainFrame::OnUndo() {
   if (m_services.ui.MessageBox(msg::kConfirmUndo, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
   CQuarryDoc& doc = m_services.doc;
   doc.RestoreSnapshot();
+  // The list empties itself on the update: no row may show an entry that the
+  // restored tables do not hold.
   doc.UpdateAllViews(nullptr);
-  // No row may show an entry that the restored tables do not hold.
-  m_list->DeleteAllItems();
 }
 
 }  // namespace quarry
