@@ -135,6 +135,8 @@ WindowPlacement CMainFrame::GetNormalPlacement() const {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+  // A name still being typed belongs to what the close prompt saves.
+  FinishLabelEdits();
   if (event.CanVeto() && !m_services.app.SaveModified()) {
     event.Veto();
     return;

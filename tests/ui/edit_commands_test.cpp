@@ -256,6 +256,18 @@ TEST_F(EditCommandsTest, ACommandCommitsARunningEditFirst) {
   EXPECT_EQ(Doc().m_folders[1].name, "Levels");
 }
 
+TEST_F(EditCommandsTest, ClosingCommitsARunningEditBeforeTheSavePrompt) {
+  StartOnTree();
+  SelectFolder(1);
+  Frame().SetActivePane(0);
+  Run(cmd::kRename);
+  Tree().GetEditControl()->SetValue("Levels");
+  m_ui.answers = {IDYES};
+  ASSERT_TRUE(CloseFrame());
+  ASSERT_TRUE(Start({m_archive}));
+  EXPECT_EQ(Doc().m_folders[1].name, "Levels");
+}
+
 TEST_F(EditCommandsTest, UndoReturnsToTheLastSaveAndEmptiesTheList) {
   StartOnTree();
   const TableState loaded = CaptureState(Doc());
