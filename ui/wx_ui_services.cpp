@@ -8,6 +8,8 @@
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
+#include "platform/file_system.h"
+#include "platform/text_format.h"
 #include "ui/wx_text.h"
 
 namespace quarry {
@@ -29,6 +31,19 @@ wxString CaseCoveringPattern(const wxString& pattern) {
 }
 
 }  // namespace
+
+std::string SavePathFor(const std::string& chosen, const FileDialogRequest& request, IUiServices& ui) {
+  wxFileName name(ToWx(chosen));
+  if (name.HasExt() || request.defaultExtension.empty()) return chosen;
+  name.SetExt(ToWx(request.defaultExtension).AfterFirst('.'));
+  const std::string path = FromWx(name.GetFullPath());
+  if (request.confirmOverwrite && FileExists(path) &&
+      ui.MessageBox(Format("%s already exists.\nDo you want to replace it?", path.c_str()),
+                    MB_YESNO | MB_ICONWARNING) != IDYES) {
+    return std::string();
+  }
+  return path;
+}
 
 wxString ToWildcard(const std::string& filter) {
   wxString text = ToWx(filter);
@@ -99,14 +114,12 @@ bool CWxUiServices::SaveFileDialog(const FileDialogRequest& request, std::string
   if (request.confirmOverwrite) style |= wxFD_OVERWRITE_PROMPT;
   wxFileDialog dialog(OwnerOf(request.owner), "Save As", ToWx(request.initialFolder), wxString(),
                       ToWildcard(request.filter), style);
-  if (dialog.ShowModal() != wxID_OK) return false;
-  wxFileName chosen(dialog.GetPath());
-  // A name typed without an extension gets the default one.
-  if (!chosen.HasExt() && !request.defaultExtension.empty()) {
-    chosen.SetExt(ToWx(request.defaultExtension).AfterFirst('.'));
+  // Declining to replace a file goes back to the dialog.
+  while (dialog.ShowModal() == wxID_OK) {
+    path = SavePathFor(FromWx(dialog.GetPath()), request, *this);
+    if (!path.empty()) return true;
   }
-  path = FromWx(chosen.GetFullPath());
-  return true;
+  return false;
 }
 
 void CWxUiServices::AddToRecentFileList(const std::string& path) {

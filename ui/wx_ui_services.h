@@ -35,6 +35,12 @@ class CWxUiServices : public IUiServices {
   CProgressDisplay m_progress;
 };
 
+// The file a save dialog's answer names: with the default extension when it
+// was typed without one. The dialog asked about replacing the name as typed
+// only, so an existing file that the extension leads to is asked about here;
+// empty when the user would not replace it.
+std::string SavePathFor(const std::string& chosen, const FileDialogRequest& request, IUiServices& ui);
+
 // "Name|pattern|Name|pattern||" as a wx wildcard. File names on this system
 // are case-sensitive, so "*.REZ" also matches "*.rez".
 wxString ToWildcard(const std::string& filter);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell_registration.h"
+#include "platform/scripted_ui_services.h"
 #include "support/test_support.h"
 #include "ui/file_list_text.h"
 #include "ui/wx_ui_services.h"
@@ -53,6 +54,40 @@ TEST(DialogTextTest, FiltersBecomeWildcardsThatIgnoreCase) {
   EXPECT_EQ(ToWildcard("Quarry Files ( *.rez)|*.REZ|All Files (*.*)|*.*||"),
             "Quarry Files ( *.rez)|*.REZ;*.rez|All Files (*.*)|*.*");
   EXPECT_EQ(ToWildcard("Images|*.png;*.JPG||"), "Images|*.png;*.PNG;*.JPG;*.jpg");
+}
+
+TEST(DialogTextTest, TheDefaultExtensionAsksBeforeReplacingAFileTheDialogDidNotAskAbout) {
+  TempDir folder;
+  WriteFileText(folder / "old.rez", "archive");
+  struct Case {
+    std::string typed;
+    bool confirmOverwrite;
+    int answer;
+    std::string path;  // empty: the user declined
+    bool asked;
+  };
+  const Case cases[] = {
+      {"new", true, IDYES, folder / "new.rez", false},
+      {"old", true, IDNO, "", true},
+      {"old", true, IDYES, folder / "old.rez", true},
+      {"old", false, IDNO, folder / "old.rez", false},
+      // The dialog itself asked about a name typed with its extension.
+      {"old.rez", true, IDNO, folder / "old.rez", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed + (c.confirmOverwrite ? " confirm" : ""));
+    CScriptedUiServices ui;
+    ui.answers = {c.answer};
+    FileDialogRequest request;
+    request.defaultExtension = ".rez";
+    request.confirmOverwrite = c.confirmOverwrite;
+    EXPECT_EQ(SavePathFor(folder / c.typed, request, ui), c.path);
+    ASSERT_EQ(ui.shown.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_EQ(ui.shown[0].text, folder / "old.rez" + " already exists.\nDo you want to replace it?");
+      EXPECT_EQ(ui.shown[0].type, MB_YESNO | MB_ICONWARNING);
+    }
+  }
 }
 
 TEST(ShellTest, DesktopEntryQuotesTheProgramPath) {
