@@ -18,7 +18,7 @@ void DrawBox(wxGraphicsContext& gc) {
 void DrawArrow(wxGraphicsContext& gc, bool up) {
   wxGraphicsPath arrow = gc.CreatePath();
   const double tip = up ? 0.5 : 9.5;
-  const double base = up ? 5 : 5;
+  const double base = 5;  // where the head meets the shaft, either way up
   const double tail = up ? 9 : 0.5;
   arrow.MoveToPoint(8, tip);
   arrow.AddLineToPoint(12.5, base);
