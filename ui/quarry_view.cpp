@@ -146,20 +146,19 @@ int CQuarryView::FileOfRow(int folder, long row) const {
   const CQuarryDoc* doc = GetDocument();
   if (!doc || folder < 0 || row < 0 || row >= GetItemCount()) return -1;
   const std::string text = FromWx(GetItemText(row));
-  std::string name = text;
-  if (doc->FindFile(folder, name) < 0) {
+  int file = doc->FindFile(folder, text);
+  if (file < 0) {
     // A name that is not UTF-8 is shown decoded: find the stored bytes it came from.
     for (int i = 0; i < doc->m_fileCount; ++i) {
-      const FileEntry& file = doc->m_files[i];
-      if (file.folder != folder) continue;
-      const std::string shown = ListDisplayName(file.name);
+      const FileEntry& entry = doc->m_files[i];
+      if (entry.folder != folder) continue;
+      const std::string shown = ListDisplayName(entry.name);
       if (FromWx(ToWx(shown)) == text) {
-        name = shown;
+        file = doc->FindFile(folder, shown);
         break;
       }
     }
   }
-  const int file = doc->FindFile(folder, name);
   // Empty slots past the table's end must never stand for a row.
   return file < doc->m_fileCount ? file : -1;
 }
