@@ -27,6 +27,11 @@ void CMainFrame::OnInsert() {
     if (!ui.OpenFileDialog(request, paths) || paths.empty()) return;
     doc.AddFiles(paths, target);
     doc.MarkModified();
+    // The list now shows the top folder's files; with no folder selected in
+    // the tree no command could reach the rows it shows.
+    if (selected < 0 && target < doc.m_folderCount) {
+      m_tree->SelectItem(ToTreeItemId(doc.m_folders[target].treeItem));
+    }
     return;
   }
 

@@ -71,6 +71,22 @@ TEST_F(TransferCommandsTest, InsertWithTheListActiveAddsThePickedFilesToTheSelec
   EXPECT_EQ(Doc().GetTitle(), "game.rez *");
 }
 
+TEST_F(TransferCommandsTest, FilesInsertedWithNoFolderSelectedCanBeDeletedFromTheList) {
+  StartOn(SmallTree());
+  const std::string one = Disk("one.wav", "1");
+  Tree().Unselect();
+  Frame().SetActivePane(1);
+  m_ui.openChoices = {std::vector<std::string>{one}};
+  Run(cmd::kInsert);
+  ASSERT_EQ(FileNames(0), Names{one});
+  EXPECT_EQ(Tree().GetSelectedHandle(), Doc().m_folders[0].treeItem);
+
+  SelectRows({0});
+  Run(cmd::kDelete);
+  EXPECT_EQ(List().GetItemCount(), 0);
+  EXPECT_TRUE(FileNames(0).empty());
+}
+
 TEST_F(TransferCommandsTest, CancelledPickersInsertNothing) {
   for (int pane : {0, 1}) {
     SCOPED_TRACE(pane);
