@@ -74,7 +74,8 @@ TEST_F(TransferCommandsTest, InsertWithTheListActiveAddsThePickedFilesToTheSelec
 TEST_F(TransferCommandsTest, FilesInsertedWithNoFolderSelectedCanBeDeletedFromTheList) {
   StartOn(SmallTree());
   const std::string one = Disk("one.wav", "1");
-  Tree().Unselect();
+  // Nothing selected yet, as at the start: the control has selected its hidden root.
+  ASSERT_EQ(Tree().GetSelectedHandle(), 0u);
   Frame().SetActivePane(1);
   m_ui.openChoices = {std::vector<std::string>{one}};
   Run(cmd::kInsert);
