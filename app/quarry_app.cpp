@@ -7,6 +7,7 @@
 
 #include "app/about_dlg.h"
 #include "app/instance_link.h"
+#include "app/settings_dlg.h"
 #include "app/shell_registration.h"
 #include "app/wx_profile.h"
 #include "platform/file_system.h"
@@ -79,7 +80,7 @@ void CQuarryApp::SetServices(IUiServices& ui, CWxProfile& profile) {
 
 bool CQuarryApp::InitInstance(const std::vector<std::string>& args) {
   if (!m_imageList) m_imageList = CreateSharedImageList();
-  m_doc = std::make_unique<CQuarryDoc>(*m_ui, *m_profile, m_settings);
+  m_doc = std::make_unique<CQuarryDoc>(*m_ui, *m_profile);
   m_frame = new CMainFrame({*this, *m_doc, *m_profile, *m_ui, m_settings, m_imageList.get()});
 
   const bool carriedOut = args.empty() ? m_doc->OnNewDocument() : m_doc->OpenDocumentFile(args.front());
@@ -134,6 +135,12 @@ bool CQuarryApp::OpenArchive(const std::string& path) {
 void CQuarryApp::OnAppAbout() {
   CAboutDlg about(m_frame);
   about.ShowModal();
+}
+
+void CQuarryApp::OnSettings() {
+  CSettingsDlg dialog(m_frame, m_settings, *m_profile, *m_ui);
+  // OK has stored the values already; the answer tells nothing more.
+  dialog.ShowModal();
 }
 
 std::vector<std::string> CQuarryApp::RecentFiles() const {

@@ -10,6 +10,7 @@
 #include <wx/timer.h>
 
 #include "archive/quarry_doc.h"
+#include "transfer/transfer_settings.h"
 #include "ui/editor_app.h"
 
 namespace quarry {
@@ -50,6 +51,7 @@ class CQuarryApp : public wxApp, public IEditorApp {
   void OnFileNew() override;
   bool OpenArchive(const std::string& path) override;
   void OnAppAbout() override;
+  void OnSettings() override;
   void OnFrameClosed() override { m_frame = nullptr; }
   std::vector<std::string> RecentFiles() const override;
 

@@ -3,7 +3,7 @@
 
 #include <wx/dialog.h>
 
-#include "archive/transfer_settings.h"
+#include "transfer/transfer_settings.h"
 #include "platform/profile.h"
 #include "platform/ui_services.h"
 

@@ -4,6 +4,16 @@
 
 namespace quarry {
 
+ArchiveHeader NewArchiveHeader(int32_t createTime) {
+  ArchiveHeader h;
+  h.reserved0 = 1;
+  h.createTime = createTime;
+  h.maxFolderNameLen = 255;
+  h.maxFileNameLen = 255;
+  h.reservedByte40 = 1;
+  return h;
+}
+
 ArchiveHeader DecodeHeader(const uint8_t* b) {
   ArchiveHeader h;
   h.reserved0 = le::ReadU32(b + 0);

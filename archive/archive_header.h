@@ -28,6 +28,10 @@ struct ArchiveHeader {
   bool operator==(const ArchiveHeader&) const = default;
 };
 
+// The header of a new archive, made at `createTime`. The root block's place
+// and the end of the contents are left to the save that computes them.
+ArchiveHeader NewArchiveHeader(int32_t createTime);
+
 ArchiveHeader DecodeHeader(const uint8_t* bytes);
 std::array<uint8_t, kHeaderSize> EncodeHeader(const ArchiveHeader& header);
 

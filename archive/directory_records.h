@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/archive_limits.h"
+
 // The two kinds of record in a directory block.
 namespace quarry {
 
@@ -14,8 +16,6 @@ inline constexpr uint32_t kFolderRecordKind = 1;
 inline constexpr uint32_t kFolderRecordFixedSize = 16;
 // Bytes before the name: kind, offset, size, time, id, type, reserved.
 inline constexpr uint32_t kFileRecordFixedSize = 28;
-inline constexpr size_t kTypeFieldSize = 4;
-inline constexpr size_t kMaxNameLength = 255;
 
 struct FolderRecord {
   uint32_t dirPos = 0;

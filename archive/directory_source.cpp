@@ -5,6 +5,7 @@
 
 #include "archive/archive_header.h"
 #include "archive/directory_records.h"
+#include "archive/limit_messages.h"
 #include "archive/little_endian.h"
 
 namespace quarry {
@@ -63,7 +64,7 @@ std::string DirectorySource::ReadText(uint64_t position) {
     // The format holds names of up to 255 bytes; a longer one could not be
     // saved again, and thousands of them would cost memory out of all
     // proportion to the file.
-    if (text.size() > kMaxNameLength) throw DamagedArchive("a name is longer than 255 bytes");
+    if (text.size() > kMaxNameLength) throw DamagedArchive(msg::DamagedNameTooLong());
     if (zero) return text;
     position += n;
   }

@@ -1,21 +1,76 @@
-// The document's tables and the operations that alone add, move, renumber
-// and remove their slots.
+// The document's tables: the slot moves that the operations and the history
+// are made of, and lookups.
 #include <algorithm>
 
-#include "archive/document_messages.h"
 #include "archive/quarry_doc.h"
 #include "platform/clock.h"
 #include "platform/disk_path.h"
-#include "platform/text_format.h"
 
 namespace quarry {
 
 namespace {
+
 constexpr const char* kUntitled = "Untitled";
+
+// Merges `entries` into `table` at the ascending final `indexes`. Returns
+// where each entry that was already there went.
+template <typename Entry>
+std::vector<int> MergeIn(std::vector<Entry>& table, const std::vector<int>& indexes, std::vector<Entry>& entries) {
+  const size_t oldSize = table.size();
+  std::vector<int> moved;
+  // Appending moves nothing.
+  if (indexes.empty() || static_cast<size_t>(indexes.front()) >= oldSize) {
+    for (Entry& entry : entries) table.push_back(std::move(entry));
+  } else {
+    moved.resize(oldSize);
+    std::vector<Entry> merged;
+    merged.reserve(oldSize + entries.size());
+    size_t old = 0;
+    size_t next = 0;
+    for (size_t at = 0; at < oldSize + entries.size(); ++at) {
+      if (next < indexes.size() && static_cast<size_t>(indexes[next]) == at) {
+        merged.push_back(std::move(entries[next++]));
+      } else {
+        moved[old] = static_cast<int>(at);
+        merged.push_back(std::move(table[old++]));
+      }
+    }
+    table = std::move(merged);
+  }
+  entries.clear();
+  return moved;
 }
 
-CQuarryDoc::CQuarryDoc(IUiServices& ui, IProfile& profile, TransferSettings& settings)
-    : m_files(kMaxFiles), m_savedFiles(kMaxFiles), m_ui(ui), m_profile(profile), m_settings(settings) {}
+// Takes the entries at ascending `indexes` out of `table`; `moved`, when
+// given, receives where each old slot went (-1 for one taken out).
+template <typename Entry>
+std::vector<Entry> TakeOut(std::vector<Entry>& table, const std::vector<int>& indexes, std::vector<int>* moved) {
+  std::vector<Entry> taken;
+  taken.reserve(indexes.size());
+  if (moved) moved->assign(table.size(), -1);
+  size_t kept = 0;
+  size_t next = 0;
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (next < indexes.size() && static_cast<size_t>(indexes[next]) == i) {
+      taken.push_back(std::move(table[i]));
+      ++next;
+      continue;
+    }
+    if (moved) (*moved)[i] = static_cast<int>(kept);
+    if (kept != i) table[kept] = std::move(table[i]);
+    ++kept;
+  }
+  table.resize(kept);
+  return taken;
+}
+
+int Remapped(const std::vector<int>& moved, int32_t index) {
+  return index >= 0 && static_cast<size_t>(index) < moved.size() ? moved[index] : index;
+}
+
+}  // namespace
+
+CQuarryDoc::CQuarryDoc(IUiServices& ui, IProfile& profile) : m_ui(ui), m_profile(profile) {}
 
 CQuarryDoc::~CQuarryDoc() = default;
 
@@ -23,173 +78,79 @@ IFolderTreeView* CQuarryDoc::FolderTree() const { return dynamic_cast<IFolderTre
 
 IFileListView* CQuarryDoc::FileList() const { return dynamic_cast<IFileListView*>(GetView(1)); }
 
-void CQuarryDoc::ClearSlot(bool isFolder, int i) {
-  if (isFolder) {
-    m_folders[i] = FolderEntry{};
-  } else {
-    m_files[i] = FileEntry{};
+void CQuarryDoc::InsertFolderSlots(const std::vector<int>& indexes, std::vector<FolderEntry>& entries) {
+  const std::vector<int> moved = MergeIn(m_folders, indexes, entries);
+  if (moved.empty()) return;
+  // The new entries already name their parents by their final indexes.
+  for (size_t old = 0; old < moved.size(); ++old) {
+    FolderEntry& folder = m_folders[moved[old]];
+    folder.parent = Remapped(moved, folder.parent);
   }
+  for (FileEntry& file : m_files) file.folder = Remapped(moved, file.folder);
 }
 
-bool CQuarryDoc::IsSlotEmpty(bool isFolder, int i) const {
-  return isFolder ? m_folders[i] == FolderEntry{} : m_files[i] == FileEntry{};
+void CQuarryDoc::InsertFileSlots(const std::vector<int>& indexes, std::vector<FileEntry>& entries) {
+  MergeIn(m_files, indexes, entries);
 }
 
-int CQuarryDoc::RecountTable(bool isFolder) {
-  const int size = isFolder ? kMaxFolders : kMaxFiles;
-  for (int i = 0; i < size; ++i) {
-    if (IsSlotEmpty(isFolder, i)) {
-      (isFolder ? m_folderCount : m_fileCount) = i;
-      return i;
-    }
-  }
-  return size;
+std::vector<FolderEntry> CQuarryDoc::EraseFolderSlots(const std::vector<int>& indexes) {
+  std::vector<int> moved;
+  std::vector<FolderEntry> taken = TakeOut(m_folders, indexes, &moved);
+  for (FolderEntry& folder : m_folders) folder.parent = Remapped(moved, folder.parent);
+  for (FileEntry& file : m_files) file.folder = Remapped(moved, file.folder);
+  return taken;
 }
 
-int CQuarryDoc::FindNextUsedSlot(bool isFolder, int from) const {
-  const int count = isFolder ? m_folderCount : m_fileCount;
-  for (int i = from; i < count; ++i) {
-    if (!IsSlotEmpty(isFolder, i)) return i;
-  }
-  return -1;
-}
-
-void CQuarryDoc::MoveSlot(bool isFolder, int from, int to) {
-  if (isFolder) {
-    m_folders[to] = std::move(m_folders[from]);
-    RenumberFolder(from, to);
-  } else {
-    m_files[to] = std::move(m_files[from]);
-  }
-  ClearSlot(isFolder, from);
-}
-
-void CQuarryDoc::RenumberFolder(int from, int to) {
-  for (FolderEntry& folder : m_folders) {
-    if (folder.parent == from) folder.parent = to;
-  }
-  for (FileEntry& file : m_files) {
-    if (file.folder == from) file.folder = to;
-  }
-}
-
-int CQuarryDoc::CompactTable(bool isFolder) {
-  const int n = isFolder ? m_folderCount : m_fileCount;
-  for (int i = 0; i < n; ++i) {
-    if (!IsSlotEmpty(isFolder, i)) continue;
-    const int j = FindNextUsedSlot(isFolder, i);
-    if (j == -1) break;
-    MoveSlot(isFolder, j, i);
-  }
-  return RecountTable(isFolder);
-}
-
-void CQuarryDoc::CopyTable(bool isFolder, bool toSaved) {
-  if (toSaved) {
-    m_savedFolderCount = m_folderCount;
-    m_savedFileCount = m_fileCount;
-    if (isFolder) {
-      m_savedFolders = m_folders;
-    } else {
-      m_savedFiles = m_files;
-    }
-  } else {
-    m_folderCount = m_savedFolderCount;
-    m_fileCount = m_savedFileCount;
-    if (isFolder) {
-      m_folders = m_savedFolders;
-    } else {
-      m_files = m_savedFiles;
-    }
-  }
-}
-
-void CQuarryDoc::TakeSnapshot() {
-  CopyTable(true, true);
-  CopyTable(false, true);
-}
-
-void CQuarryDoc::RestoreSnapshot() {
-  CopyTable(true, false);
-  CopyTable(false, false);
-}
-
-void CQuarryDoc::DeleteFiles(const int* indexes, int count) {
-  for (int k = 0; k < count; ++k) ClearSlot(false, indexes[k]);
-  CompactTable(false);
-}
-
-void CQuarryDoc::DeleteFolder(HTREEITEM item) {
-  const int folder = FindFolderByItem(item);
-  if (folder < 0) return;
-  DeleteFolderTree(folder);
-  CompactTable(true);
-  CompactTable(false);
-}
-
-void CQuarryDoc::DeleteFolderTree(int folder) {
-  for (int i = 0; i < kMaxFolders; ++i) {
-    // A cleared slot has parent 0; the root's own slot must not recurse into itself.
-    if (m_folders[i].parent == folder && i != folder) DeleteFolderTree(i);
-  }
-  for (int i = 0; i < kMaxFiles; ++i) {
-    if (m_files[i].folder == folder) ClearSlot(false, i);
-  }
-  ClearSlot(true, folder);
-}
-
-int CQuarryDoc::InsertFolder(const std::string& name, int parent) {
-  if (m_folderCount >= kMaxFolders) {
-    m_ui.MessageBox(Format(msg::kFolderLimit, name.c_str()), MB_OK | MB_ICONERROR);
-    return -1;
-  }
-  const int k = parent + 1;
-  // Every folder from k on moves up by one. Renumbering their references in
-  // one pass gives what moving them slot by slot gives, without a scan of the
-  // whole file table per moved folder, which made tree imports slow.
-  for (int i = m_folderCount - 1; i >= k; --i) m_folders[i + 1] = std::move(m_folders[i]);
-  ClearSlot(true, k);
-  ++m_folderCount;
-  for (int i = k + 1; i < m_folderCount; ++i) {
-    if (m_folders[i].parent >= k) ++m_folders[i].parent;
-  }
-  for (int i = 0; i < m_fileCount; ++i) {
-    if (m_files[i].folder >= k) ++m_files[i].folder;
-  }
-  FolderEntry& folder = m_folders[k];
-  folder.name = name;
-  folder.parent = parent;
-  folder.dirPos = 0;
-  folder.dirSize = 0;
-  folder.time = CurrentTime();
-  if (IFolderTreeView* tree = FolderTree()) {
-    const HTREEITEM parentItem = m_folders[parent].treeItem;
-    folder.treeItem = tree->InsertFolderItem(name, parentItem);
-    tree->ExpandItem(parentItem);
-  }
-  return k;
+std::vector<FileEntry> CQuarryDoc::EraseFileSlots(const std::vector<int>& indexes) {
+  return TakeOut(m_files, indexes, nullptr);
 }
 
 int CQuarryDoc::FindFile(int folder, const std::string& name) const {
-  for (int i = 0; i < kMaxFiles; ++i) {
-    if (m_files[i].folder == folder && m_files[i].name == name) return i;
+  for (size_t i = 0; i < m_files.size(); ++i) {
+    if (m_files[i].folder == folder && m_files[i].name == name) return static_cast<int>(i);
   }
-  for (int i = 0; i < kMaxFiles; ++i) {
-    if (m_files[i].folder == folder && LastPathComponent(m_files[i].name) == name) return i;
+  // A pending entry's name is still its disk path; the list shows the last part.
+  for (size_t i = 0; i < m_files.size(); ++i) {
+    if (m_files[i].folder == folder && LastPathComponent(m_files[i].name) == name) return static_cast<int>(i);
   }
   return -1;
 }
 
-int CQuarryDoc::FindFolderByItem(HTREEITEM item) const {
-  for (int i = 0; i < kMaxFolders; ++i) {
-    if (m_folders[i].treeItem == item) return i;
+int CQuarryDoc::FindChildFolder(int parent, const std::string& name) const {
+  for (int i = parent + 1; i < FolderCount(); ++i) {
+    if (m_folders[i].parent == parent && m_folders[i].name == name) return i;
   }
   return -1;
+}
+
+std::vector<int> CQuarryDoc::FolderTreeIndexes(int folder) const {
+  // Sub-folders stand after their parents, so one pass upward finds them all.
+  std::vector<bool> inTree(m_folders.size(), false);
+  std::vector<int> tree;
+  if (folder < 0 || folder >= FolderCount()) return tree;
+  inTree[folder] = true;
+  tree.push_back(folder);
+  for (int i = folder + 1; i < FolderCount(); ++i) {
+    const int parent = m_folders[i].parent;
+    if (parent >= folder && parent < i && inTree[parent]) {
+      inTree[i] = true;
+      tree.push_back(i);
+    }
+  }
+  return tree;
+}
+
+int32_t CQuarryDoc::LargestId(int folder) const {
+  int32_t largest = 0;
+  for (const FileEntry& file : m_files) {
+    if (file.folder == folder) largest = std::max(largest, file.id);
+  }
+  return largest;
 }
 
 void CQuarryDoc::MarkModified() {
   if (IsModified()) return;
-  SetTitle(Format("%s %s", GetTitle().c_str(), "*"));
+  SetTitle(GetTitle() + " *");
   SetModifiedFlag(true);
 }
 
@@ -197,36 +158,14 @@ std::string CQuarryDoc::RootFolderName() const {
   return m_archivePath.empty() ? std::string(kUntitled) : LastPathComponent(m_archivePath);
 }
 
-bool CQuarryDoc::RecreateTopFolder() {
-  if (m_folderCount != 0) return false;
-  FolderEntry& root = m_folders[0] = RootFolderEntry(RootFolderName());
-  m_folderCount = 1;
-  if (IFolderTreeView* tree = FolderTree()) {
-    root.treeItem = tree->InsertFolderItem(root.name, TVI_ROOT);
-    tree->ExpandItem(root.treeItem);
-  }
-  return true;
-}
-
 bool CQuarryDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return false;
-  for (int i = 0; i < kMaxFolders; ++i) ClearSlot(true, i);
-  for (int i = 0; i < kMaxFiles; ++i) ClearSlot(false, i);
-  m_folderCount = 1;
-  m_fileCount = 0;
-  m_folders[0] = RootFolderEntry(kUntitled);
-  m_header.reserved0 = 1;
-  m_header.reserved12 = 0;
-  m_header.createTime = CurrentTime();
-  m_header.reserved24 = 0;
-  m_header.maxFolderNameLen = 255;
-  m_header.maxFileNameLen = 255;
-  m_header.reserved36 = 0;
-  m_header.reservedByte40 = 1;
-  m_header.padding = {0, 0, 0};
+  m_folders.assign(1, RootFolderEntry(kUntitled));
+  m_files.clear();
+  m_header = NewArchiveHeader(CurrentTime());
   m_archivePath.clear();
   m_archiveStamp = ArchiveStamp{};
-  TakeSnapshot();
+  ClearHistory();
   SetTitle(kUntitled);
   return true;
 }

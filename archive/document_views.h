@@ -1,25 +1,30 @@
 #pragma once
 #include <string>
-
-#include "platform/tree_item.h"
+#include <vector>
 
 namespace quarry {
 
-// What the document asks of its first view, the folder tree.
+// What the document tells its first view, the folder tree, as the folder
+// table changes. Folders are named by table index.
 class IFolderTreeView {
  public:
   virtual ~IFolderTreeView() = default;
-  // Adds an item as the last child of `parent`; returns its handle.
-  virtual HTREEITEM InsertFolderItem(const std::string& name, HTREEITEM parent) = 0;
-  virtual void ExpandItem(HTREEITEM item) = 0;
-  virtual void SetItemText(HTREEITEM item, const std::string& name) = 0;
+  // Folders first to first + count - 1 are new; the folders that stood at
+  // those indexes and after have moved up by count. Each new folder's
+  // parent stands before it.
+  virtual void OnFoldersInserted(int first, int count) = 0;
+  // The folders at these ascending indexes are gone, each with everything
+  // below it; the folders after them have moved down.
+  virtual void OnFoldersRemoved(const std::vector<int>& folders) = 0;
+  virtual void OnFolderRenamed(int folder) = 0;
 };
 
 // What the document asks of its second view, the file list.
 class IFileListView {
  public:
   virtual ~IFileListView() = default;
-  virtual void ShowFolderFiles(HTREEITEM folderItem) = 0;
+  // Shows the files of a folder; -1 shows none.
+  virtual void ShowFolderFiles(int folder) = 0;
 };
 
 }  // namespace quarry

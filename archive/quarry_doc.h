@@ -1,171 +1,160 @@
 #pragma once
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "archive/archive_header.h"
+#include "archive/archive_stamp.h"
 #include "archive/document_views.h"
-#include "archive/store_result.h"
+#include "archive/edit_history.h"
+#include "archive/new_folder_tree.h"
+#include "archive/outcome.h"
 #include "archive/table_entries.h"
-#include "archive/transfer_settings.h"
-#include "platform/archive_stream.h"
 #include "platform/document.h"
-#include "platform/file.h"
 #include "platform/profile.h"
 #include "platform/ui_services.h"
 
 namespace quarry {
 
-inline constexpr int kMaxFolders = 255;
-inline constexpr int kMaxFiles = 10000;
+struct LoadedArchive;
+struct StoreResult;
 
-class DirectorySource;
-struct OutputFolder;
-
-// Identity of the archive file as it was last loaded or saved, so that a
-// change by another program is noticed before the file is read again.
-struct ArchiveStamp {
-  bool valid = false;
-  uint64_t size = 0;
-  int64_t modifiedSeconds = 0;
-  int64_t modifiedNanoseconds = 0;
-  uint64_t device = 0;
-  uint64_t inode = 0;
-
-  bool operator==(const ArchiveStamp&) const = default;
-};
-
-// The open archive: its whole directory in two fixed tables, their snapshot
-// for Undo, the header and the path of the file the offsets refer to.
+// The open archive: its whole directory in two tables that grow as needed,
+// the header, the path of the file the offsets refer to, and the history of
+// the changes since the archive was new, loaded or saved, which leads back
+// to that saved state.
 // Contents are never held here; they stay in the archive or the disk files.
+// Every change to the tables goes through one of the operations below.
 class CQuarryDoc : public CDocument {
  public:
-  CQuarryDoc(IUiServices& ui, IProfile& profile, TransferSettings& settings);
+  CQuarryDoc(IUiServices& ui, IProfile& profile);
   ~CQuarryDoc() override;
 
-  // --- Life cycle (document_slots.cpp, document_load.cpp)
+  // --- Life cycle
   bool OnNewDocument() override;
-  // Loads or stores by the archive's mode; false when the file was refused
-  // or the store was abandoned (the message has been shown).
-  bool Serialize(CArchive& ar);
 
-  // --- File commands (57601, 57603, 57604)
+  // --- File commands (57601, 57603, 57604); the editor's handlers report
+  // what went wrong themselves.
   void OnFileOpen();
   void OnFileSave();
   void OnFileSaveAs();
-  // Opening by path (command line, recent files, a drop); false when refused.
+  // Opening by path (command line, recent files, a drop); false when refused
+  // (after the message).
   bool OpenDocumentFile(const std::string& path);
-  // Save, or Save As when the document has no archive path; true when saved.
-  bool DoFileSave();
+  // Save, or Save As with its dialog when the document has no archive path.
+  Outcome Save();
   // Save As to a chosen path, the part of Save As after its dialog.
-  bool DoSaveAs(const std::string& chosen);
+  Outcome SaveAs(const std::string& chosen);
+  // Save with its problems shown; true when the archive was written.
+  bool DoFileSave();
 
-  // --- Slot operations (document_slots.cpp)
-  void ClearSlot(bool isFolder, int i);
-  bool IsSlotEmpty(bool isFolder, int i) const;
-  int RecountTable(bool isFolder);
-  int FindNextUsedSlot(bool isFolder, int from) const;
-  void MoveSlot(bool isFolder, int from, int to);
-  void RenumberFolder(int from, int to);
-  int CompactTable(bool isFolder);
-  void CopyTable(bool isFolder, bool toSaved);
-  void DeleteFiles(const int* indexes, int count);
-  void DeleteFolder(HTREEITEM item);
-  void DeleteFolderTree(int folder);
-  // The new folder's index, or -1 (after a message) when the table is full.
-  int InsertFolder(const std::string& name, int parent);
+  // --- Operations (document_operations.cpp). Each checks names, records
+  // one step of the history and marks the document when something changed.
+  // A folder table emptied by deleting the top folder gets the top folder
+  // back before anything is inserted.
+  // Outcome::index is the new folder.
+  Outcome InsertFolder(const std::string& name, int parent);
+  Outcome InsertFiles(std::vector<FileEntry> entries, int folder);
+  // The tree as a new folder under `parent`, or with `intoParent` its
+  // contents straight into `parent`. Outcome::index is the first new folder.
+  Outcome InsertFolderTree(NewFolderTree tree, int parent, bool intoParent);
+  Outcome DeleteFiles(std::vector<int> files);
+  Outcome DeleteFolder(int folder);
+  Outcome RenameFile(int file, const std::string& name);
+  Outcome RenameFolder(int folder, const std::string& name);
+  // New contents for a file from the pending entry `replacement` (its size,
+  // time and disk file); the file keeps its name, type, ID and folder.
+  Outcome ReplaceFileContents(int file, const FileEntry& replacement);
+  // Files into another folder; one whose name the folder holds already stays.
+  Outcome MoveFiles(std::vector<int> files, int folder);
+  // A folder with everything below it under another parent.
+  Outcome MoveFolder(int folder, int parent);
+
+  // --- History (document_history.cpp)
+  bool CanUndo() const { return m_history.CanUndo(); }
+  bool CanRedo() const { return m_history.CanRedo(); }
+  const std::string& UndoName() const { return m_history.UndoName(); }
+  const std::string& RedoName() const { return m_history.RedoName(); }
+  // Take back the last step, or make the next one again; the folder the
+  // step touched, to show, or -1.
+  int Undo();
+  int Redo();
+  // Back to the saved state at once; the steps can still be made again.
+  void UndoAllChanges();
+
+  // --- Lookups
+  int FolderCount() const { return static_cast<int>(m_folders.size()); }
+  int FileCount() const { return static_cast<int>(m_files.size()); }
+  // The first file of the folder whose name, or whose shown name, is `name`; -1 when none.
   int FindFile(int folder, const std::string& name) const;
-  int FindFolderByItem(HTREEITEM item) const;
-  void MarkModified();
-  // Working tables to saved tables, and back (Undo).
-  void TakeSnapshot();
-  void RestoreSnapshot();
+  // The first sub-folder of `parent` named `name`; -1 when none.
+  int FindChildFolder(int parent, const std::string& name) const;
+  // The folder and everything below it, ascending.
+  std::vector<int> FolderTreeIndexes(int folder) const;
   // The root's name: the archive's file name, or "Untitled" without one.
   std::string RootFolderName() const;
-  // Recreates the top folder when the folder table is empty; false when it was not empty.
-  bool RecreateTopFolder();
-
-  // --- Import (transfer/)
-  // False when an archive limit stopped the import (after a message).
-  bool AddFiles(const std::vector<std::string>& paths, int folder);
-  bool AddFolderTree(std::string path, int parent, bool includeSubFolders, bool topLevel);
-  // Inserts a disk folder into `target`, asking or deciding by the settings
-  // whether its sub-folders come along.
-  bool InsertDiskFolder(const std::string& path, int target);
-
-  // --- Extraction (transfer/)
-  // The destination folder, or nothing when the user cancelled the picker.
-  std::optional<std::string> GetExtractionFolder();
-  void ExtractFiles(const std::vector<int>& indexes);
-  void ExtractFolderItem(HTREEITEM item);
-  // The whole folder at a table index, for callers without a tree.
-  void ExtractFolderIndex(int folder);
-  void ExtractFolderTree(CFile& archive, int folder, std::string destination);
 
   // --- The archive on disk
-  // True when the file at m_archivePath is no longer the one loaded or saved.
-  bool ArchiveChangedOnDisk() const;
-  // Shows the message and returns true when the archive changed on disk.
-  bool RefuseIfArchiveChanged();
+  // Why the file at m_archivePath may not be read as the one loaded or
+  // saved; empty when it may.
+  std::string ArchiveChangedProblem() const;
   // Records the identity of the file at m_archivePath.
   void RecordArchiveStamp();
 
+  // Sets the modified flag and the title's marker once.
+  void MarkModified();
+
   IUiServices& Ui() const { return m_ui; }
   IProfile& Profile() const { return m_profile; }
-  TransferSettings& Settings() const { return m_settings; }
   // The document's first and second views, when it has them.
   IFolderTreeView* FolderTree() const;
   IFileListView* FileList() const;
 
-  // The tables, public in the framework's style: the views and the commands
-  // read them; they change only through the operations above.
-  std::array<FolderEntry, kMaxFolders> m_folders;
+  // The tables, public in the framework's style: views and front ends read
+  // them; they change only through the operations above.
+  std::vector<FolderEntry> m_folders;
   std::vector<FileEntry> m_files;
-  std::array<FolderEntry, kMaxFolders> m_savedFolders;
-  std::vector<FileEntry> m_savedFiles;
-  int32_t m_folderCount = 0;
-  int32_t m_fileCount = 0;
-  int32_t m_savedFolderCount = 0;
-  int32_t m_savedFileCount = 0;
   ArchiveHeader m_header;
   std::string m_archivePath;
   ArchiveStamp m_archiveStamp;
 
  private:
-  // --- Load (document_load.cpp)
-  bool Load(CArchive& ar);
-  void ReadDirectory(DirectorySource& source, uint32_t position, uint32_t size,
-                     std::vector<uint32_t>& openBlocks);
+  // --- Slots (document_slots.cpp)
+  // Puts entries at ascending indexes of the grown table; the references of
+  // the entries already there follow them.
+  void InsertFolderSlots(const std::vector<int>& indexes, std::vector<FolderEntry>& entries);
+  void InsertFileSlots(const std::vector<int>& indexes, std::vector<FileEntry>& entries);
+  // Takes the entries at ascending indexes out; the rest close up.
+  std::vector<FolderEntry> EraseFolderSlots(const std::vector<int>& indexes);
+  std::vector<FileEntry> EraseFileSlots(const std::vector<int>& indexes);
 
-  // --- Store (document_store.cpp)
-  // Writes the archive into ar's file and keeps what it wrote in m_stored;
-  // the tables do not change until ApplyStore.
-  bool Store(CArchive& ar);
-  bool WriteContents(CArchive& ar, StoreResult& result);
-  bool WriteDirectories(CArchive& ar, StoreResult& result);
-  // Refuses, with a message, a table the format cannot hold.
-  bool CheckStorable();
+  // --- History (document_history.cpp)
+  // Makes a change (forward) or takes it back, moving the entries between
+  // the table and the change.
+  void Apply(TableChange& change, bool forward);
+  // Makes a new change as part of `step`.
+  void Make(EditStep& step, TableChange change);
+  // Records a step that changed the tables, marks the document.
+  void Commit(EditStep step);
+  // The modified flag and title after moving through the history.
+  void ShowHistoryState();
+  void ClearHistory();
+  // The top folder back in an empty table, as part of `step`.
+  void RecreateTopFolder(EditStep& step);
+  // The highest ID among a folder's files, for the next one.
+  int32_t LargestId(int folder) const;
 
-  // --- Saving (document_file_commands.cpp)
-  bool RunSaveAsDialog();
+  // --- File commands (document_file_commands.cpp)
+  Outcome RunSaveAsDialog();
   // Stores into a file that replaces (or creates) `path`; `newRootName`
   // renames the root once the file is in place (Save As).
-  bool SaveArchive(const std::string& path, const std::string* newRootName);
+  Outcome SaveArchive(const std::string& path, const std::string* newRootName);
   void ApplyStore(const StoreResult& result);
+  void ApplyLoad(LoadedArchive loaded, const std::string& path);
 
-  std::optional<StoreResult> m_stored;
-
-  // --- Extraction (transfer/document_extract.cpp)
-  // Opens the archive for reading; false (after a message) when it cannot be
-  // opened or was changed by another program.
-  bool OpenArchiveForExtraction(CFile& archive);
-  void ExtractFolderInto(CFile& archive, int folder, const OutputFolder& destination);
-
+  CEditHistory m_history;
   IUiServices& m_ui;
   IProfile& m_profile;
-  TransferSettings& m_settings;
 };
 
 }  // namespace quarry

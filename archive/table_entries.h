@@ -3,13 +3,12 @@
 #include <string>
 
 #include "platform/disk_path.h"
-#include "platform/tree_item.h"
 
 namespace quarry {
 
-// One slot of the folder table.
+// One slot of the folder table. Folders are known by their index; every
+// folder's parent stands before it.
 struct FolderEntry {
-  HTREEITEM treeItem = 0;
   int32_t parent = 0;
   uint32_t dirSize = 0;
   int32_t time = 0;
@@ -19,10 +18,9 @@ struct FolderEntry {
   bool operator==(const FolderEntry&) const = default;
 };
 
-// The top folder's slot: it has no parent and stands for the tree's root.
+// The top folder's slot: it has no parent.
 inline FolderEntry RootFolderEntry(std::string name) {
   FolderEntry root;
-  root.treeItem = TVI_ROOT;
   root.parent = -1;
   root.name = std::move(name);
   return root;

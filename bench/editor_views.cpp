@@ -1,8 +1,9 @@
 // How the editor's views scale: filling the file list with a folder of 1000
-// and of 10000 files, and rebuilding the folder tree of 25 and of 255
+// and of 10000 files, and rebuilding the folder tree of 25, 255 and 5000
 // folders, each against the same work done on a bare wx control.
 // Run under a display: bench/editor
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <wx/init.h>
 #include <wx/listctrl.h>
 #include <wx/treectrl.h>
+#include <wx/wupdlock.h>
 
 #include "app/quarry_app.h"
 #include "app/wx_profile.h"
@@ -38,29 +40,21 @@ double MedianSeconds(const std::function<void()>& work) {
   return times[kRuns / 2];
 }
 
-void FillFiles(CQuarryDoc& doc, int count) {
-  for (int i = 0; i < count; ++i) {
-    FileEntry& file = doc.m_files[i];
-    file = FileEntry{};
-    file.folder = 0;
-    file.size = 1000u * static_cast<uint32_t>(i);
-    file.time = 1046512800 + i;
-    file.id = i;
-    file.offset = 171u + 1000u * static_cast<uint32_t>(i);
-    file.name = "file" + std::to_string(i) + ".DTX";
-    file.type = "DTX";
+// An archive of `folders` folders (two levels below the top, so that sorting
+// has work) and `files` files in the top folder, loaded as the editor loads it.
+void LoadArchive(CQuarryDoc& doc, const test::TempDir& home, int folders, int files) {
+  test::TestFolder root;
+  for (int i = 0; i < files; ++i) {
+    root.files.push_back({"file" + std::to_string(i), "DTX", "", 1046512800 + i, i});
   }
-  doc.m_fileCount = count;
-}
-
-void FillFolders(CQuarryDoc& doc, int count) {
-  doc.m_folderCount = count;
-  for (int i = 1; i < count; ++i) {
-    FolderEntry& folder = doc.m_folders[i];
-    folder = FolderEntry{};
-    folder.name = "folder" + std::to_string((i * 7919) % 1000);
-    folder.parent = i <= 16 ? 0 : 1 + (i - 17) % 16;  // two levels, so that sorting has work
+  const int groups = std::min(16, folders - 1);
+  for (int i = 0; i < groups; ++i) root.folders.push_back({"folder" + std::to_string((i * 7919) % 1000), 0, {}, {}});
+  for (int i = groups + 1; i < folders; ++i) {
+    root.folders[(i - groups - 1) % groups].folders.push_back({"folder" + std::to_string((i * 7919) % 1000), 0, {}, {}});
   }
+  const std::string path = home / "bench.rez";
+  test::WriteFileBytes(path, test::BuildRez(root));
+  if (!doc.OpenDocumentFile(path)) std::exit(1);
 }
 
 // The same rows, written straight into a bare list control.
@@ -102,19 +96,17 @@ int main(int argc, char** argv) {
   double listTimes[2] = {};
   int step = 0;
   for (int files : {1000, 10000}) {
-    FillFiles(doc, files);
+    LoadArchive(doc, home, 1, files);
     tree.OnUpdate(nullptr);
-    const HTREEITEM top = doc.m_folders[0].treeItem;
-    const double ours = MedianSeconds([&] { list.ShowFolderFiles(top); });
+    const double ours = MedianSeconds([&] { list.ShowFolderFiles(0); });
     const double bare = MedianSeconds([&] { BareListFill(*bareList, files); });
     listTimes[step++] = ours;
     std::printf("list: folder of %-5d files          %12.1f %12.1f %8.2f\n", files, ours * 1e3, bare * 1e3, ours / bare);
   }
-  FillFiles(doc, 0);
-  double treeTimes[2] = {};
+  double treeTimes[3] = {};
   step = 0;
-  for (int folders : {25, 255}) {
-    FillFolders(doc, folders);
+  for (int folders : {25, 255, 5000}) {
+    LoadArchive(doc, home, folders, 0);
     const double ours = MedianSeconds([&] { tree.OnUpdate(nullptr); });
     const double bare = MedianSeconds([&] {
       wxWindowUpdateLocker noRedraw(bareTree);
@@ -125,17 +117,18 @@ int main(int argc, char** argv) {
       for (int i = 1; i < folders; ++i) items[i] = bareTree->AppendItem(items[doc.m_folders[i].parent], "f");
     });
     treeTimes[step++] = ours;
-    std::printf("tree: rebuild of %-3d folders         %12.2f %12.2f %8.2f\n", folders, ours * 1e3, bare * 1e3,
+    std::printf("tree: rebuild of %-4d folders        %12.2f %12.2f %8.2f\n", folders, ours * 1e3, bare * 1e3,
                 ours / bare);
   }
   // The tree reads only the folder table: the number of files must not matter.
   for (int files : {1000, 10000}) {
-    FillFiles(doc, files);
+    LoadArchive(doc, home, 255, files);
     const double ours = MedianSeconds([&] { tree.OnUpdate(nullptr); });
     std::printf("tree: 255 folders, %-5d files         %12.2f\n", files, ours * 1e3);
   }
   std::printf("growth, 10x the files:   list %.1fx\n", listTimes[1] / listTimes[0]);
   std::printf("growth, ~10x the folders: tree %.1fx\n", treeTimes[1] / treeTimes[0]);
+  std::printf("growth, ~20x the folders: tree %.1fx\n", treeTimes[2] / treeTimes[1]);
 
   frame.Close(true);
   wxTheApp->ProcessIdle();

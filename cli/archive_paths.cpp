@@ -31,7 +31,7 @@ int FindFileShown(const CQuarryDoc& doc, int folder, std::string_view name) {
   const int exact = doc.FindFile(folder, std::string(name));
   if (exact >= 0) return exact;
   // A name that is not valid UTF-8 is typed as it is shown.
-  for (int i = 0; i < doc.m_fileCount; ++i) {
+  for (int i = 0; i < doc.FileCount(); ++i) {
     if (doc.m_files[i].folder == folder && ShownFileName(doc.m_files[i].name) == name) return i;
   }
   return -1;
@@ -39,15 +39,15 @@ int FindFileShown(const CQuarryDoc& doc, int folder, std::string_view name) {
 
 }  // namespace
 
-int FindChildFolder(const CQuarryDoc& doc, int parent, std::string_view name) {
-  for (int i = parent + 1; i < doc.m_folderCount; ++i) {
+int FindChildFolderShown(const CQuarryDoc& doc, int parent, std::string_view name) {
+  for (int i = parent + 1; i < doc.FolderCount(); ++i) {
     if (doc.m_folders[i].parent == parent && NameMatches(doc.m_folders[i].name, name)) return i;
   }
   return -1;
 }
 
 std::optional<ArchiveTarget> ResolveArchivePath(const CQuarryDoc& doc, std::string_view path) {
-  if (doc.m_folderCount == 0) return std::nullopt;
+  if (doc.FolderCount() == 0) return std::nullopt;
   if (!path.empty() && path.front() == '/') path.remove_prefix(1);
   const bool folderOnly = !path.empty() && path.back() == '/';
   if (folderOnly) path.remove_suffix(1);
@@ -56,14 +56,14 @@ std::optional<ArchiveTarget> ResolveArchivePath(const CQuarryDoc& doc, std::stri
 
   int folder = 0;
   for (size_t k = 0; k + 1 < parts.size(); ++k) {
-    folder = FindChildFolder(doc, folder, parts[k]);
+    folder = FindChildFolderShown(doc, folder, parts[k]);
     if (folder < 0) return std::nullopt;
   }
   if (!folderOnly) {
     const int file = FindFileShown(doc, folder, parts.back());
     if (file >= 0) return ArchiveTarget{false, file};
   }
-  const int child = FindChildFolder(doc, folder, parts.back());
+  const int child = FindChildFolderShown(doc, folder, parts.back());
   if (child >= 0) return ArchiveTarget{true, child};
   return std::nullopt;
 }
@@ -97,7 +97,8 @@ std::string ShownFileName(const std::string& storedName) {
 
 std::string FolderArchivePath(const CQuarryDoc& doc, int folder) {
   std::vector<int> chain;
-  for (int f = folder; f > 0 && chain.size() < static_cast<size_t>(kMaxFolders); f = doc.m_folders[f].parent) {
+  // A parent always stands before its folder, so the walk up ends.
+  for (int f = folder; f > 0 && f < doc.FolderCount(); f = doc.m_folders[f].parent) {
     chain.push_back(f);
   }
   std::string path;

@@ -30,8 +30,8 @@ bool ResolveArchivePaths(const CQuarryDoc& doc, const std::vector<std::string>& 
 // The folder a path names, or -1.
 int ResolveFolderPath(const CQuarryDoc& doc, std::string_view path);
 
-// The first sub-folder of `parent` in table order with this shown name, or -1.
-int FindChildFolder(const CQuarryDoc& doc, int parent, std::string_view name);
+// The first sub-folder of `parent` in table order with this name, stored or shown, or -1.
+int FindChildFolderShown(const CQuarryDoc& doc, int parent, std::string_view name);
 
 // A file entry's name as the file list shows it (decoded for display).
 std::string ShownFileName(const std::string& storedName);

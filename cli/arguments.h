@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/transfer_settings.h"
+#include "transfer/transfer_settings.h"
 
 namespace quarry::cli {
 

@@ -12,10 +12,12 @@ int CCommandLineUi::MessageBox(const std::string& text, unsigned type) {
     case MB_OKCANCEL:
     case MB_YESNOCANCEL:
       return IDCANCEL;
-    default:
-      ++m_reported;
-      return IDOK;
+    default: return IDOK;
   }
+}
+
+void CCommandLineUi::ShowProblems(const std::vector<std::string>& problems, unsigned) {
+  for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
 }
 
 std::string CCommandLineUi::BrowseForFolder(OwnerWindow, const std::string&) { return std::string(); }

@@ -17,13 +17,8 @@ class CCommandLineUi : public IUiServices {
   bool OpenFileDialog(const FileDialogRequest& request, std::vector<std::string>& paths) override;
   bool SaveFileDialog(const FileDialogRequest& request, std::string& path) override;
   void AddToRecentFileList(const std::string& path) override;
-
-  // How many notices or errors the core reported since the last reset.
-  int Reported() const { return m_reported; }
-  void ResetReported() { m_reported = 0; }
-
- private:
-  int m_reported = 0;
+  // One line of standard error for each.
+  void ShowProblems(const std::vector<std::string>& problems, unsigned icon) override;
 };
 
 // A message of the command line itself (bad usage, a path that names nothing).

@@ -1,25 +1,45 @@
 #include "cli/command_session.h"
 
+#include <algorithm>
+
 namespace quarry::cli {
 
+int ExitStatusOf(const Outcome& outcome) {
+  switch (outcome.kind) {
+    case Outcome::kDone: return kExitDone;
+    case Outcome::kDoneWithProblems: return kExitReported;
+    case Outcome::kRefused:
+    case Outcome::kCancelled: return kExitNothingDone;
+  }
+  return kExitNothingDone;
+}
+
 CCommandSession::CCommandSession(const TransferSettings& settings)
-    : m_settings(settings), m_doc(m_ui, m_profile, m_settings) {
-  m_doc.AddView(&m_handles);
+    : m_settings(settings), m_doc(m_ui, m_profile) {}
+
+bool CCommandSession::Open(const std::string& path) { return m_doc.OpenDocumentFile(path); }
+
+void CCommandSession::New() { m_doc.OnNewDocument(); }
+
+void CCommandSession::Take(Outcome outcome) {
+  ReportOutcome(m_ui, outcome);
+  if (outcome.Succeeded()) m_anyDone = true;
+  if (outcome.kind != Outcome::kDone) m_anyProblems = true;
 }
 
-CCommandSession::~CCommandSession() { m_doc.RemoveView(&m_handles); }
-
-bool CCommandSession::Open(const std::string& path) {
-  if (!m_doc.OpenDocumentFile(path)) return false;
-  m_doc.UpdateAllViews(nullptr);
-  return true;
+int CCommandSession::Finish() const {
+  if (!m_anyProblems) return kExitDone;
+  return m_anyDone ? kExitReported : kExitNothingDone;
 }
 
-void CCommandSession::New() {
-  m_doc.OnNewDocument();
-  m_doc.UpdateAllViews(nullptr);
+int CCommandSession::SaveAndFinish(const std::string& saveAs, bool evenIfUnchanged) {
+  if (!evenIfUnchanged && !m_doc.IsModified()) return Finish();
+  Outcome saved = saveAs.empty() ? m_doc.Save() : m_doc.SaveAs(saveAs);
+  ReportOutcome(m_ui, saved);
+  // An archive that was not written is nothing done, whatever came before.
+  if (!saved.Succeeded()) return kExitNothingDone;
+  if (saved.kind == Outcome::kDoneWithProblems) return kExitReported;
+  return Finish();
 }
-
-int CCommandSession::Status() const { return m_ui.Reported() > 0 ? kExitReported : kExitDone; }
 
 }  // namespace quarry::cli

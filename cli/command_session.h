@@ -1,35 +1,42 @@
 #pragma once
 #include <string>
 
+#include "archive/outcome.h"
 #include "archive/quarry_doc.h"
 #include "cli/command_line_ui.h"
-#include "cli/folder_handles.h"
 #include "platform/profile.h"
+#include "transfer/transfer_settings.h"
 
 namespace quarry::cli {
 
 // Exit statuses: all done; done, but some entry was reported; nothing done.
 enum ExitStatus : int { kExitDone = 0, kExitReported = 1, kExitNothingDone = 2 };
 
+// The exit status an outcome gives.
+int ExitStatusOf(const Outcome& outcome);
+
 // One document with the command line's services, as the editor's frame
-// would hold it, for the run of one command.
+// would hold it, for the run of one command. Outcomes of the command's
+// operations are reported as they come and gathered for the exit status.
 class CCommandSession {
  public:
   explicit CCommandSession(const TransferSettings& settings = TransferSettings{});
-  ~CCommandSession();
-  CCommandSession(const CCommandSession&) = delete;
-  CCommandSession& operator=(const CCommandSession&) = delete;
 
   // Loads the archive as File Open does; false (after the core's message) when refused.
   bool Open(const std::string& path);
   // A new, empty document as File New makes it.
   void New();
-  // Marks the change and saves: to the archive path, or as `saveAs` when given.
-  bool MarkAndSave(const std::string& saveAs = std::string());
-  // kExitDone, or kExitReported when the core reported something on the way.
-  int Status() const;
+  // Reports an operation's outcome and keeps it for the exit status.
+  void Take(Outcome outcome);
+  // Saves, as `saveAs` when given, when the operations changed something
+  // or `evenIfUnchanged`; then the exit status of everything taken.
+  int SaveAndFinish(const std::string& saveAs = std::string(), bool evenIfUnchanged = false);
+  // The exit status of everything taken.
+  // 0 when everything was done, 1 when some of it was, 2 when nothing was.
+  int Finish() const;
 
   CQuarryDoc& Doc() { return m_doc; }
+  const TransferSettings& Settings() const { return m_settings; }
   CCommandLineUi& Ui() { return m_ui; }
 
  private:
@@ -37,7 +44,8 @@ class CCommandSession {
   CMemoryProfile m_profile;
   TransferSettings m_settings;
   CQuarryDoc m_doc;
-  CFolderHandles m_handles;
+  bool m_anyDone = false;
+  bool m_anyProblems = false;
 };
 
 }  // namespace quarry::cli

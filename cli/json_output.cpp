@@ -26,12 +26,12 @@ nlohmann::json HeaderToJson(const ArchiveHeader& h) {
 
 nlohmann::json ArchiveToJson(const CQuarryDoc& doc) {
   nlohmann::json folders = nlohmann::json::array();
-  for (int i = 0; i < doc.m_folderCount; ++i) {
+  for (int i = 0; i < doc.FolderCount(); ++i) {
     const FolderEntry& f = doc.m_folders[i];
     folders.push_back({{"index", i}, {"name", DecodeNameForDisplay(f.name)}, {"parent", f.parent}, {"time", f.time}});
   }
   nlohmann::json files = nlohmann::json::array();
-  for (int i = 0; i < doc.m_fileCount; ++i) {
+  for (int i = 0; i < doc.FileCount(); ++i) {
     const FileEntry& e = doc.m_files[i];
     files.push_back({{"index", i},
                      {"folder", e.folder},

@@ -21,8 +21,8 @@ int RunList(const Invocation& inv) {
     return WriteOut(json + "\n") ? kExitDone : kExitNothingDone;
   }
   std::string out;
-  out.reserve(static_cast<size_t>(doc.m_fileCount) * 64);
-  for (int i = 0; i < doc.m_fileCount; ++i) {
+  out.reserve(static_cast<size_t>(doc.FileCount()) * 64);
+  for (int i = 0; i < doc.FileCount(); ++i) {
     const FileEntry& e = doc.m_files[i];
     out += EscapeForLine(FileArchivePath(doc, i));
     out += Format("\t%u\t", e.size);
@@ -50,8 +50,8 @@ int RunInfo(const Invocation& inv) {
   out += Format("reserved36: %u\n", h.reserved36);
   out += Format("reservedByte40: %u\n", h.reservedByte40);
   out += Format("padding: %u %u %u\n", h.padding[0], h.padding[1], h.padding[2]);
-  out += Format("folders: %d\n", doc.m_folderCount);
-  out += Format("files: %d\n", doc.m_fileCount);
+  out += Format("folders: %d\n", doc.FolderCount());
+  out += Format("files: %d\n", doc.FileCount());
   return WriteOut(out) ? kExitDone : kExitNothingDone;
 }
 
@@ -72,7 +72,7 @@ int RunVerify(const Invocation& inv) {
     ++problems;
   }
   const uint64_t areaEnd = std::min(dataEnd, length);
-  for (int i = 0; i < doc.m_fileCount; ++i) {
+  for (int i = 0; i < doc.FileCount(); ++i) {
     const FileEntry& e = doc.m_files[i];
     const uint64_t end = uint64_t{e.offset} + e.size;
     if (e.offset >= kContentsStart && end <= areaEnd) continue;
@@ -82,8 +82,8 @@ int RunVerify(const Invocation& inv) {
     ++problems;
   }
   if (problems == 0) {
-    out += Format("%s: no problems in %d folders and %d files\n", inv.archive.c_str(), doc.m_folderCount,
-                  doc.m_fileCount);
+    out += Format("%s: no problems in %d folders and %d files\n", inv.archive.c_str(), doc.FolderCount(),
+                  doc.FileCount());
   }
   if (!WriteOut(out)) return kExitNothingDone;
   return problems > 0 ? kExitReported : kExitDone;

@@ -8,6 +8,8 @@
 #include "cli/command_session.h"
 #include "cli/commands.h"
 #include "platform/file_system.h"
+#include "transfer/extractor.h"
+#include "transfer/importer.h"
 
 namespace quarry::cli {
 
@@ -37,11 +39,11 @@ bool GatherDiskPaths(const Invocation& inv, std::vector<std::string>& paths) {
 }
 
 // Inserts as Insert does: a disk file by the file branch, a disk folder by
-// the folder branch. Stops where an archive limit stopped the import.
-void InsertDiskPaths(CQuarryDoc& doc, const std::vector<std::string>& paths, int target) {
+// the folder branch.
+void InsertDiskPaths(CCommandSession& session, const std::vector<std::string>& paths, int target) {
+  CImporter importer(session.Doc(), session.Settings(), session.Ui());
   for (const std::string& path : paths) {
-    const bool going = IsFolder(path) ? doc.InsertDiskFolder(path, target) : doc.AddFiles({path}, target);
-    if (!going) return;
+    session.Take(IsFolder(path) ? importer.InsertDiskFolder(path, target) : importer.AddFiles({path}, target));
   }
 }
 
@@ -52,9 +54,10 @@ int RunCreate(const Invocation& inv) {
   if (!GatherDiskPaths(inv, paths)) return kExitNothingDone;
   CCommandSession session(SettingsFor(inv));
   session.New();
-  InsertDiskPaths(session.Doc(), paths, 0);
-  if (!session.MarkAndSave(inv.archive)) return kExitNothingDone;
-  return session.Status();
+  InsertDiskPaths(session, paths, 0);
+  // Nothing that could go in: no archive either.
+  if (!session.Doc().IsModified()) return session.Finish();
+  return session.SaveAndFinish(inv.archive, true);
 }
 
 int RunAdd(const Invocation& inv) {
@@ -63,15 +66,14 @@ int RunAdd(const Invocation& inv) {
   CCommandSession session(SettingsFor(inv));
   if (!session.Open(inv.archive)) return kExitNothingDone;
   CQuarryDoc& doc = session.Doc();
-  doc.RecreateTopFolder();
-  const int target = ResolveFolderPath(doc, inv.folder);
+  // With the top folder deleted, the top folder the insert brings back is the target.
+  const int target = doc.FolderCount() == 0 && (inv.folder.empty() || inv.folder == "/") ? 0 : ResolveFolderPath(doc, inv.folder);
   if (target < 0) {
     PrintError(inv.folder + ": no such folder in the archive");
     return kExitNothingDone;
   }
-  InsertDiskPaths(doc, paths, target);
-  if (!session.MarkAndSave()) return kExitNothingDone;
-  return session.Status();
+  InsertDiskPaths(session, paths, target);
+  return session.SaveAndFinish();
 }
 
 int RunExtract(const Invocation& inv) {
@@ -82,7 +84,7 @@ int RunExtract(const Invocation& inv) {
   std::vector<ArchiveTarget> targets;
   if (!ResolveArchivePaths(doc, inv.paths, targets)) return kExitNothingDone;
   if (inv.paths.empty()) {
-    if (doc.m_folderCount == 0) return kExitDone;
+    if (doc.FolderCount() == 0) return kExitDone;
     targets.push_back({true, 0});
   }
   std::error_code error;
@@ -94,28 +96,29 @@ int RunExtract(const Invocation& inv) {
 
   // Files are extracted as a selection of their folder, all files named in
   // one folder together, at the place of the first of them.
+  CExtractor extractor(doc, session.Settings(), session.Ui());
   std::map<int, std::vector<int>> selections;
   for (const ArchiveTarget& t : targets) {
     if (!t.isFolder) selections[doc.m_files[t.index].folder].push_back(t.index);
   }
   for (const ArchiveTarget& t : targets) {
     if (t.isFolder) {
-      doc.ExtractFolderItem(doc.m_folders[t.index].treeItem);
+      session.Take(extractor.ExtractFolder(t.index));
       continue;
     }
     auto selection = selections.find(doc.m_files[t.index].folder);
     if (selection == selections.end()) continue;
-    doc.ExtractFiles(selection->second);
+    session.Take(extractor.ExtractFiles(selection->second));
     selections.erase(selection);
   }
-  return session.Status();
+  return session.Finish();
 }
 
 int RunRepack(const Invocation& inv) {
   CCommandSession session;
   if (!session.Open(inv.archive)) return kExitNothingDone;
-  if (!session.MarkAndSave(inv.output)) return kExitNothingDone;
-  return session.Status();
+  // Written even though nothing changed: that is what repack is for.
+  return session.SaveAndFinish(inv.output, true);
 }
 
 }  // namespace quarry::cli

@@ -16,21 +16,11 @@ std::string Slot(const char* table, int i, const char* what) {
 }  // namespace
 
 std::string BrokenInvariant(const CQuarryDoc& doc, uint64_t archiveLength) {
-  const int folders = doc.m_folderCount;
-  const int files = doc.m_fileCount;
-  if (folders < 0 || folders > kMaxFolders) return "folder count " + std::to_string(folders) + " out of range";
-  if (files < 0 || files > kMaxFiles) return "file count " + std::to_string(files) + " out of range";
-  if (doc.m_files.size() != static_cast<size_t>(kMaxFiles)) return "file table resized";
-
-  for (int i = 0; i < kMaxFolders; ++i) {
-    if (doc.IsSlotEmpty(true, i) != (i >= folders)) {
-      return Slot("folder", i, i < folders ? "empty below the count" : "used at or above the count");
-    }
-  }
-  for (int i = 0; i < kMaxFiles; ++i) {
-    if (doc.IsSlotEmpty(false, i) != (i >= files)) {
-      return Slot("file", i, i < files ? "empty below the count" : "used at or above the count");
-    }
+  const int folders = doc.FolderCount();
+  const int files = doc.FileCount();
+  // No slot stands empty: a blank folder would be a folder without a name, time or block.
+  for (int i = 0; i < folders; ++i) {
+    if (doc.m_folders[i] == FolderEntry{}) return Slot("folder", i, "empty");
   }
 
   if (folders > 0 && doc.m_folders[0].parent != -1) return "the root's parent is not -1";

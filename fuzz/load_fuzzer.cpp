@@ -30,10 +30,7 @@ void CheckLoaded(LoadHarness& h, const uint8_t* data, size_t size) {
   if (!(doc.m_header == DecodeHeader(data + kBannerSize))) fuzz::Fail("header not kept as read");
   if (doc.IsModified()) fuzz::Fail("a loaded document is marked modified");
   if (doc.GetTitle() != "fuzz.rez" || doc.m_folders[0].name != "fuzz.rez") fuzz::Fail("title or root name");
-  if (doc.m_savedFolderCount != doc.m_folderCount || doc.m_savedFileCount != doc.m_fileCount ||
-      doc.m_savedFolders != doc.m_folders || doc.m_savedFiles != doc.m_files) {
-    fuzz::Fail("the snapshot differs from the loaded tables");
-  }
+  if (doc.CanUndo() || doc.CanRedo()) fuzz::Fail("a load left steps in the history");
 }
 
 void CheckRefused(LoadHarness& h) {

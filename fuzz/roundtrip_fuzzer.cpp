@@ -35,17 +35,17 @@ struct RoundTripHarness {
 
 // The entries of each folder, by index in the file table, in table order.
 std::vector<std::vector<int>> FilesByFolder(const CQuarryDoc& doc) {
-  std::vector<std::vector<int>> byFolder(static_cast<size_t>(doc.m_folderCount));
-  for (int i = 0; i < doc.m_fileCount; ++i) byFolder[static_cast<size_t>(doc.m_files[i].folder)].push_back(i);
+  std::vector<std::vector<int>> byFolder(static_cast<size_t>(doc.FolderCount()));
+  for (int i = 0; i < doc.FileCount(); ++i) byFolder[static_cast<size_t>(doc.m_files[i].folder)].push_back(i);
   return byFolder;
 }
 
 // What the save refuses before writing: names that do not fit a record.
 bool Storable(const CQuarryDoc& doc) {
-  for (int d = 1; d < doc.m_folderCount; ++d) {
+  for (int d = 1; d < doc.FolderCount(); ++d) {
     if (doc.m_folders[d].name.size() > kMaxNameLength) return false;
   }
-  for (int i = 0; i < doc.m_fileCount; ++i) {
+  for (int i = 0; i < doc.FileCount(); ++i) {
     if (StoredName(doc.m_files[i].name, doc.m_files[i].type).size() > kMaxNameLength) return false;
   }
   return true;
@@ -55,7 +55,7 @@ std::string LastText(const CScriptedUiServices& ui) { return ui.shown.empty() ? 
 
 uint64_t ContentsTotal(const CQuarryDoc& doc) {
   uint64_t total = 0;
-  for (int i = 0; i < doc.m_fileCount; ++i) total += doc.m_files[i].size;
+  for (int i = 0; i < doc.FileCount(); ++i) total += doc.m_files[i].size;
   return total;
 }
 
@@ -73,18 +73,18 @@ void CheckSavedHeader(const ArchiveHeader& read, const CQuarryDoc& saved, const 
   if (uint64_t{written.rootDirPos} + written.rootDirSize != bytes.size()) fuzz::Fail("root block not last");
   size_t longestFolder = 0;
   size_t longestFile = 0;
-  for (int d = 1; d < saved.m_folderCount; ++d) longestFolder = std::max(longestFolder, saved.m_folders[d].name.size());
-  for (int i = 0; i < saved.m_fileCount; ++i) longestFile = std::max(longestFile, saved.m_files[i].name.size());
+  for (int d = 1; d < saved.FolderCount(); ++d) longestFolder = std::max(longestFolder, saved.m_folders[d].name.size());
+  for (int i = 0; i < saved.FileCount(); ++i) longestFile = std::max(longestFile, saved.m_files[i].name.size());
   if (written.maxFolderNameLen != longestFolder || written.maxFileNameLen != longestFile) {
     fuzz::Fail("longest-name fields wrong");
   }
 }
 
 void CheckSameTables(const CQuarryDoc& saved, const CQuarryDoc& reloaded) {
-  if (reloaded.m_folderCount != saved.m_folderCount || reloaded.m_fileCount != saved.m_fileCount) {
+  if (reloaded.FolderCount() != saved.FolderCount() || reloaded.FileCount() != saved.FileCount()) {
     fuzz::Fail("the reloaded archive has other counts");
   }
-  for (int d = 0; d < saved.m_folderCount; ++d) {
+  for (int d = 0; d < saved.FolderCount(); ++d) {
     const FolderEntry& a = saved.m_folders[d];
     const FolderEntry& b = reloaded.m_folders[d];
     if (a.name != b.name || a.parent != b.parent || a.time != b.time || a.dirPos != b.dirPos ||
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (std::string broken = fuzz::BrokenInvariant(doc, size); !broken.empty()) fuzz::Fail(broken);
 
   const test::TableState read = test::CaptureState(doc);
-  if (!doc.DoSaveAs(h.savedPath)) {
+  if (!doc.SaveAs(h.savedPath).Succeeded()) {
     if (Storable(doc)) fuzz::Fail("the save refused a loaded archive: " + LastText(h.loaded.ui));
     if (!test::StateEquals(read, doc)) fuzz::Fail("a refused save changed the document");
     return 0;
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckSavedHeader(read.header, doc, saved);
   CheckSameTables(doc, h.reloaded.doc);
   // The save keeps the table order; only the offsets are new.
-  for (int i = 0; i < doc.m_fileCount; ++i) {
+  for (int i = 0; i < doc.FileCount(); ++i) {
     const FileEntry& before = read.files[i];
     const FileEntry& after = doc.m_files[i];
     if (before.name != after.name || before.size != after.size) fuzz::Fail("the save reordered the table");

@@ -14,6 +14,11 @@ int CScriptedUiServices::MessageBox(const std::string& text, unsigned type) {
   return buttons == MB_OKCANCEL ? IDOK : IDYES;
 }
 
+void CScriptedUiServices::ShowProblems(const std::vector<std::string>& problems, unsigned icon) {
+  ++problemLists;
+  for (const std::string& problem : problems) shown.push_back({problem, MB_OK | icon});
+}
+
 std::string CScriptedUiServices::BrowseForFolder(OwnerWindow, const std::string& title) {
   folderTitles.push_back(title);
   if (folderChoices.empty()) return std::string();
@@ -52,6 +57,7 @@ std::vector<std::string> CScriptedUiServices::Texts() const {
 
 void CScriptedUiServices::Clear() {
   shown.clear();
+  problemLists = 0;
   folderTitles.clear();
   openRequests.clear();
   saveRequests.clear();

@@ -23,6 +23,8 @@ class CScriptedUiServices : public IUiServices {
   bool OpenFileDialog(const FileDialogRequest& request, std::vector<std::string>& paths) override;
   bool SaveFileDialog(const FileDialogRequest& request, std::string& path) override;
   void AddToRecentFileList(const std::string& path) override;
+  // Records each problem as a text shown, and the list as one dialog.
+  void ShowProblems(const std::vector<std::string>& problems, unsigned icon) override;
   void BeginProgress(const std::string& title) override { progress.push_back("begin " + title); }
   void StepProgress(const std::string& currentItem) override { progress.push_back(currentItem); }
   void EndProgress() override { progress.push_back("end"); }
@@ -37,6 +39,8 @@ class CScriptedUiServices : public IUiServices {
   std::deque<std::optional<std::string>> saveChoices;
 
   std::vector<Shown> shown;
+  // How many lists of several problems were shown.
+  int problemLists = 0;
   std::vector<std::string> folderTitles;
   std::vector<FileDialogRequest> openRequests;
   std::vector<FileDialogRequest> saveRequests;

@@ -45,6 +45,9 @@ class IUiServices {
   virtual bool OpenFileDialog(const FileDialogRequest& request, std::vector<std::string>& paths) = 0;
   virtual bool SaveFileDialog(const FileDialogRequest& request, std::string& path) = 0;
   virtual void AddToRecentFileList(const std::string& path) = 0;
+  // Several problems of one command, shown together; by default one box
+  // that lists them all.
+  virtual void ShowProblems(const std::vector<std::string>& problems, unsigned icon);
 
   // Progress of long work; the editor shows it once the work runs for a while.
   virtual void BeginProgress(const std::string& title) { (void)title; }

@@ -20,12 +20,11 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-bool ExtractEntry(IUiServices& ui, CFile& archive, const FileEntry& entry, const OutputFolder& folder) {
+std::string ExtractEntry(IUiServices& ui, CFile& archive, const FileEntry& entry, const OutputFolder& folder) {
   ui.StepProgress(entry.DisplayName());
   const std::string output = JoinPath(folder.path, entry.DisplayName());
   if (!folder.usable || !IsSafeOutputName(entry.DisplayName())) {
-    ui.MessageBox(Format(msg::kCantCreateOutput, output.c_str()), MB_OK | MB_ICONWARNING);
-    return false;
+    return Format(msg::kCantCreateOutput, output.c_str());
   }
 
   CFile disk;
@@ -33,24 +32,20 @@ bool ExtractEntry(IUiServices& ui, CFile& archive, const FileEntry& entry, const
   uint64_t position = entry.offset;
   if (ReadsFromDisk(entry)) {
     if (!disk.Open(entry.diskPath, CFile::modeRead | CFile::typeBinary)) {
-      ui.MessageBox(Format(msg::kErrorOpening, entry.diskPath.c_str()), MB_OK | MB_ICONERROR);
-      return false;
+      return Format(msg::kErrorOpening, entry.diskPath.c_str());
     }
     source = &disk;
     position = 0;
   }
-  const auto reportShort = [&] {
-    ui.MessageBox(Format(msg::kShortContents, output.c_str(), source->GetFilePath().c_str(), entry.size),
-                  MB_OK | MB_ICONWARNING);
+  const auto shortContents = [&] {
+    return Format(msg::kShortContents, output.c_str(), source->GetFilePath().c_str(), entry.size);
   };
   if (source->GetLength() < position + entry.size) {
-    reportShort();
-    return false;
+    return shortContents();
   }
   // Emptying the output file must never empty the file its contents come from.
   if (SameFile(output, source->GetFilePath())) {
-    ui.MessageBox(Format(msg::kOutputIsSource, output.c_str()), MB_OK | MB_ICONWARNING);
-    return false;
+    return Format(msg::kOutputIsSource, output.c_str());
   }
 
   // An existing file is replaced, not written through: it may be a hard link
@@ -59,15 +54,13 @@ bool ExtractEntry(IUiServices& ui, CFile& archive, const FileEntry& entry, const
   if (IsPlainFile(output)) TryRemoveFile(output);
   CFile out;
   if (!out.Open(output, CFile::modeCreateNew | CFile::modeWrite | CFile::typeBinary)) {
-    ui.MessageBox(Format(msg::kCantCreateOutput, output.c_str()), MB_OK | MB_ICONWARNING);
-    return false;
+    return Format(msg::kCantCreateOutput, output.c_str());
   }
   try {
     if (out.CopyFrom(*source, position, entry.size) < entry.size) {
       out.Abort();
       TryRemoveFile(output);
-      reportShort();
-      return false;
+      return shortContents();
     }
     out.Flush();
     out.Close();
@@ -76,7 +69,7 @@ bool ExtractEntry(IUiServices& ui, CFile& archive, const FileEntry& entry, const
     TryRemoveFile(output);
     throw;
   }
-  return true;
+  return std::string();
 }
 
 }  // namespace quarry

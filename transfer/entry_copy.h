@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "archive/table_entries.h"
 #include "platform/file.h"
 #include "platform/ui_services.h"
@@ -6,10 +8,10 @@
 
 namespace quarry {
 
-
 // Copies one entry's contents into `folder`: from the archive, or for a
-// pending entry from its disk file. A failure is reported, leaves no output
-// file, and returns false so that the caller goes on with the next entry.
-bool ExtractEntry(IUiServices& ui, CFile& archive, const FileEntry& entry, const OutputFolder& folder);
+// pending entry from its disk file. A failure leaves no output file and
+// returns its message, so that the caller goes on with the next entry; an
+// empty text means the file was written.
+std::string ExtractEntry(IUiServices& ui, CFile& archive, const FileEntry& entry, const OutputFolder& folder);
 
 }  // namespace quarry

@@ -9,12 +9,7 @@ inline constexpr const char* kSelectExtractionFolder = "Select an extraction Fol
 inline constexpr const char* kExtractingFiles = "Extracting files";
 inline constexpr const char* kCantCreateOutput = "Cant create output file: %s\nSkipping!";
 
-inline constexpr const char* kNameTooLong = "Cannot add '%s': its name is longer than 255 bytes.\nSkipping!";
-inline constexpr const char* kTypeTooLong =
-    "Cannot add '%s': its type code '%s' is longer than 4 bytes.\nSkipping!";
 inline constexpr const char* kNotAFile = "Cannot add '%s': it is not a readable file.\nSkipping!";
-inline constexpr const char* kFileTooLarge =
-    "Cannot add '%s': an archive entry holds at most 4294967295 bytes.\nSkipping!";
 inline constexpr const char* kCannotReadFolder = "Cannot read the folder: %s\nSkipping!";
 
 inline constexpr const char* kNoDefaultFolder =

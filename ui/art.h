@@ -26,7 +26,7 @@ enum SharedImage { kImageFolder, kImageOpenFolder, kImageModel, kImageGameData, 
 inline constexpr int kSharedImageSize = 16;
 std::unique_ptr<wxImageList> CreateSharedImageList();
 
-// The 15 toolbar pictures, in the order of the buttons.
+// The 17 toolbar pictures, in the order of the buttons.
 std::vector<wxBitmap> ToolbarImages();
 
 // The application's icon (also in the about box) and the archive's icon.

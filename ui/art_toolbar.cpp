@@ -94,6 +94,7 @@ std::vector<wxBitmap> ToolbarImages() {
       StockBitmap(wxART_NEW, kButtonSize),        StockBitmap(wxART_FILE_OPEN, kButtonSize),
       StockBitmap(wxART_FILE_SAVE, kButtonSize),  PaintBitmap(kButtonSize, DrawExtract),
       PaintBitmap(kButtonSize, DrawInsert),       StockBitmap(wxART_DELETE, kButtonSize),
+      StockBitmap(wxART_UNDO, kButtonSize),       StockBitmap(wxART_REDO, kButtonSize),
       StockBitmap(wxART_CUT, kButtonSize),        StockBitmap(wxART_COPY, kButtonSize),
       StockBitmap(wxART_PASTE, kButtonSize),      StockBitmap(wxART_PRINT, kButtonSize),
       PaintBitmap(kButtonSize, DrawLargeIcons),   PaintBitmap(kButtonSize, DrawSmallIcons),

@@ -19,6 +19,7 @@ inline constexpr int kEditCopy = 57634;
 inline constexpr int kEditCut = 57635;
 inline constexpr int kEditPaste = 57637;
 inline constexpr int kEditUndo = 57643;
+inline constexpr int kEditRedo = 57644;
 
 // Object and options
 inline constexpr int kInsert = 32771;
@@ -27,6 +28,7 @@ inline constexpr int kDelete = 32773;
 inline constexpr int kSettings = 32775;
 inline constexpr int kInsertEmptyFolder = 32781;
 inline constexpr int kRename = 32782;
+inline constexpr int kUndoAllChanges = 32790;
 
 // Help
 inline constexpr int kAppAbout = 57664;

@@ -29,6 +29,8 @@ const std::map<int, const char*>& Prompts() {
       {cmd::kFilePrint, "Print\nPrint"},
       {cmd::kAppExit, "Leave Quarry; asks to save changes first\nExit"},
       {cmd::kEditUndo, "Undo the last action\nUndo"},
+      {cmd::kEditRedo, "Do the last undone action again\nRedo"},
+      {cmd::kUndoAllChanges, "Undo all your changes since the last save\nUndo All Changes"},
       {cmd::kEditCut, "Cut the selection to the clipboard\nCut"},
       {cmd::kEditCopy, "Copy the selection to the clipboard\nCopy"},
       {cmd::kEditPaste, "Paste from the clipboard\nPaste"},

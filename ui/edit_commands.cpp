@@ -1,13 +1,28 @@
 // The commands that change the directory in the window: Delete, Rename,
-// Insert Empty Folder and Undo. The tables change through the document's
-// operations; the tree and the list are kept in step item by item.
+// Insert Empty Folder, Undo, Redo and Undo All Changes. The tables change
+// through the document's operations, which keep the tree in step; the list
+// rows are kept in step here.
+#include "platform/text_format.h"
 #include "ui/edit_messages.h"
 #include "ui/left_view.h"
 #include "ui/main_frame.h"
 #include "ui/quarry_view.h"
-#include "ui/tree_item_ids.h"
 
 namespace quarry {
+
+namespace {
+
+// "New Folder", or the first of "New Folder 2", "New Folder 3", ... that
+// `parent` does not hold yet.
+std::string UnusedFolderName(const CQuarryDoc& doc, int parent) {
+  std::string name = msg::kNewFolderName;
+  for (int n = 2; doc.FolderCount() > 0 && doc.FindChildFolder(parent, name) >= 0; ++n) {
+    name = Format("%s %d", msg::kNewFolderName, n);
+  }
+  return name;
+}
+
+}  // namespace
 
 std::optional<std::vector<long>> CMainFrame::SelectedRowsOrReport() {
   std::vector<long> rows = m_list->SelectedRows();
@@ -18,13 +33,15 @@ std::optional<std::vector<long>> CMainFrame::SelectedRowsOrReport() {
   return rows;
 }
 
-std::optional<HTREEITEM> CMainFrame::SelectedFolderItemOrReport() {
-  const HTREEITEM item = m_tree->GetSelectedHandle();
-  if (item == 0) {
+std::optional<int> CMainFrame::SelectedFolderOrReport() {
+  if (!HasFolderSelection()) {
     m_services.ui.MessageBox(msg::kNoSelection, MB_OK | MB_ICONINFORMATION);
     return std::nullopt;
   }
-  return item;
+  // A selected item that stands for no folder has nothing to act on.
+  const int folder = SelectedFolder();
+  if (folder < 0) return std::nullopt;
+  return folder;
 }
 
 void CMainFrame::OnDelete() {
@@ -37,59 +54,60 @@ void CMainFrame::OnDelete() {
     // Every row is looked up before anything moves in the table.
     const std::vector<int> files = m_list->FilesOfRows(SelectedFolder(), *rows);
     for (auto row = rows->rbegin(); row != rows->rend(); ++row) m_list->DeleteItem(*row);
-    doc.DeleteFiles(files.data(), static_cast<int>(files.size()));
-    doc.MarkModified();
+    ReportOutcome(ui, doc.DeleteFiles(files));
     return;
   }
 
-  const std::optional<HTREEITEM> item = SelectedFolderItemOrReport();
-  if (!item) return;
+  const std::optional<int> folder = SelectedFolderOrReport();
+  if (!folder) return;
   if (ui.MessageBox(msg::kConfirmDeleteFolder, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
-  if (doc.FindFolderByItem(*item) < 0) return;
-  // The tables first, while the item can still be found in them.
-  doc.DeleteFolder(*item);
-  m_tree->Delete(ToTreeItemId(*item));
-  doc.MarkModified();
+  ReportOutcome(ui, doc.DeleteFolder(*folder));
 }
 
 void CMainFrame::OnRename() {
   if (IsListActive()) {
     const std::vector<long> rows = m_list->SelectedRows();
     if (!rows.empty()) m_list->EditLabel(rows.front());
-  } else {
-    // The hidden root that the control selects when idle is no folder either.
-    const HTREEITEM handle = m_tree->GetSelectedHandle();
-    if (handle == 0) return;
-    const wxTreeItemId item = ToTreeItemId(handle);
-    m_tree->SelectItem(item);
-    m_tree->EditLabel(item);
+    return;
   }
-  m_services.doc.MarkModified();
+  // The hidden root that the control selects when idle is no folder either.
+  const int folder = SelectedFolder();
+  if (folder < 0) return;
+  const wxTreeItemId item = m_tree->ItemOfFolder(folder);
+  m_tree->SelectItem(item);
+  m_tree->EditLabel(item);
 }
 
 void CMainFrame::OnInsertEmptyFolder() {
   CQuarryDoc& doc = m_services.doc;
   int parent = 0;
-  // After the top folder was deleted no selected item belongs to the new one.
-  if (!doc.RecreateTopFolder() && m_tree->GetSelectedHandle() != 0) {
+  // After the top folder was deleted no selected item belongs to the one that comes back.
+  if (doc.FolderCount() > 0 && HasFolderSelection()) {
     parent = SelectedFolder();
     if (parent < 0) return;
   }
-  const int folder = doc.InsertFolder(msg::kNewFolderName, parent);
-  if (folder < 0) return;
-  const wxTreeItemId item = ToTreeItemId(doc.m_folders[folder].treeItem);
+  const Outcome outcome = doc.InsertFolder(UnusedFolderName(doc, parent), parent);
+  ReportOutcome(m_services.ui, outcome);
+  if (!outcome.Succeeded()) return;
+  const wxTreeItemId item = m_tree->ItemOfFolder(outcome.index);
   m_tree->SelectItem(item);
   m_tree->EditLabel(item);
-  doc.MarkModified();
 }
 
-void CMainFrame::OnUndo() {
+void CMainFrame::OnUndo() { ShowFolderAfterHistory(m_services.doc.Undo()); }
+
+void CMainFrame::OnRedo() { ShowFolderAfterHistory(m_services.doc.Redo()); }
+
+void CMainFrame::OnUndoAllChanges() {
   if (m_services.ui.MessageBox(msg::kConfirmUndo, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
-  CQuarryDoc& doc = m_services.doc;
-  doc.RestoreSnapshot();
   // The list empties itself on the update: no row may show an entry that the
   // restored tables do not hold.
-  doc.UpdateAllViews(nullptr);
+  m_services.doc.UndoAllChanges();
+}
+
+void CMainFrame::ShowFolderAfterHistory(int folder) {
+  // The views were rebuilt: show where the step took place.
+  if (folder >= 0) m_tree->SelectFolder(folder);
 }
 
 }  // namespace quarry

@@ -13,7 +13,5 @@ inline constexpr const char* kConfirmExtractFolder =
 inline constexpr const char* kSelectInsertFolder = "Please select the folder you wish to insert:";
 inline constexpr const char* kInsertFilter = "All Files (*.*)|*.*||";
 inline constexpr const char* kNewFolderName = "New Folder";
-inline constexpr const char* kRenameTooLong =
-    "Cannot rename to '%s': a name in an archive holds at most 255 bytes.\nThe old name stays.";
 
 }  // namespace quarry::msg

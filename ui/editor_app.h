@@ -16,6 +16,8 @@ class IEditorApp {
   // prompt was cancelled or the archive refused.
   virtual bool OpenArchive(const std::string& path) = 0;
   virtual void OnAppAbout() = 0;
+  // The settings dialog; OK stores the settings.
+  virtual void OnSettings() = 0;
   // The frame is going away; the document stays with the application.
   virtual void OnFrameClosed() = 0;
   // The recent files, most recent first.

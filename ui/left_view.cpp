@@ -1,10 +1,13 @@
 #include "ui/left_view.h"
 
+#include <algorithm>
+
+#include <wx/wupdlock.h>
+
+#include "platform/name_text.h"
 #include "ui/art.h"
 #include "ui/main_frame.h"
 #include "ui/quarry_view.h"
-#include "ui/tree_item_ids.h"
-#include "ui/typed_name.h"
 #include "ui/wx_text.h"
 
 namespace quarry {
@@ -22,47 +25,87 @@ CLeftView::CLeftView(wxWindow* parent, CMainFrame& frame, wxImageList* images)
 
 CQuarryDoc* CLeftView::GetDocument() const { return static_cast<CQuarryDoc*>(CView::GetDocument()); }
 
+wxTreeItemId CLeftView::AddFolderItem(int folder) {
+  const FolderEntry& entry = GetDocument()->m_folders[folder];
+  wxTreeItemId parent = entry.parent >= 0 ? ItemOfFolder(entry.parent) : wxTreeItemId();
+  if (!parent.IsOk()) parent = GetRootItem().IsOk() ? GetRootItem() : AddRoot(wxString());
+  return AppendItem(parent, ToWx(entry.name), kImageFolder, kImageOpenFolder);
+}
+
 void CLeftView::OnUpdate(CView*) {
   CQuarryDoc* doc = GetDocument();
   if (!doc) return;
   wxWindowUpdateLocker noRedraw(this);
   DeleteAllItems();
+  m_items.clear();
   if (m_images) SetImageList(m_images);
   const wxTreeItemId root = AddRoot(wxString());
-  for (int i = 0; i < doc->m_folderCount; ++i) {
-    FolderEntry& folder = doc->m_folders[i];
-    const wxTreeItemId parent = folder.parent == -1 ? root : ToTreeItemId(doc->m_folders[folder.parent].treeItem);
-    folder.treeItem = ToHandle(AppendItem(parent.IsOk() ? parent : root, ToWx(folder.name), kImageFolder, kImageOpenFolder));
-  }
-  for (int i = 0; i < doc->m_folderCount; ++i) {
-    const wxTreeItemId item = ToTreeItemId(doc->m_folders[i].treeItem);
-    if (item.IsOk() && ItemHasChildren(item)) SortChildren(item);
+  m_items.reserve(doc->m_folders.size());
+  for (int i = 0; i < doc->FolderCount(); ++i) m_items.push_back(AddFolderItem(i));
+  for (const wxTreeItemId& item : m_items) {
+    if (ItemHasChildren(item)) SortChildren(item);
   }
   wxTreeItemIdValue cookie;
   const wxTreeItemId first = GetFirstChild(root, cookie);
   if (first.IsOk()) Expand(first);
 }
 
-HTREEITEM CLeftView::InsertFolderItem(const std::string& name, HTREEITEM parent) {
-  wxTreeItemId parentId = ToTreeItemId(parent);
-  if (!parentId.IsOk()) parentId = GetRootItem().IsOk() ? GetRootItem() : AddRoot(wxString());
-  return ToHandle(AppendItem(parentId, ToWx(name), kImageFolder, kImageOpenFolder));
+void CLeftView::OnFoldersInserted(int first, int count) {
+  CQuarryDoc* doc = GetDocument();
+  if (!doc || first < 0 || first > static_cast<int>(m_items.size())) return;
+  m_items.insert(m_items.begin() + first, static_cast<size_t>(count), wxTreeItemId());
+  for (int i = first; i < first + count; ++i) m_items[i] = AddFolderItem(i);
+  // A tree comes in as its folders were met, each folder's parent open.
+  for (int i = first; i < first + count; ++i) {
+    if (count > 1 && ItemHasChildren(m_items[i])) SortChildren(m_items[i]);
+    const int parent = doc->m_folders[i].parent;
+    const wxTreeItemId parentItem = parent >= 0 ? ItemOfFolder(parent) : wxTreeItemId();
+    if (parentItem.IsOk() && ItemHasChildren(parentItem)) Expand(parentItem);
+  }
+  if (doc->m_folders[first].parent < 0) Expand(m_items[first]);
 }
 
-void CLeftView::ExpandItem(HTREEITEM item) {
-  const wxTreeItemId id = ToTreeItemId(item);
-  if (id.IsOk() && ItemHasChildren(id)) Expand(id);
+void CLeftView::OnFoldersRemoved(const std::vector<int>& folders) {
+  std::vector<wxTreeItemId> gone;
+  for (int f : folders) {
+    if (f >= 0 && f < static_cast<int>(m_items.size())) gone.push_back(m_items[f]);
+  }
+  // Deleting an item deletes the items below it: delete only the topmost.
+  const auto isGone = [&gone](const wxTreeItemId& item) {
+    return std::find(gone.begin(), gone.end(), item) != gone.end();
+  };
+  std::vector<wxTreeItemId> tops;
+  for (const wxTreeItemId& item : gone) {
+    if (!isGone(GetItemParent(item))) tops.push_back(item);
+  }
+  for (auto f = folders.rbegin(); f != folders.rend(); ++f) {
+    if (*f >= 0 && *f < static_cast<int>(m_items.size())) m_items.erase(m_items.begin() + *f);
+  }
+  for (const wxTreeItemId& item : tops) Delete(item);
 }
 
-void CLeftView::SetItemText(HTREEITEM item, const std::string& name) {
-  const wxTreeItemId id = ToTreeItemId(item);
-  if (id.IsOk()) SetItemText(id, ToWx(name));
+void CLeftView::OnFolderRenamed(int folder) {
+  const wxTreeItemId item = ItemOfFolder(folder);
+  if (item.IsOk()) SetItemText(item, ToWx(GetDocument()->m_folders[folder].name));
 }
 
-HTREEITEM CLeftView::GetSelectedHandle() const {
-  const wxTreeItemId selected = GetSelection();
-  // The hidden root stands for no folder; the control may select it when idle.
-  return selected.IsOk() && selected != GetRootItem() ? ToHandle(selected) : 0;
+wxTreeItemId CLeftView::ItemOfFolder(int folder) const {
+  return folder >= 0 && folder < static_cast<int>(m_items.size()) ? m_items[folder] : wxTreeItemId();
+}
+
+int CLeftView::FolderOfItem(const wxTreeItemId& item) const {
+  if (!item.IsOk()) return -1;
+  const auto it = std::find(m_items.begin(), m_items.end(), item);
+  return it == m_items.end() ? -1 : static_cast<int>(it - m_items.begin());
+}
+
+int CLeftView::GetSelectedFolder() const { return FolderOfItem(GetSelection()); }
+
+void CLeftView::SelectFolder(int folder) {
+  const wxTreeItemId item = ItemOfFolder(folder);
+  if (!item.IsOk()) return;
+  EnsureVisible(item);
+  SelectItem(item);
 }
 
 int CLeftView::OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& second) {
@@ -73,7 +116,7 @@ int CLeftView::OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& sec
 }
 
 void CLeftView::OnSelChanged(wxTreeEvent& event) {
-  if (CQuarryView* list = m_frame.GetListPane()) list->ShowFolderFiles(ToHandle(event.GetItem()));
+  if (CQuarryView* list = m_frame.GetListPane()) list->ShowFolderFiles(FolderOfItem(event.GetItem()));
 }
 
 void CLeftView::OnKeyDown(wxTreeEvent& event) {
@@ -88,19 +131,12 @@ void CLeftView::OnDoubleClick(wxMouseEvent& event) {
 }
 
 void CLeftView::OnFolderLabelEdited(wxTreeEvent& event) {
-  // The item's text is set here, so the control must not set it again.
+  // The document sets the item's text, so the control must not set it again.
   event.Veto();
   CQuarryDoc* doc = GetDocument();
-  if (event.IsEditCancelled() || !doc) return;
-  const std::optional<std::string> name = StorableTypedName(event.GetLabel(), doc->Ui());
-  if (!name) return;
-  SetItemText(event.GetItem(), event.GetLabel());
-  const HTREEITEM item = ToHandle(event.GetItem());
-  for (int i = 0; i < doc->m_folderCount; ++i) {
-    if (doc->m_folders[i].treeItem == item) doc->m_folders[i].name = *name;
-  }
-  // An edit the user started in the control itself changes the document too.
-  doc->MarkModified();
+  const int folder = FolderOfItem(event.GetItem());
+  if (event.IsEditCancelled() || !doc || folder < 0) return;
+  ReportOutcome(doc->Ui(), doc->RenameFolder(folder, EncodeTypedName(FromWx(event.GetLabel()))));
 }
 
 }  // namespace quarry

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include <wx/treectrl.h>
-#include <wx/wupdlock.h>
 
 #include "archive/document_views.h"
 #include "archive/quarry_doc.h"
@@ -13,7 +13,8 @@ namespace quarry {
 class CMainFrame;
 
 // The folder tree, the left pane: a projection of the folder table, rebuilt on
-// every document update; each folder entry holds its item's handle.
+// every document update and kept in step item by item as operations change
+// the table. It keeps the item of each folder by the folder's index.
 class CLeftView : public wxTreeCtrl, public CView, public IFolderTreeView {
  public:
   CLeftView(wxWindow* parent, CMainFrame& frame, wxImageList* images);
@@ -22,19 +23,25 @@ class CLeftView : public wxTreeCtrl, public CView, public IFolderTreeView {
   void OnInitialUpdate() { OnUpdate(nullptr); }
   void OnUpdate(CView* sender) override;
 
-  HTREEITEM InsertFolderItem(const std::string& name, HTREEITEM parent) override;
-  void ExpandItem(HTREEITEM item) override;
-  using wxTreeCtrl::SetItemText;
-  void SetItemText(HTREEITEM item, const std::string& name) override;
+  void OnFoldersInserted(int first, int count) override;
+  void OnFoldersRemoved(const std::vector<int>& folders) override;
+  void OnFolderRenamed(int folder) override;
 
-  // The selected item's handle, 0 for none.
-  HTREEITEM GetSelectedHandle() const;
+  // The item of a folder; not ok for an index no item stands for.
+  wxTreeItemId ItemOfFolder(int folder) const;
+  // The folder an item stands for; -1 for none (the hidden root among them).
+  int FolderOfItem(const wxTreeItemId& item) const;
+  // The selected folder; -1 when none is.
+  int GetSelectedFolder() const;
+  // Selects a folder's item, showing it.
+  void SelectFolder(int folder);
 
  protected:
   // Alphabetical, as a user reads it: letter case only breaks ties.
   int OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& second) override;
 
  private:
+  wxTreeItemId AddFolderItem(int folder);
   void OnSelChanged(wxTreeEvent& event);
   void OnKeyDown(wxTreeEvent& event);
   void OnDoubleClick(wxMouseEvent& event);
@@ -43,6 +50,7 @@ class CLeftView : public wxTreeCtrl, public CView, public IFolderTreeView {
 
   CMainFrame& m_frame;
   wxImageList* m_images;  // shared with the list, owned by the application
+  std::vector<wxTreeItemId> m_items;  // by folder index
 };
 
 }  // namespace quarry

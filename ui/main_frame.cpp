@@ -92,10 +92,11 @@ void CMainFrame::FinishLabelEdits() {
   if (m_list->GetEditControl()) m_list->EndEditLabel(false);
 }
 
-int CMainFrame::SelectedFolder() const {
-  const HTREEITEM item = m_tree->GetSelectedHandle();
-  // Empty slots hold no item either: no selection must not find one of them.
-  return item == 0 ? -1 : m_services.doc.FindFolderByItem(item);
+int CMainFrame::SelectedFolder() const { return m_tree->GetSelectedFolder(); }
+
+bool CMainFrame::HasFolderSelection() const {
+  const wxTreeItemId selected = m_tree->GetSelection();
+  return selected.IsOk() && selected != m_tree->GetRootItem();
 }
 
 void CMainFrame::GetActivePane(int& row, int& column) const {

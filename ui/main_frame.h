@@ -8,7 +8,7 @@
 #include <wx/splitter.h>
 #include <wx/timer.h>
 
-#include "app/profile_settings.h"
+#include "ui/profile_settings.h"
 #include "archive/quarry_doc.h"
 #include "platform/file_error.h"
 #include "ui/editor_app.h"
@@ -58,8 +58,8 @@ class CMainFrame : public wxFrame {
   template <typename Command>
   void RunCommand(Command&& command);
 
-  // The folder of the tree's selected item; -1 when nothing, or an item no
-  // folder holds, is selected.
+  // The folder of the tree's selected item; -1 when nothing, or an item that
+  // stands for no folder, is selected.
   int SelectedFolder() const;
 
   // Shared by both panes: Delete, Insert, Space and Enter run their commands.
@@ -77,6 +77,8 @@ class CMainFrame : public wxFrame {
   void OnRename();
   void OnInsertEmptyFolder();
   void OnUndo();
+  void OnRedo();
+  void OnUndoAllChanges();
   void OnSettings();
 
   // The context menu at a screen point; wxDefaultPosition for the keyboard.
@@ -113,10 +115,16 @@ class CMainFrame : public wxFrame {
   void SetPaneText(int pane, const wxString& text, bool fitWidth);
 
   // The object commands' selection (edit_commands.cpp): the selected rows of
-  // the list, or the selected folder item of the tree; after "No selection in
-  // active frame!" nothing.
+  // the list, or the selected folder of the tree; after "No selection in
+  // active frame!", or for an item that stands for no folder, nothing.
   std::optional<std::vector<long>> SelectedRowsOrReport();
-  std::optional<HTREEITEM> SelectedFolderItemOrReport();
+  std::optional<int> SelectedFolderOrReport();
+  // An item other than the hidden root is selected in the tree.
+  bool HasFolderSelection() const;
+  // Selects the folder that Undo or Redo touched.
+  void ShowFolderAfterHistory(int folder);
+  // The Edit menu's Undo and Redo items name the steps they take.
+  void OnUpdateUndoRedo(wxUpdateUIEvent& event);
 
   // Commands (main_frame_commands.cpp)
   void BindCommands();

@@ -54,6 +54,8 @@ void CMainFrame::CreateMainMenu() {
 
   auto* edit = new wxMenu;
   AppendCommand(edit, cmd::kEditUndo, "&Undo\tCtrl+Z");
+  AppendCommand(edit, cmd::kEditRedo, "&Redo\tCtrl+Y");
+  AppendCommand(edit, cmd::kUndoAllChanges, "Undo &All Changes");
   edit->AppendSeparator();
   AppendCommand(edit, cmd::kEditCut, "Cu&t\tCtrl+X");
   AppendCommand(edit, cmd::kEditCopy, "&Copy\tCtrl+C");
@@ -118,7 +120,7 @@ void CMainFrame::CreateMainToolBar() {
   const Button buttons[] = {
       {cmd::kFileNew, false, false},       {cmd::kFileOpen, false, false},      {cmd::kFileSave, false, false},
       {cmd::kExtract, true, false},        {cmd::kInsert, false, false},        {cmd::kDelete, false, false},
-      {cmd::kEditCut, true, false},        {cmd::kEditCopy, false, false},      {cmd::kEditPaste, false, false},
+      {cmd::kEditUndo, true, false},       {cmd::kEditRedo, false, false},      {cmd::kEditCut, true, false},        {cmd::kEditCopy, false, false},      {cmd::kEditPaste, false, false},
       {cmd::kFilePrint, true, false},      {cmd::kViewLargeIcon, true, true},   {cmd::kViewSmallIcon, false, true},
       {cmd::kViewList, false, true},       {cmd::kViewDetails, false, true},    {cmd::kAppAbout, true, false},
   };
@@ -132,10 +134,30 @@ void CMainFrame::CreateMainToolBar() {
   bar->Realize();
 }
 
+void CMainFrame::OnUpdateUndoRedo(wxUpdateUIEvent& event) {
+  const bool undo = cmd::CommandOf(event.GetId()) == cmd::kEditUndo;
+  const CQuarryDoc& doc = m_services.doc;
+  const bool can = undo ? doc.CanUndo() : doc.CanRedo();
+  const wxString verb = undo ? "Undo" : "Redo";
+  const wxString step = can ? verb + " " + ToWx(undo ? doc.UndoName() : doc.RedoName()) : verb;
+  event.Enable(can);
+  event.SetText("&" + step + (undo ? "\tCtrl+Z" : "\tCtrl+Y"));
+  // The status bar and the tooltip name the step too.
+  const wxString prompt = can ? step : "Nothing to " + verb.Lower();
+  if (wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(event.GetId()) : nullptr) {
+    if (item->GetHelp() != prompt) item->SetHelp(prompt);
+  }
+  if (wxToolBar* bar = GetToolBar(); bar && bar->GetToolShortHelp(event.GetId()) != prompt) {
+    bar->SetToolShortHelp(event.GetId(), prompt);
+    bar->SetToolLongHelp(event.GetId(), prompt);
+  }
+}
+
 void CMainFrame::CreateAccelerators() {
-  // The menu items carry Ctrl+N, O, S, Z, X, C and V; these are the others.
+  // The menu items carry Ctrl+N, O, S, Z, Y, X, C and V; these are the others.
   wxAcceleratorEntry entries[] = {
       {wxACCEL_ALT, WXK_BACK, cmd::WxId(cmd::kEditUndo)},
+      {wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', cmd::WxId(cmd::kEditRedo)},
       {wxACCEL_SHIFT, WXK_DELETE, cmd::WxId(cmd::kEditCut)},
       {wxACCEL_CTRL, WXK_INSERT, cmd::WxId(cmd::kEditCopy)},
       {wxACCEL_SHIFT, WXK_INSERT, cmd::WxId(cmd::kEditPaste)},

@@ -63,6 +63,9 @@ void CMainFrame::BindCommands() {
   BindCommand(cmd::kInsert, &CMainFrame::OnInsert);
   BindCommand(cmd::kSettings, &CMainFrame::OnSettings);
   BindCommand(cmd::kEditUndo, &CMainFrame::OnUndo);
+  BindCommand(cmd::kEditRedo, &CMainFrame::OnRedo);
+  BindCommand(cmd::kUndoAllChanges, &CMainFrame::OnUndoAllChanges);
+  Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUndoRedo, this, cmd::WxId(cmd::kEditUndo), cmd::WxId(cmd::kEditRedo));
   BindCommand(cmd::kInsertEmptyFolder, &CMainFrame::OnInsertEmptyFolder);
   BindCommand(cmd::kRename, &CMainFrame::OnRename);
 
@@ -124,7 +127,7 @@ void CMainFrame::OnListStyle(int id) {
   if (mode < 0) return;
   list->SetMode(static_cast<ListMode>(mode));
   StoreViewMode(m_services.profile, mode);
-  list->ShowFolderFiles(GetTreePane() ? GetTreePane()->GetSelectedHandle() : 0);
+  list->ShowFolderFiles(SelectedFolder());
 }
 
 void CMainFrame::OnUpdateListStyle(wxUpdateUIEvent& event) {

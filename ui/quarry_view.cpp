@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include <wx/wupdlock.h>
+
+#include "platform/name_text.h"
 #include "ui/file_list_text.h"
 #include "ui/main_frame.h"
-#include "ui/typed_name.h"
 #include "ui/wx_text.h"
 
 namespace quarry {
@@ -95,19 +97,17 @@ void CQuarryView::SetMode(ListMode mode) {
   SetSingleStyle(StyleOf(mode));
 }
 
-void CQuarryView::ShowFolderFiles(HTREEITEM folderItem) {
+void CQuarryView::ShowFolderFiles(int folder) {
   wxWindowUpdateLocker noRedraw(this);
   DeleteAllItems();
   CQuarryDoc* doc = GetDocument();
-  // No selection shows nothing, even if some folder has no item either.
-  if (!doc || doc->m_fileCount <= 0 || folderItem == 0) return;
+  if (!doc || folder < 0) return;
   // Sub-items exist only in details mode; in the list mode they are not shown.
   const bool details = m_mode == kModeDetails;
   long row = 0;
-  for (int i = 0; i < doc->m_fileCount; ++i) {
+  for (int i = 0; i < doc->FileCount(); ++i) {
     const FileEntry& file = doc->m_files[i];
-    if (file.folder < 0 || file.folder >= doc->m_folderCount) continue;
-    if (doc->m_folders[file.folder].treeItem != folderItem) continue;
+    if (file.folder != folder) continue;
     const FileTypeInfo type = LookUpFileType(file.type);
     row = InsertItem(row, ToWx(ListDisplayName(file.name)), type.image);
     if (details) {
@@ -149,7 +149,7 @@ int CQuarryView::FileOfRow(int folder, long row) const {
   int file = doc->FindFile(folder, text);
   if (file < 0) {
     // A name that is not UTF-8 is shown decoded: find the stored bytes it came from.
-    for (int i = 0; i < doc->m_fileCount; ++i) {
+    for (int i = 0; i < doc->FileCount(); ++i) {
       const FileEntry& entry = doc->m_files[i];
       if (entry.folder != folder) continue;
       const std::string shown = ListDisplayName(entry.name);
@@ -159,8 +159,7 @@ int CQuarryView::FileOfRow(int folder, long row) const {
       }
     }
   }
-  // Empty slots past the table's end must never stand for a row.
-  return file < doc->m_fileCount ? file : -1;
+  return file;
 }
 
 std::vector<int> CQuarryView::FilesOfRows(int folder, const std::vector<long>& rows) const {
@@ -182,7 +181,7 @@ int CQuarryView::NextFileOfSameName(int file) const {
   const CQuarryDoc* doc = GetDocument();
   const FileEntry& entry = doc->m_files[file];
   const std::string shown = ListDisplayName(entry.name);
-  for (int i = file + 1; i < doc->m_fileCount; ++i) {
+  for (int i = file + 1; i < doc->FileCount(); ++i) {
     const FileEntry& other = doc->m_files[i];
     if (other.folder == entry.folder && ListDisplayName(other.name) == shown) return i;
   }
@@ -194,14 +193,14 @@ void CQuarryView::OnFileLabelEdited(wxListEvent& event) {
   event.Veto();
   CQuarryDoc* doc = GetDocument();
   if (event.IsEditCancelled() || !doc) return;
-  const std::optional<std::string> name = StorableTypedName(event.GetLabel(), doc->Ui());
-  if (!name) return;
   const long row = event.GetIndex();
   // Looked up while the row still shows the old name.
   const int file = FileOfRow(m_frame.SelectedFolder(), row);
-  SetItemText(row, event.GetLabel());
-  if (file >= 0) doc->m_files[file].name = *name;
-  doc->MarkModified();
+  // A row that stands for no entry keeps its text.
+  if (file < 0) return;
+  const Outcome outcome = doc->RenameFile(file, EncodeTypedName(FromWx(event.GetLabel())));
+  if (outcome.Succeeded()) SetItemText(row, ToWx(ListDisplayName(doc->m_files[file].name)));
+  ReportOutcome(doc->Ui(), outcome);
 }
 
 }  // namespace quarry

@@ -2,7 +2,6 @@
 #include <vector>
 
 #include <wx/listctrl.h>
-#include <wx/wupdlock.h>
 
 #include "archive/document_views.h"
 #include "archive/quarry_doc.h"
@@ -26,7 +25,7 @@ class CQuarryView : public wxListCtrl, public CView, public IFileListView {
   void OnInitialUpdate();
   // A document update empties the list; the tree's selection refills it.
   void OnUpdate(CView* sender) override;
-  void ShowFolderFiles(HTREEITEM folderItem) override;
+  void ShowFolderFiles(int folder) override;
 
   ListMode GetMode() const { return m_mode; }
   void SetMode(ListMode mode);

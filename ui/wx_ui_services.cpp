@@ -10,6 +10,7 @@
 
 #include "platform/file_system.h"
 #include "platform/text_format.h"
+#include "ui/problems_dlg.h"
 #include "ui/wx_text.h"
 
 namespace quarry {
@@ -88,6 +89,13 @@ int CWxUiServices::MessageBox(const std::string& text, unsigned type) {
     case wxID_CANCEL: return IDCANCEL;
     default: return IDOK;
   }
+}
+
+void CWxUiServices::ShowProblems(const std::vector<std::string>& problems, unsigned icon) {
+  m_progress.Suspend();
+  CProblemsDlg dialog(OwnerOf(nullptr), problems, (icon & 0xF0) == MB_ICONERROR);
+  dialog.ShowModal();
+  m_progress.Resume();
 }
 
 std::string CWxUiServices::BrowseForFolder(OwnerWindow owner, const std::string& title) {

@@ -24,6 +24,7 @@ class CWxUiServices : public IUiServices {
   bool OpenFileDialog(const FileDialogRequest& request, std::vector<std::string>& paths) override;
   bool SaveFileDialog(const FileDialogRequest& request, std::string& path) override;
   void AddToRecentFileList(const std::string& path) override;
+  void ShowProblems(const std::vector<std::string>& problems, unsigned icon) override;
 
   void BeginProgress(const std::string& title) override;
   void StepProgress(const std::string& currentItem) override;

@@ -82,9 +82,9 @@ TEST_F(LoadKeepsOpenArchive, NamelessFoldersLoad) {
     root.folders[0].time = time;
     WriteFileBytes(dir / "nameless.rez", BuildRez(root));
     ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "nameless.rez")) << time;
-    EXPECT_EQ(f.doc.m_folderCount, 2);
+    EXPECT_EQ(f.doc.FolderCount(), 2);
     EXPECT_EQ(f.doc.m_folders[1].name, "");
-    EXPECT_FALSE(f.doc.IsSlotEmpty(true, 1));
+    EXPECT_NE(f.doc.m_folders[1], FolderEntry{});
     EXPECT_EQ(f.doc.m_files[0].folder, 1);
   }
 }
@@ -134,7 +134,7 @@ TEST_F(LoadKeepsOpenArchive, NamesComeBackFromASave) {
   using Names = std::vector<std::tuple<int, std::string, std::string>>;
   const auto names = [](const CQuarryDoc& doc) {
     Names list;
-    for (int i = 0; i < doc.m_fileCount; ++i) {
+    for (int i = 0; i < doc.FileCount(); ++i) {
       const FileEntry& entry = doc.m_files[i];
       list.emplace_back(entry.folder, entry.name, entry.type);
     }
@@ -145,7 +145,7 @@ TEST_F(LoadKeepsOpenArchive, NamesComeBackFromASave) {
     WriteFileBytes(dir / "odd.rez", c.bytes);
     ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "odd.rez")) << c.what;
     const Names loaded = names(f.doc);
-    ASSERT_TRUE(f.doc.DoSaveAs(dir / "saved.rez")) << c.what;
+    ASSERT_EQ(f.doc.SaveAs(dir / "saved.rez").kind, Outcome::kDone) << c.what;
     DocFixture again;
     ASSERT_TRUE(again.doc.OpenDocumentFile(dir / "saved.rez")) << c.what;
     EXPECT_EQ(names(again.doc), loaded) << c.what;

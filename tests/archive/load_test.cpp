@@ -33,8 +33,8 @@ TestFolder SampleTree() {
 
 TEST_F(Load, AnEmptyRootLoadsAsTheRootAlone) {
   ASSERT_TRUE(LoadBytes(BuildRez(TestFolder{})));
-  EXPECT_EQ(f.doc.m_folderCount, 1);
-  EXPECT_EQ(f.doc.m_fileCount, 0);
+  EXPECT_EQ(f.doc.FolderCount(), 1);
+  EXPECT_EQ(f.doc.FileCount(), 0);
   EXPECT_EQ(f.doc.m_header.rootDirPos, 171u);
   EXPECT_EQ(f.doc.m_header.rootDirSize, 0u);
 }
@@ -45,18 +45,17 @@ TEST_F(Load, AnEmptyBlockAnywhereReadsNothing) {
   Bytes bytes = BuildRez(TestFolder{});
   Put32(bytes, 131, 5000);
   ASSERT_TRUE(LoadBytes(bytes));
-  EXPECT_EQ(f.doc.m_folderCount, 1);
-  EXPECT_EQ(f.doc.m_fileCount, 0);
+  EXPECT_EQ(f.doc.FolderCount(), 1);
+  EXPECT_EQ(f.doc.FileCount(), 0);
   EXPECT_EQ(f.doc.m_header.rootDirPos, 5000u);
 }
 
 TEST_F(Load, FoldersDepthFirstFilesInRecordOrder) {
   ASSERT_TRUE(LoadBytes(BuildRez(SampleTree())));
-  ASSERT_EQ(f.doc.m_folderCount, 4);
+  ASSERT_EQ(f.doc.FolderCount(), 4);
   const FolderEntry* d = f.doc.m_folders.data();
   EXPECT_EQ(d[0].name, "sample.rez");
   EXPECT_EQ(d[0].parent, -1);
-  EXPECT_EQ(d[0].treeItem, TVI_ROOT);
   EXPECT_EQ(d[1].name, "textures");
   EXPECT_EQ(d[1].parent, 0);
   EXPECT_EQ(d[1].time, 77);  // folder times are kept
@@ -65,7 +64,7 @@ TEST_F(Load, FoldersDepthFirstFilesInRecordOrder) {
   EXPECT_EQ(d[3].name, "empty");
   EXPECT_EQ(d[3].parent, 0);
 
-  ASSERT_EQ(f.doc.m_fileCount, 3);
+  ASSERT_EQ(f.doc.FileCount(), 3);
   const FileEntry& stone = f.doc.m_files[0];
   EXPECT_EQ(stone.name, "stone.DTX");
   EXPECT_EQ(stone.type, "DTX");
@@ -81,15 +80,19 @@ TEST_F(Load, FoldersDepthFirstFilesInRecordOrder) {
   EXPECT_EQ(f.doc.m_files[2].folder, 0);
 }
 
-TEST_F(Load, SetsTitlePathSnapshotAndClearsModified) {
+TEST_F(Load, SetsTitlePathSavedStateAndClearsModified) {
   f.doc.MarkModified();
   ASSERT_TRUE(LoadBytes(BuildRez(SampleTree())));
   EXPECT_EQ(f.doc.GetTitle(), "sample.rez");
   EXPECT_EQ(f.doc.m_archivePath, dir / "sample.rez");
   EXPECT_FALSE(f.doc.IsModified());
-  EXPECT_EQ(f.doc.m_savedFolderCount, 4);
-  EXPECT_EQ(f.doc.m_savedFileCount, 3);
-  EXPECT_EQ(f.doc.m_savedFiles[0], f.doc.m_files[0]);
+  // The loaded tables are the saved state that undoing every change leads back to.
+  TableState loaded = CaptureState(f.doc);
+  f.doc.RenameFile(0, "moved.DTX");
+  f.doc.DeleteFolder(1);
+  f.doc.UndoAllChanges();
+  loaded.redo = "Rename";
+  EXPECT_EQ(CaptureState(f.doc), loaded);
   EXPECT_EQ(f.ui.recentFiles, std::vector<std::string>{dir / "sample.rez"});
   EXPECT_TRUE(f.ui.shown.empty());
 }
@@ -136,8 +139,8 @@ TEST_F(Load, AFolderRecordAfterAFileRecordEndsTheBlock) {
   bytes.push_back(0);
   Put32(bytes, 135, static_cast<uint32_t>(bytes.size() - rootPos));
   ASSERT_TRUE(LoadBytes(bytes));
-  EXPECT_EQ(f.doc.m_folderCount, 1);
-  EXPECT_EQ(f.doc.m_fileCount, 1);
+  EXPECT_EQ(f.doc.FolderCount(), 1);
+  EXPECT_EQ(f.doc.FileCount(), 1);
 }
 
 TEST_F(Load, ASmallArchiveAfterALargeOneLeavesNothingBehind) {
@@ -145,8 +148,11 @@ TEST_F(Load, ASmallArchiveAfterALargeOneLeavesNothingBehind) {
   for (int i = 0; i < 50; ++i) big.folders.push_back({"f" + std::to_string(i), 0, {}, {{"x", "DTX", "x", 0, i}}});
   ASSERT_TRUE(LoadBytes(BuildRez(big), "big.rez"));
   ASSERT_TRUE(LoadBytes(BuildRez(SampleTree())));
-  for (int i = f.doc.m_folderCount; i < kMaxFolders; ++i) ASSERT_TRUE(f.doc.IsSlotEmpty(true, i)) << i;
-  for (int i = f.doc.m_fileCount; i < kMaxFiles; ++i) ASSERT_TRUE(f.doc.IsSlotEmpty(false, i)) << i;
+  DocFixture fresh;
+  ASSERT_TRUE(fresh.doc.OpenDocumentFile(dir / "sample.rez"));
+  EXPECT_EQ(f.doc.m_folders, fresh.doc.m_folders);
+  EXPECT_EQ(f.doc.m_files, fresh.doc.m_files);
+  EXPECT_FALSE(f.doc.CanUndo());
 }
 
 TEST_F(Load, OnlyTheFirstEightBannerBytesMatter) {
@@ -221,20 +227,34 @@ TEST_F(Load, DamagedArchivesAreRefusedAndChangeNothing) {
   }
 }
 
-TEST_F(Load, MoreThanTheTablesHoldIsDamage) {
-  TestFolder manyFolders;
-  for (int i = 0; i < kMaxFolders; ++i) manyFolders.folders.push_back({"f", 0, {}, {}});
-  EXPECT_FALSE(LoadBytes(BuildRez(manyFolders)));
-  EXPECT_EQ(f.ui.Texts().back(), "File: 'sample.rez' is damaged and cannot be opened: it holds more than 255 folders.");
-
-  TestFolder manyFiles;
-  manyFiles.files.assign(kMaxFiles + 1, TestFile{"x", "DTX", "", 0, 1});
-  EXPECT_FALSE(LoadBytes(BuildRez(manyFiles)));
-  EXPECT_EQ(f.ui.Texts().back(), "File: 'sample.rez' is damaged and cannot be opened: it holds more than 10000 files.");
-
-  manyFiles.files.resize(kMaxFiles);
-  EXPECT_TRUE(LoadBytes(BuildRez(manyFiles)));
-  EXPECT_EQ(f.doc.m_fileCount, kMaxFiles);
+// The tables grow as the archive needs: far more folders, nested, and files
+// than the old fixed tables held load whole.
+TEST_F(Load, MoreThanTheOldTableSizesLoads) {
+  TestFolder root;
+  int id = 0;
+  for (int g = 0; g < 20; ++g) {
+    TestFolder group{"g" + std::to_string(g), g, {}, {}};
+    for (int s = 0; s < 13; ++s) {
+      TestFolder sub{"s" + std::to_string(s), s, {}, {}};
+      for (int k = 0; k < 39; ++k) sub.files.push_back({"f" + std::to_string(++id), "DTX", "", 0, id});
+      group.folders.push_back(std::move(sub));
+    }
+    root.folders.push_back(std::move(group));
+  }
+  for (int k = 0; k < 100; ++k) root.files.push_back({"r" + std::to_string(++id), "DTX", "", 0, id});
+  ASSERT_TRUE(LoadBytes(BuildRez(root)));
+  EXPECT_TRUE(f.ui.shown.empty());
+  ASSERT_EQ(f.doc.FolderCount(), 1 + 20 + 20 * 13);  // 281
+  ASSERT_EQ(f.doc.FileCount(), 20 * 13 * 39 + 100);  // 10240
+  // Depth first: group g stands at 1 + 14 g, its sub-folders right after it.
+  const FolderEntry& last = f.doc.m_folders[280];
+  EXPECT_EQ(last.name, "s12");
+  EXPECT_EQ(last.parent, 1 + 14 * 19);
+  EXPECT_EQ(f.doc.m_folders[last.parent].name, "g19");
+  EXPECT_EQ(f.doc.m_files[10139].name, "f10140.DTX");
+  EXPECT_EQ(f.doc.m_files[10139].folder, 280);
+  EXPECT_EQ(f.doc.m_files[10239].name, "r10240.DTX");
+  EXPECT_EQ(f.doc.m_files[10239].folder, 0);
 }
 
 TEST_F(Load, NamesLongerThanTheFormatHoldsAreDamage) {
@@ -271,7 +291,7 @@ TEST_F(Load, OpenRemembersTheFolderAndRefreshesTheViews) {
   EXPECT_EQ(f.ui.openRequests[0].filter, "Quarry Files ( *.rez)|*.REZ|All Files (*.*)|*.*||");
   EXPECT_TRUE(f.ui.openRequests[0].mustExist);
   EXPECT_EQ(f.profile.GetProfileString("Quarry", "LastOpenFolder", ""), dir.path());
-  EXPECT_EQ(f.doc.m_folderCount, 4);
+  EXPECT_EQ(f.doc.FolderCount(), 4);
 }
 
 TEST_F(Load, ACancelledOpenChangesNothing) {

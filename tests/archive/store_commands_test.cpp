@@ -33,7 +33,6 @@ class StoreCommands : public ::testing::Test {
 TEST_F(StoreCommands, SaveAsAsksWithTheFilterAndRemembersTheFolder) {
   FakeTree tree;
   f.doc.AddView(&tree);
-  f.doc.m_folders[0].treeItem = 77;
   f.profile.WriteProfileString("Quarry", "LastSaveFolder", "/somewhere");
   const TempDir other;
   f.ui.saveChoices = {std::nullopt, other / "copy.rez"};
@@ -54,7 +53,7 @@ TEST_F(StoreCommands, SaveAsAsksWithTheFilterAndRemembersTheFolder) {
   EXPECT_EQ(f.doc.m_archivePath, other / "copy.rez");
   EXPECT_EQ(f.doc.m_folders[0].name, "copy.rez");
   EXPECT_EQ(f.doc.GetTitle(), "copy.rez");
-  EXPECT_EQ(tree.texts, (std::vector<std::pair<HTREEITEM, std::string>>{{77, "copy.rez"}}));
+  EXPECT_EQ(tree.renamed, std::vector<int>{0});
   EXPECT_TRUE(f.ui.shown.empty());
 }
 
@@ -71,8 +70,7 @@ TEST_F(StoreCommands, SaveOnANeverSavedDocumentActsAsSaveAs) {
 }
 
 TEST_F(StoreCommands, SaveKeepsThePathAndTheRootNameAndClearsTheMarker) {
-  f.doc.m_folders[0].name = "Renamed root";
-  f.doc.MarkModified();
+  ASSERT_EQ(f.doc.RenameFolder(0, "Renamed root").kind, Outcome::kDone);
   ASSERT_EQ(f.doc.GetTitle(), "in.rez *");
   const ino_t before = Inode(archive());
   ASSERT_TRUE(f.doc.DoFileSave());
@@ -81,8 +79,10 @@ TEST_F(StoreCommands, SaveKeepsThePathAndTheRootNameAndClearsTheMarker) {
   EXPECT_EQ(f.doc.GetTitle(), "in.rez");
   EXPECT_EQ(f.doc.m_folders[0].name, "Renamed root");
   EXPECT_FALSE(f.doc.IsModified());
-  EXPECT_EQ(CaptureState(f.doc).savedFolders, CaptureState(f.doc).folders);
-  EXPECT_EQ(CaptureState(f.doc).savedFiles, CaptureState(f.doc).files);
+  // The saved tables are where undoing every change now leads.
+  const TableState saved = CaptureState(f.doc);
+  f.doc.UndoAllChanges();
+  EXPECT_EQ(CaptureState(f.doc), saved);
   EXPECT_EQ(ListTree(dir.path()), std::vector<std::string>{"in.rez"});
   // The save recorded the new file: the next one is not refused as changed by someone else.
   ASSERT_TRUE(f.doc.DoFileSave());
@@ -92,30 +92,32 @@ TEST_F(StoreCommands, SaveKeepsThePathAndTheRootNameAndClearsTheMarker) {
 TEST_F(StoreCommands, SaveAsOverTheOpenArchiveGoesThroughTheTemporaryFile) {
   AddDiskFile(f.doc, 1, dir / "new.DTX", "fresh bytes", "DTX");
   fault::Arm(fault::FileOp::Write, 1, ENOSPC, false);
-  EXPECT_FALSE(f.doc.DoSaveAs(archive()));
-  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Could not write '" + temp() + "': No space left on device"});
+  const Outcome failed = f.doc.SaveAs(archive());
+  EXPECT_EQ(failed.kind, Outcome::kRefused);
+  EXPECT_EQ(failed.problems, std::vector<std::string>{"Could not write '" + temp() + "': No space left on device"});
   fault::Disarm();
-  f.ui.Clear();
 
-  ASSERT_TRUE(f.doc.DoSaveAs(archive()));
+  ASSERT_EQ(f.doc.SaveAs(archive()).kind, Outcome::kDone);
+  EXPECT_TRUE(f.ui.shown.empty());
   EXPECT_EQ(ListTree(dir.path()), (std::vector<std::string>{"in.rez", "new.DTX"}));
   EXPECT_EQ(f.doc.m_archivePath, archive());
   EXPECT_EQ(f.doc.m_folders[0].name, "in.rez");
   EXPECT_FALSE(f.doc.IsModified());
   ASSERT_TRUE(f.doc.OpenDocumentFile(archive()));
-  EXPECT_EQ(f.doc.m_fileCount, 6);
+  EXPECT_EQ(f.doc.FileCount(), 6);
 }
 
 TEST_F(StoreCommands, SaveAsToANewFileWritesItDirectlyAndLeavesTheOldArchive) {
   const Bytes old = ReadFileBytes(archive());
   const std::string chosen = dir / "other.rez";
   fault::Arm(fault::FileOp::Write, 1, EIO, false);
-  EXPECT_FALSE(f.doc.DoSaveAs(chosen));
-  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Could not write '" + chosen + "': Input/output error"});
+  const Outcome failed = f.doc.SaveAs(chosen);
+  EXPECT_EQ(failed.kind, Outcome::kRefused);
+  EXPECT_EQ(failed.problems, std::vector<std::string>{"Could not write '" + chosen + "': Input/output error"});
   EXPECT_FALSE(FileExists(chosen));
   fault::Disarm();
 
-  ASSERT_TRUE(f.doc.DoSaveAs(chosen));
+  ASSERT_EQ(f.doc.SaveAs(chosen).kind, Outcome::kDone);
   EXPECT_EQ(ReadFileBytes(archive()), old);
   EXPECT_EQ(f.doc.m_archivePath, chosen);
   EXPECT_EQ(f.doc.m_folders[0].name, "other.rez");
@@ -131,7 +133,9 @@ TEST_F(StoreCommands, PendingEntriesAreCopiedFromDiskAndCutToTheirFileName) {
   const TempDir disk;
   const int plain = AddDiskFile(f.doc, 1, disk / "sky.DTX", "blue sky", "DTX");
   const int renamed = AddDiskFile(f.doc, 3, disk / "old name.WAV", "a sound", "WAV");
-  f.doc.m_files[renamed].name = "new name.WAV";  // renamed before the save: the contents stay
+  // Renamed before the save: the contents stay.
+  ASSERT_EQ(f.doc.RenameFile(renamed, "new name.WAV").kind, Outcome::kDone);
+  const int32_t skyId = f.doc.m_files[plain].id;
   ASSERT_TRUE(f.doc.DoFileSave());
   EXPECT_TRUE(f.ui.shown.empty());
   EXPECT_EQ(f.doc.m_files[plain].name, "sky.DTX");
@@ -152,14 +156,14 @@ TEST_F(StoreCommands, PendingEntriesAreCopiedFromDiskAndCutToTheirFileName) {
   ASSERT_GE(sky, 0);
   EXPECT_EQ(StoredContents(f.doc, sky), "blue sky");
   EXPECT_EQ(StoredContents(f.doc, f.doc.FindFile(3, "new name.WAV")), "a sound");
-  EXPECT_EQ(f.doc.m_files[sky].id, 900);
+  EXPECT_EQ(f.doc.m_files[sky].id, skyId);
 }
 
 TEST_F(StoreCommands, ASaveShowsProgressThroughEveryEntryHoweverItEnds) {
   const TempDir disk;
   AddDiskFile(f.doc, 1, disk / "sky.DTX", "blue sky", "DTX");
   std::vector<std::string> expected{"begin Saving in.rez"};
-  for (int i = 0; i < f.doc.m_fileCount; ++i) expected.push_back(f.doc.m_files[i].DisplayName());
+  for (int i = 0; i < f.doc.FileCount(); ++i) expected.push_back(f.doc.m_files[i].DisplayName());
   expected.push_back("end");
   ASSERT_TRUE(f.doc.DoFileSave());
   EXPECT_EQ(f.ui.progress, expected);
@@ -208,7 +212,7 @@ TEST_F(StoreCommands, AnUnreadablePendingFileIsLeftOutAndStaysPending) {
 
     DocFixture reloaded;
     ASSERT_TRUE(reloaded.doc.OpenDocumentFile(disk / "in.rez"));
-    EXPECT_EQ(reloaded.doc.m_fileCount, 6);
+    EXPECT_EQ(reloaded.doc.FileCount(), 6);
     EXPECT_EQ(reloaded.doc.FindFile(2, "bad.DTX"), -1);
     EXPECT_EQ(StoredContents(reloaded.doc, reloaded.doc.FindFile(0, "good.DTX")), "good");
 
@@ -240,12 +244,15 @@ TEST_F(StoreCommands, AnArchiveThatCannotBeOpenedAbandonsTheSave) {
 TEST_F(StoreCommands, AFileThatCannotBeCreatedIsReportedAndNothingIsWritten) {
   const Bytes old = ReadFileBytes(archive());
   const TableState before = CaptureState(f.doc);
-  EXPECT_FALSE(f.doc.DoSaveAs(dir / "missing/x.rez"));
-  EXPECT_FALSE(f.doc.DoSaveAs(dir.path()));  // a folder is never replaced
-  ASSERT_TRUE(MakeFolder(temp()));           // something that is not a file has the temporary name
+  const Outcome missing = f.doc.SaveAs(dir / "missing/x.rez");
+  const Outcome folder = f.doc.SaveAs(dir.path());  // a folder is never replaced
+  EXPECT_EQ(missing.kind, Outcome::kRefused);
+  EXPECT_EQ(missing.problems, std::vector<std::string>{"Error opening: " + dir / "missing/x.rez"});
+  EXPECT_EQ(folder.kind, Outcome::kRefused);
+  EXPECT_EQ(folder.problems, std::vector<std::string>{"Error opening: " + dir.path()});
+  ASSERT_TRUE(MakeFolder(temp()));  // something that is not a file has the temporary name
   EXPECT_FALSE(f.doc.DoFileSave());
-  EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{"Error opening: " + dir / "missing/x.rez",
-                                                    "Error opening: " + dir.path(), "Error opening: " + temp()}));
+  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Error opening: " + temp()});
   EXPECT_EQ(ReadFileBytes(archive()), old);
   EXPECT_EQ(ListTree(dir.path()), (std::vector<std::string>{"Quarry.tmp/", "in.rez"}));
   EXPECT_EQ(CaptureState(f.doc), before);
@@ -297,13 +304,12 @@ TEST_F(StoreCommands, ALinkedArchiveStaysALinkAndItsTargetIsReplaced) {
 
 TEST_F(StoreCommands, SaveAsReadingNothingFromAVanishedArchiveGoesAhead) {
   AddDiskFile(f.doc, 0, dir / "kept.DTX", "kept", "DTX");
-  const std::vector<int> old = {0, 1, 2, 3, 4};
-  f.doc.DeleteFiles(old.data(), static_cast<int>(old.size()));
+  f.doc.DeleteFiles({0, 1, 2, 3, 4});
   ASSERT_TRUE(TryRemoveFile(archive()));
   EXPECT_FALSE(f.doc.DoFileSave());  // Save would replace a file it no longer knows
   EXPECT_EQ(f.ui.Texts().size(), 1u);
   EXPECT_FALSE(FileExists(archive()));
-  ASSERT_TRUE(f.doc.DoSaveAs(dir / "again.rez"));
+  ASSERT_EQ(f.doc.SaveAs(dir / "again.rez").kind, Outcome::kDone);
   EXPECT_EQ(StoredContents(f.doc, 0), "kept");
 }
 
@@ -314,11 +320,20 @@ TEST_F(StoreCommands, WhatTheFormatCannotHoldIsRefusedBeforeAnythingIsWritten) {
     std::string message;
   };
   const std::string longName(256, 'n');
+  // States no operation makes (renames and inserts refuse such names), set
+  // by hand: the save refuses them all the same.
+  const auto pendingEntry = [](const std::string& path) {
+    FileEntry entry;
+    entry.size = 1;
+    entry.name = entry.diskPath = path;
+    entry.type = "DTX";
+    return entry;
+  };
   const std::vector<Case> cases = {
       {"long file name", [&](CQuarryDoc& d) { d.m_files[1].name = longName + ".DTX"; },
        "Cannot save '" + longName + ".DTX': its name is longer than 255 bytes. The archive was not saved."},
       {"long pending name",
-       [&](CQuarryDoc& d) { AddPending(d, 0, dir / (longName + ".DTX"), "DTX", 1); },
+       [&](CQuarryDoc& d) { d.m_files.push_back(pendingEntry(dir / (longName + ".DTX"))); },
        "Cannot save '" + longName + ".DTX': its name is longer than 255 bytes. The archive was not saved."},
       {"long folder name", [&](CQuarryDoc& d) { d.m_folders[2].name = longName; },
        "Cannot save the folder '" + longName + "': its name is longer than 255 bytes. The archive was not saved."},
@@ -345,12 +360,13 @@ TEST_F(StoreCommands, WhatTheFormatCannotHoldIsRefusedBeforeAnythingIsWritten) {
     f.doc.MarkModified();
     const Bytes old = ReadFileBytes(archive());
     const TableState before = CaptureState(f.doc);
-    for (const std::string& path : {archive(), dir / "new.rez"}) {
-      f.ui.Clear();
-      EXPECT_FALSE(f.doc.DoSaveAs(path));
-      EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{c.message});
-    }
     f.ui.Clear();
+    for (const std::string& path : {archive(), dir / "new.rez"}) {
+      const Outcome outcome = f.doc.SaveAs(path);
+      EXPECT_EQ(outcome.kind, Outcome::kRefused) << path;
+      EXPECT_EQ(outcome.problems, std::vector<std::string>{c.message}) << path;
+    }
+    EXPECT_TRUE(f.ui.shown.empty());
     EXPECT_FALSE(f.doc.DoFileSave());
     EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{c.message});
     EXPECT_EQ(ReadFileBytes(archive()), old);

@@ -20,7 +20,7 @@ class FaultWalk : public ::testing::Test {
  protected:
   struct Scenario {
     const char* label;
-    std::function<bool(CQuarryDoc&, const std::string& dir)> save;
+    std::function<Outcome(CQuarryDoc&, const std::string& dir)> save;
     std::string written;  // the file the save produces, relative to the folder
   };
 
@@ -47,7 +47,7 @@ class FaultWalk : public ::testing::Test {
     EXPECT_FALSE(FileExists(dir / "Quarry.tmp"));
     DocFixture reloaded;
     ASSERT_TRUE(reloaded.doc.OpenDocumentFile(dir / written));
-    EXPECT_EQ(reloaded.doc.m_fileCount, expectedFiles);
+    EXPECT_EQ(reloaded.doc.FileCount(), expectedFiles);
     for (const auto& [folder, name, contents] :
          std::vector<std::tuple<int, std::string, std::string>>{{1, "old.DTX", "old contents"},
                                                                  {0, "top.WAV", "top contents"},
@@ -65,7 +65,7 @@ class FaultWalk : public ::testing::Test {
     {
       auto f = Prepare();
       fault::ResetCounts();
-      ASSERT_TRUE(scenario.save(f->doc, dir.path()));
+      ASSERT_EQ(scenario.save(f->doc, dir.path()).kind, Outcome::kDone);
       for (int op = 0; op < fault::kFileOpCount; ++op) counts[op] = fault::Count(static_cast<FileOp>(op));
       ASSERT_TRUE(f->ui.shown.empty());
       ExpectSaved(f->doc, scenario.written, 4);
@@ -95,17 +95,21 @@ class FaultWalk : public ::testing::Test {
     const std::vector<std::string> files = Files();
 
     fault::Arm(op, k, error, persistent);
-    const bool saved = scenario.save(f->doc, dir.path());
+    const Outcome outcome = scenario.save(f->doc, dir.path());
     fault::Disarm();
-    const std::vector<std::string> texts = f->ui.Texts();
+    // The save reports through its outcome and shows nothing itself.
+    EXPECT_TRUE(f->ui.shown.empty());
+    const std::vector<std::string>& texts = outcome.problems;
     ASSERT_FALSE(texts.empty());
 
-    if (!saved) {
+    if (!outcome.Succeeded()) {
+      EXPECT_EQ(outcome.kind, Outcome::kRefused);
       EXPECT_EQ(ReadFileBytes(dir / "in.rez"), archive);
       EXPECT_EQ(ReadFileBytes(dir / "other.rez"), other);
       EXPECT_EQ(Files(), files);  // no temporary or partly written file
       EXPECT_EQ(CaptureState(f->doc), before);
     } else if (op == FileOp::Open) {
+      EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
       // Only a pending entry's disk file may fail to open and the save go on without it.
       for (const std::string& text : texts) EXPECT_EQ(text.rfind("Error adding: " + dir.path() + "/p", 0), 0u) << text;
       EXPECT_TRUE(f->doc.IsModified());
@@ -113,14 +117,13 @@ class FaultWalk : public ::testing::Test {
     } else {
       // Syncing the folder after the rename: the new archive is in place, the document follows it.
       EXPECT_EQ(op, FileOp::Sync);
+      EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
       EXPECT_EQ(texts, std::vector<std::string>{"Could not sync '" + dir.path() + "': " + std::strerror(error)});
       EXPECT_FALSE(f->doc.IsModified());
       ExpectSaved(f->doc, scenario.written, 4);
     }
 
-    f->ui.Clear();
-    ASSERT_TRUE(scenario.save(f->doc, dir.path()));
-    EXPECT_TRUE(f->ui.shown.empty());
+    ASSERT_EQ(scenario.save(f->doc, dir.path()).kind, Outcome::kDone);
     EXPECT_FALSE(f->doc.IsModified());
     ExpectSaved(f->doc, scenario.written, 4);
   }
@@ -129,17 +132,17 @@ class FaultWalk : public ::testing::Test {
 };
 
 TEST_F(FaultWalk, Save) {
-  Walk({"Save", [](CQuarryDoc& doc, const std::string&) { return doc.DoFileSave(); }, "in.rez"});
+  Walk({"Save", [](CQuarryDoc& doc, const std::string&) { return doc.Save(); }, "in.rez"});
 }
 
 TEST_F(FaultWalk, SaveAsOverAnExistingFile) {
   Walk({"Save As over a file",
-        [](CQuarryDoc& doc, const std::string& folder) { return doc.DoSaveAs(folder + "/other.rez"); }, "other.rez"});
+        [](CQuarryDoc& doc, const std::string& folder) { return doc.SaveAs(folder + "/other.rez"); }, "other.rez"});
 }
 
 TEST_F(FaultWalk, SaveAsToANewFile) {
   Walk({"Save As to a new file",
-        [](CQuarryDoc& doc, const std::string& folder) { return doc.DoSaveAs(folder + "/new.rez"); }, "new.rez"});
+        [](CQuarryDoc& doc, const std::string& folder) { return doc.SaveAs(folder + "/new.rez"); }, "new.rez"});
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -7,34 +9,33 @@
 // Helpers shared by the save tests.
 namespace quarry::test {
 
-// Appends a pending entry the way import does: its disk file's path as
-// name and disk path, offset 0, the size of the disk file.
+// Inserts a pending entry the way import does: its disk file's path as
+// name and disk path, the size of the disk file. Returns its index.
 inline int AddPending(CQuarryDoc& doc, int folder, const std::string& diskPath, const std::string& type,
-                      uint32_t size, int32_t id = 900) {
-  FileEntry& entry = doc.m_files[doc.m_fileCount];
-  entry.folder = folder;
+                      uint32_t size) {
+  FileEntry entry;
   entry.size = size;
   entry.time = 1200000000;
-  entry.id = id;
-  entry.offset = 0;
   entry.name = diskPath;
   entry.diskPath = diskPath;
   entry.type = type;
-  doc.MarkModified();
-  return doc.m_fileCount++;
+  const int index = doc.FileCount();
+  EXPECT_EQ(doc.InsertFiles({entry}, folder).kind, Outcome::kDone) << diskPath;
+  EXPECT_EQ(doc.FileCount(), index + 1) << diskPath;
+  return index;
 }
 
-// Writes a disk file and appends it as a pending entry.
+// Writes a disk file and inserts it as a pending entry.
 inline int AddDiskFile(CQuarryDoc& doc, int folder, const std::string& path, const std::string& contents,
-                       const std::string& type, int32_t id = 900) {
+                       const std::string& type) {
   WriteFileText(path, contents);
-  return AddPending(doc, folder, path, type, static_cast<uint32_t>(contents.size()), id);
+  return AddPending(doc, folder, path, type, static_cast<uint32_t>(contents.size()));
 }
 
 // Names of the file entries in table order.
 inline std::vector<std::string> FileNames(const CQuarryDoc& doc) {
   std::vector<std::string> names;
-  for (int i = 0; i < doc.m_fileCount; ++i) names.push_back(doc.m_files[i].name);
+  for (int i = 0; i < doc.FileCount(); ++i) names.push_back(doc.m_files[i].name);
   return names;
 }
 

@@ -40,7 +40,7 @@ std::vector<std::string> BlockRecords(const Bytes& bytes, uint32_t pos, uint32_t
 
 TEST_F(StoreLayout, ANewDocumentWithOnlyTheRootIs171Bytes) {
   f.doc.m_header.createTime = 123456;
-  ASSERT_TRUE(f.doc.DoSaveAs(dir / "new.rez"));
+  ASSERT_EQ(f.doc.SaveAs(dir / "new.rez").kind, Outcome::kDone);
   const Bytes bytes = ReadFileBytes(dir / "new.rez");
   ASSERT_EQ(bytes.size(), 171u);
   EXPECT_TRUE(std::equal(RezBanner().begin(), RezBanner().end(), bytes.begin()));
@@ -52,18 +52,20 @@ TEST_F(StoreLayout, ANewDocumentWithOnlyTheRootIs171Bytes) {
 
 TEST_F(StoreLayout, AnEmptyFolderAndOneFileGiveThe230ByteArchive) {
   f.doc.m_header.createTime = 5;
-  const int a = f.doc.InsertFolder("A", 0);
-  f.doc.m_folders[a].time = 4242;
-  AddDiskFile(f.doc, 0, dir / "X.DTX", "0123456789", "DTX", 31);
-  f.doc.m_files[0].time = 777;
-  ASSERT_TRUE(f.doc.DoSaveAs(dir / "edge.rez"));
+  const int a = f.doc.InsertFolder("A", 0).index;
+  AddDiskFile(f.doc, 0, dir / "X.DTX", "0123456789", "DTX");
+  // The times and the ID are the program's own; the bytes around them are what this checks.
+  const uint32_t folderTime = static_cast<uint32_t>(f.doc.m_folders[a].time);
+  const uint32_t fileTime = static_cast<uint32_t>(f.doc.m_files[0].time);
+  const uint32_t id = static_cast<uint32_t>(f.doc.m_files[0].id);
+  ASSERT_EQ(f.doc.SaveAs(dir / "edge.rez").kind, Outcome::kDone);
 
   Bytes expected(RezBanner().begin(), RezBanner().end());
   for (uint32_t v : {1u, 181u, 49u, 0u, 181u, 5u, 0u, 1u, 5u, 0u, 1u}) Put32(expected, expected.size(), v);
   for (char c : std::string("0123456789")) expected.push_back(static_cast<uint8_t>(c));
-  for (uint32_t v : {1u, 181u, 0u, 4242u}) Put32(expected, expected.size(), v);  // folder record of A
+  for (uint32_t v : {1u, 181u, 0u, folderTime}) Put32(expected, expected.size(), v);  // folder record of A
   expected.insert(expected.end(), {'A', 0});
-  for (uint32_t v : {0u, 171u, 10u, 777u, 31u}) Put32(expected, expected.size(), v);  // file record of X
+  for (uint32_t v : {0u, 171u, 10u, fileTime, id}) Put32(expected, expected.size(), v);  // file record of X
   expected.insert(expected.end(), {'X', 'T', 'D', 0, 0, 0, 0, 0, 'X', 0, 0});
   ASSERT_EQ(expected.size(), 230u);
   EXPECT_EQ(ReadFileBytes(dir / "edge.rez"), expected);
@@ -71,14 +73,14 @@ TEST_F(StoreLayout, AnEmptyFolderAndOneFileGiveThe230ByteArchive) {
 
 TEST_F(StoreLayout, ContentsFollowTheTableAndBlocksGoFromTheHighestFolderDown) {
   Load(BuildRez(SaveSampleTree()));
-  const std::vector<FileEntry> before(f.doc.m_files.begin(), f.doc.m_files.begin() + f.doc.m_fileCount);
+  const std::vector<FileEntry> before(f.doc.m_files.begin(), f.doc.m_files.begin() + f.doc.FileCount());
   std::vector<std::string> contents;
-  for (int i = 0; i < f.doc.m_fileCount; ++i) contents.push_back(StoredContents(f.doc, i));
+  for (int i = 0; i < f.doc.FileCount(); ++i) contents.push_back(StoredContents(f.doc, i));
   const Bytes bytes = SaveAndRead();
   const CQuarryDoc& d = f.doc;
 
   uint32_t pos = 171;
-  for (int i = 0; i < d.m_fileCount; ++i) {
+  for (int i = 0; i < d.FileCount(); ++i) {
     EXPECT_EQ(d.m_files[i].offset, pos) << i;
     EXPECT_EQ(StoredContents(d, i), contents[i]) << i;
     pos += d.m_files[i].size;
@@ -86,7 +88,7 @@ TEST_F(StoreLayout, ContentsFollowTheTableAndBlocksGoFromTheHighestFolderDown) {
   EXPECT_EQ(d.m_header.dataEnd, pos);
 
   // Folders: 0 root, 1 textures, 2 walls, 3 empty. Each non-root block is followed by a zero run.
-  ASSERT_EQ(d.m_folderCount, 4);
+  ASSERT_EQ(d.FolderCount(), 4);
   EXPECT_EQ(d.m_folders[3].dirPos, pos);
   EXPECT_EQ(d.m_folders[3].dirSize, 0u);
   for (int k = 2; k >= 0; --k) {
@@ -109,7 +111,7 @@ TEST_F(StoreLayout, ContentsFollowTheTableAndBlocksGoFromTheHighestFolderDown) {
   EXPECT_EQ(d.m_header.maxFileNameLen, 9u);                  // "brick.DTX"
 
   // Every entry keeps its record values.
-  for (int i = 0; i < d.m_fileCount; ++i) {
+  for (int i = 0; i < d.FileCount(); ++i) {
     FileEntry expected = before[i];
     expected.offset = d.m_files[i].offset;
     EXPECT_EQ(d.m_files[i], expected) << i;
@@ -169,7 +171,7 @@ TEST_F(StoreLayout, ADirectoryLargerThan64000BytesIsWrittenWhole) {
   EXPECT_GT(f.doc.m_header.rootDirSize, 64000u);
   EXPECT_EQ(bytes.size(), f.doc.m_header.rootDirPos + f.doc.m_header.rootDirSize);
   ASSERT_TRUE(f.doc.OpenDocumentFile(f.doc.m_archivePath));
-  ASSERT_EQ(f.doc.m_fileCount, 2500);
+  ASSERT_EQ(f.doc.FileCount(), 2500);
   EXPECT_EQ(f.doc.m_files[0].name, "a_rather_long_file_name_2499.DTX");
   EXPECT_EQ(StoredContents(f.doc, 0), std::string(1, static_cast<char>('a' + 2499 % 26)));
 }
@@ -177,25 +179,42 @@ TEST_F(StoreLayout, ADirectoryLargerThan64000BytesIsWrittenWhole) {
 TEST_F(StoreLayout, AnEmptyFolderTableWritesNoBlockAndKeepsTheRootPosition) {
   Load(BuildRez(SaveSampleTree()));
   const uint32_t rootPos = f.doc.m_header.rootDirPos;
-  f.doc.DeleteFolder(TVI_ROOT);
-  ASSERT_EQ(f.doc.m_folderCount, 0);
-  ASSERT_TRUE(f.doc.DoSaveAs(f.doc.m_archivePath));
+  f.doc.DeleteFolder(0);
+  ASSERT_EQ(f.doc.FolderCount(), 0);
+  ASSERT_EQ(f.doc.SaveAs(f.doc.m_archivePath).kind, Outcome::kDone);
   const Bytes bytes = ReadFileBytes(f.doc.m_archivePath);
   EXPECT_EQ(bytes.size(), 171u);
   EXPECT_EQ(Get32(bytes, 131), rootPos);
   EXPECT_EQ(Get32(bytes, 135), 0u);
   EXPECT_EQ(Get32(bytes, 143), 171u);
-  EXPECT_TRUE(f.doc.IsSlotEmpty(true, 0));  // no root name was put into the cleared slot
+  EXPECT_EQ(f.doc.FolderCount(), 0);  // the save put no root back
+}
+
+// An archive already in the program's layout comes back from Save As byte
+// for byte. One file per folder, since a save reverses each folder's files,
+// and a chain of folders, since blocks go from the highest folder down and
+// the tests' writer puts siblings' blocks in tree order.
+TEST_F(StoreLayout, SaveAsOfAnArchiveInTheProgramsLayoutWritesTheSameBytes) {
+  TestFolder walls{"walls", 78, {{"deep", 80, {}, {}}}, {{"stone", "DTX", "abc", 101, 6}}};
+  TestFolder textures{"textures", 77, {walls}, {{"brick", "WAVE", "0123456789", 100, 5}}};
+  TestFolder root{"", 0, {textures}, {{"readme", "", "hello", 102, 7}}};
+  ArchiveHeader header = DefaultTestHeader();
+  header.maxFolderNameLen = 8;  // "textures"
+  header.maxFileNameLen = 10;   // "brick.WAVE"
+  const Bytes original = BuildRez(root, header);
+  Load(original);
+  ASSERT_EQ(f.doc.SaveAs(dir / "copy.rez").kind, Outcome::kDone);
+  EXPECT_EQ(ReadFileBytes(dir / "copy.rez"), original);
 }
 
 TEST_F(StoreLayout, LoadSaveLoadKeepsEveryFolderAndEntry) {
   Load(BuildRez(SaveSampleTree()));
   auto describe = [](const CQuarryDoc& doc) {
     std::vector<std::string> rows;
-    for (int d = 1; d < doc.m_folderCount; ++d) {
+    for (int d = 1; d < doc.FolderCount(); ++d) {
       rows.push_back(doc.m_folders[doc.m_folders[d].parent].name + "/" + doc.m_folders[d].name);
     }
-    for (int i = 0; i < doc.m_fileCount; ++i) {
+    for (int i = 0; i < doc.FileCount(); ++i) {
       const FileEntry& e = doc.m_files[i];
       rows.push_back(doc.m_folders[e.folder].name + "/" + e.name + " " + e.type + " " + std::to_string(e.size) +
                      " " + std::to_string(e.time) + " " + std::to_string(e.id) + " " + StoredContents(doc, i));

@@ -8,26 +8,24 @@
 
 namespace quarry::test {
 
-// Stand-ins for the document's two views that record what they were asked.
+// Stand-ins for the document's two views that record what they were told.
 class FakeTree : public CView, public IFolderTreeView {
  public:
-  void OnUpdate(CView*) override {}
-  HTREEITEM InsertFolderItem(const std::string& name, HTREEITEM parent) override {
-    inserted.push_back({name, parent});
-    return 1000 + inserted.size();
-  }
-  void ExpandItem(HTREEITEM item) override { expanded.push_back(item); }
-  void SetItemText(HTREEITEM item, const std::string& name) override { texts.push_back({item, name}); }
-  std::vector<std::pair<std::string, HTREEITEM>> inserted;
-  std::vector<HTREEITEM> expanded;
-  std::vector<std::pair<HTREEITEM, std::string>> texts;
+  void OnUpdate(CView*) override { ++updates; }
+  void OnFoldersInserted(int first, int count) override { inserted.push_back({first, count}); }
+  void OnFoldersRemoved(const std::vector<int>& folders) override { removed.push_back(folders); }
+  void OnFolderRenamed(int folder) override { renamed.push_back(folder); }
+  int updates = 0;
+  std::vector<std::pair<int, int>> inserted;
+  std::vector<std::vector<int>> removed;
+  std::vector<int> renamed;
 };
 
 class FakeList : public CView, public IFileListView {
  public:
   void OnUpdate(CView*) override {}
-  void ShowFolderFiles(HTREEITEM folderItem) override { shown.push_back(folderItem); }
-  std::vector<HTREEITEM> shown;
+  void ShowFolderFiles(int folder) override { shown.push_back(folder); }
+  std::vector<int> shown;
 };
 
 }  // namespace quarry::test

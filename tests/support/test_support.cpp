@@ -61,7 +61,7 @@ std::vector<std::string> ListTree(const std::string& root) {
   return entries;
 }
 
-DocFixture::DocFixture() : doc(ui, profile, settings) { doc.OnNewDocument(); }
+DocFixture::DocFixture() : doc(ui, profile) { doc.OnNewDocument(); }
 
 ArchiveHeader DefaultTestHeader() {
   ArchiveHeader h;
@@ -156,27 +156,21 @@ Bytes BuildRez(const TestFolder& root, ArchiveHeader header) {
 
 TableState CaptureState(const CQuarryDoc& doc) {
   TableState s;
-  s.folders.assign(doc.m_folders.begin(), doc.m_folders.end());
-  s.files.assign(doc.m_files.begin(), doc.m_files.end());
+  s.folders = doc.m_folders;
+  s.files = doc.m_files;
   s.header = doc.m_header;
   s.archivePath = doc.m_archivePath;
   s.title = doc.GetTitle();
   s.modified = doc.IsModified();
-  s.savedFolders.assign(doc.m_savedFolders.begin(), doc.m_savedFolders.end());
-  s.savedFiles.assign(doc.m_savedFiles.begin(), doc.m_savedFiles.end());
-  s.counts = {doc.m_folderCount, doc.m_fileCount, doc.m_savedFolderCount, doc.m_savedFileCount};
+  s.undo = doc.UndoName();
+  s.redo = doc.RedoName();
   return s;
 }
 
 bool StateEquals(const TableState& s, const CQuarryDoc& doc) {
-  const auto same = [](const auto& vector, const auto& table) {
-    return std::equal(vector.begin(), vector.end(), table.begin(), table.end());
-  };
-  return same(s.folders, doc.m_folders) && same(s.files, doc.m_files) && s.header == doc.m_header &&
+  return s.folders == doc.m_folders && s.files == doc.m_files && s.header == doc.m_header &&
          s.archivePath == doc.m_archivePath && s.title == doc.GetTitle() && s.modified == doc.IsModified() &&
-         same(s.savedFolders, doc.m_savedFolders) && same(s.savedFiles, doc.m_savedFiles) &&
-         s.counts == std::array<int32_t, 4>{doc.m_folderCount, doc.m_fileCount, doc.m_savedFolderCount,
-                                            doc.m_savedFileCount};
+         s.undo == doc.UndoName() && s.redo == doc.RedoName();
 }
 
 }  // namespace quarry::test

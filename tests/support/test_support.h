@@ -8,6 +8,7 @@
 #include "archive/quarry_doc.h"
 #include "platform/profile.h"
 #include "platform/scripted_ui_services.h"
+#include "transfer/transfer_settings.h"
 
 namespace quarry::test {
 
@@ -71,13 +72,13 @@ uint32_t Get32(const Bytes& bytes, size_t position);
 struct TableState {
   std::vector<FolderEntry> folders;
   std::vector<FileEntry> files;
-  std::vector<FolderEntry> savedFolders;
-  std::vector<FileEntry> savedFiles;
-  std::array<int32_t, 4> counts{};  // working and saved folder and file counts
   ArchiveHeader header;
   std::string archivePath;
   std::string title;
   bool modified;
+  // The steps Undo and Redo would take.
+  std::string undo;
+  std::string redo;
   bool operator==(const TableState&) const = default;
 };
 TableState CaptureState(const CQuarryDoc& doc);

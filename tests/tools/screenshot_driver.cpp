@@ -10,11 +10,11 @@
 
 #include "app/quarry_app.h"
 #include "app/settings_dlg.h"
-#include "ui/tree_item_ids.h"
-#include "ui/wx_text.h"
+#include "transfer/importer.h"
 #include "ui/left_view.h"
 #include "ui/main_frame.h"
 #include "ui/quarry_view.h"
+#include "ui/wx_text.h"
 
 namespace {
 
@@ -67,9 +67,8 @@ class ScreenshotApp : public quarry::CQuarryApp {
 
   void Insert(quarry::CMainFrame& frame) {
     quarry::CQuarryDoc& doc = *GetDocument();
-    doc.InsertDiskFolder(quarry::FromWx(m_insert), 0);
-    doc.MarkModified();
-    frame.GetTreePane()->SelectItem(quarry::ToTreeItemId(doc.m_folders[1].treeItem));
+    quarry::CImporter(doc, Settings(), doc.Ui()).InsertDiskFolder(quarry::FromWx(m_insert), 0);
+    frame.GetTreePane()->SelectItem(frame.GetTreePane()->ItemOfFolder(1));
     quarry::CQuarryView* list = frame.GetListPane();
     if (list->GetItemCount() > 0) list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     frame.UpdateFrameTitle();

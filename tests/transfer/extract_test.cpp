@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include "archive/document_messages.h"
@@ -8,8 +10,11 @@
 #include "platform/fault_injection.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
+#include "big_disk_tree.h"
 #include "platform/text_format.h"
 #include "support/test_support.h"
+#include "transfer/extractor.h"
+#include "transfer/importer.h"
 #include "transfer/transfer_messages.h"
 
 namespace quarry::test {
@@ -45,18 +50,25 @@ class Extract : public ::testing::Test {
     f.ui.Clear();
   }
   int Folder(const std::string& name) const {
-    for (int i = 0; i < f.doc.m_folderCount; ++i) {
+    for (int i = 0; i < f.doc.FolderCount(); ++i) {
       if (f.doc.m_folders[i].name == name) return i;
     }
     return -1;
   }
   int File(const std::string& name) const {
-    for (int i = 0; i < f.doc.m_fileCount; ++i) {
+    for (int i = 0; i < f.doc.FileCount(); ++i) {
       if (f.doc.m_files[i].name == name) return i;
     }
     return -1;
   }
   std::string Out(const std::string& relative) const { return ReadFileText(out + "/" + relative); }
+  Outcome ExtractFiles(const std::vector<int>& files) {
+    return CExtractor(f.doc, f.settings, f.ui).ExtractFiles(files);
+  }
+  Outcome ExtractFolder(int folder) { return CExtractor(f.doc, f.settings, f.ui).ExtractFolder(folder); }
+  Outcome AddFiles(const std::vector<std::string>& paths, int folder) {
+    return CImporter(f.doc, f.settings, f.ui).AddFiles(paths, folder);
+  }
 
   TempDir dir;
   std::string out = dir / "out";
@@ -86,7 +98,8 @@ TEST_F(Extract, FolderExtractionRecreatesNamesBelowTheChosenFolder) {
     f.settings.DefaultFolder = fresh.path();
     f.settings.ExtractFolder = c.extractFolder;
     Load(SampleTree(), c.archiveName);
-    f.doc.ExtractFolderIndex(Folder(c.folder));
+    const Outcome outcome = ExtractFolder(Folder(c.folder));
+    EXPECT_EQ(outcome.kind, Outcome::kDone);
     EXPECT_EQ(ListTree(fresh.path()), c.expected);
     EXPECT_TRUE(f.ui.shown.empty());
     const std::map<std::string, std::string> contents = {
@@ -102,20 +115,23 @@ TEST_F(Extract, FolderExtractionRecreatesNamesBelowTheChosenFolder) {
 TEST_F(Extract, ExtractionShowsProgressThroughEveryEntry) {
   Load(SampleTree());
   using Steps = std::vector<std::string>;
-  f.doc.ExtractFolderIndex(0);
+  ExtractFolder(0);
   EXPECT_EQ(f.ui.progress, (Steps{"begin Extracting files", "stone.DTX", "brick.DTX", "readme.TXT", "end"}));
   f.ui.Clear();
-  f.doc.ExtractFiles({File("readme.TXT"), File("brick.DTX")});
+  ExtractFiles({File("readme.TXT"), File("brick.DTX")});
   EXPECT_EQ(f.ui.progress, (Steps{"begin Extracting files", "readme.TXT", "brick.DTX", "end"}));
 }
 
-TEST_F(Extract, FolderItemIsFoundThroughItsTreeItem) {
+TEST_F(Extract, AFolderIsExtractedByItsIndexAndAnIndexOfNoFolderDoesNothing) {
   Load(SampleTree());
-  f.doc.m_folders[Folder("walls")].treeItem = 77;
-  f.doc.ExtractFolderItem(77);
+  EXPECT_EQ(ExtractFolder(Folder("walls")).kind, Outcome::kDone);
   EXPECT_EQ(ListTree(out), (Tree{"walls/", "walls/stone.DTX"}));
-  f.doc.ExtractFolderItem(78);  // no such item: nothing happens
-  EXPECT_EQ(ListTree(out), (Tree{"walls/", "walls/stone.DTX"}));
+  for (int none : {-1, f.doc.FolderCount()}) {
+    SCOPED_TRACE(none);
+    const Outcome outcome = ExtractFolder(none);
+    EXPECT_TRUE(outcome.problems.empty());
+    EXPECT_EQ(ListTree(out), (Tree{"walls/", "walls/stone.DTX"}));
+  }
   EXPECT_TRUE(f.ui.shown.empty());
 }
 
@@ -139,7 +155,7 @@ TEST_F(Extract, FileExtractionRecreatesTheWholeChainOfTheFirstEntry) {
     Load(SampleTree());
     std::vector<int> indexes;
     for (const std::string& name : c.files) indexes.push_back(File(name));
-    f.doc.ExtractFiles(indexes);
+    EXPECT_EQ(ExtractFiles(indexes).kind, Outcome::kDone);
     EXPECT_EQ(ListTree(fresh.path()), c.expected);
     EXPECT_TRUE(f.ui.shown.empty());
   }
@@ -171,8 +187,8 @@ TEST_F(Extract, DestinationFromTheDefaultOrThePickerAndTheProjectFolder) {
     Load(SampleTree(), c.archiveName);
     if (c.modified) f.doc.MarkModified();
     if (c.extractDefault != 1) f.ui.folderChoices = {base.path(), base.path()};
-    f.doc.ExtractFiles({File("readme.TXT")});
-    f.doc.ExtractFolderIndex(Folder("walls"));
+    EXPECT_EQ(ExtractFiles({File("readme.TXT")}).kind, Outcome::kDone);
+    EXPECT_EQ(ExtractFolder(Folder("walls")).kind, Outcome::kDone);
     EXPECT_EQ(ReadFileText(base / (c.expectedFolder + "readme.TXT")), "hello");
     EXPECT_EQ(ReadFileText(base / (c.expectedFolder + "stone.DTX")), "abc");
     const std::string picker = "Select an extraction Folder";
@@ -188,8 +204,12 @@ TEST_F(Extract, ACancelledPickerCreatesNothing) {
   f.settings.ExtractDefault = 0;
   f.settings.ProjectFolder = 1;
   Load(SampleTree());
-  f.doc.ExtractFiles({File("stone.DTX")});
-  f.doc.ExtractFolderIndex(0);
+  const Outcome files = ExtractFiles({File("stone.DTX")});
+  const Outcome folder = ExtractFolder(0);
+  for (const Outcome* outcome : {&files, &folder}) {
+    EXPECT_EQ(outcome->kind, Outcome::kCancelled);
+    EXPECT_TRUE(outcome->problems.empty());
+  }
   EXPECT_EQ(f.ui.folderTitles, (std::vector<std::string>{"Select an extraction Folder", "Select an extraction Folder"}));
   EXPECT_TRUE(f.ui.shown.empty());
   EXPECT_EQ(ListTree(dir.path()), (Tree{"out/", "sample.rez"}));
@@ -227,12 +247,13 @@ TEST_F(Extract, ARefusedExtractionWritesNothing) {
     const int stone = File("stone.DTX");
     c.arrange(*this);
     f.ui.Clear();
-    f.doc.ExtractFiles({stone});
-    f.doc.ExtractFolderIndex(0);
-    const std::vector<std::string> once = c.messages(*this);
-    std::vector<std::string> twice = once;
-    twice.insert(twice.end(), once.begin(), once.end());
-    EXPECT_EQ(f.ui.Texts(), twice);
+    const Outcome files = ExtractFiles({stone});
+    const Outcome folder = ExtractFolder(0);
+    for (const Outcome* outcome : {&files, &folder}) {
+      EXPECT_EQ(outcome->kind, Outcome::kRefused);
+      EXPECT_EQ(outcome->problems, c.messages(*this));
+    }
+    EXPECT_TRUE(f.ui.shown.empty());
     EXPECT_TRUE(f.ui.folderTitles.empty());
     EXPECT_EQ(ListTree(out), Tree{});
   }
@@ -247,7 +268,7 @@ TEST_F(Extract, OnlyTheTwentyInnermostFolderNamesOfADeepFileAreRecreated) {
   }
   at->files.push_back({"deep", "DTX", "bottom", 0, 1});
   Load(root);
-  f.doc.ExtractFiles({File("deep.DTX")});
+  ExtractFiles({File("deep.DTX")});
   std::string expected;
   for (int depth = 6; depth <= 25; ++depth) expected += "d" + std::to_string(depth) + "/";
   EXPECT_EQ(ReadFileText(out + "/" + expected + "deep.DTX"), "bottom");
@@ -260,7 +281,7 @@ TEST_F(Extract, AFolderNamedWithRezGetsNoDiskFolderOfItsOwn) {
   TestFolder old{"old.rez.files", 0, {{"inner", 0, {}, {{"i", "DTX", "in", 0, 1}}}}, {{"o", "DTX", "old", 0, 2}}};
   root.folders.push_back({"maps", 0, {old}, {}});
   Load(root);
-  f.doc.ExtractFolderIndex(0);
+  ExtractFolder(0);
   EXPECT_EQ(ListTree(out), (Tree{"maps/", "maps/inner/", "maps/inner/i.DTX", "maps/o.DTX"}));
 }
 
@@ -272,7 +293,7 @@ TEST_F(Extract, ContentsOfEverySizeAndOverwrittenOutputs) {
   Load(root);
   WriteFileText(out + "/one.DTX", "a longer file that was there before");
   WriteFileText(out + "/zero.DTX", "not empty");
-  f.doc.ExtractFolderIndex(0);
+  EXPECT_EQ(ExtractFolder(0).kind, Outcome::kDone);
   EXPECT_EQ(Out("zero.DTX"), "");
   EXPECT_EQ(Out("one.DTX"), "1");
   EXPECT_EQ(Out("big.DTX"), big);
@@ -286,7 +307,7 @@ TEST_F(Extract, AnOverwrittenHardLinkLeavesItsOtherNameAlone) {
   const std::string elsewhere = dir / "elsewhere.txt";
   WriteFileText(elsewhere, "outside the destination");
   ASSERT_EQ(::link(elsewhere.c_str(), (out + "/one.DTX").c_str()), 0);
-  f.doc.ExtractFolderIndex(0);
+  EXPECT_EQ(ExtractFolder(0).kind, Outcome::kDone);
   EXPECT_EQ(Out("one.DTX"), "from the archive");
   EXPECT_EQ(ReadFileText(elsewhere), "outside the destination");
   EXPECT_TRUE(f.ui.shown.empty());
@@ -299,7 +320,7 @@ TEST_F(Extract, SameNamesTheLastCopiedRemains) {
   root.files.push_back({"brick", "DTX", "second top", 0, 3});
   Load(root);
   f.settings.ExtractFolder = 0;
-  f.doc.ExtractFolderIndex(0);
+  ExtractFolder(0);
   EXPECT_EQ(ListTree(out), Tree{"brick.DTX"});
   EXPECT_EQ(Out("brick.DTX"), "second top");  // the top folder's own files come after its sub-folder's
 }
@@ -310,9 +331,9 @@ TEST_F(Extract, PendingEntriesComeFromTheirDiskFilesUnderTheirDisplayNames) {
   WriteFileText(dir / "disk/new.dtx", "fresh");
   WriteFileText(dir / "disk/renamed.dtx", "kept");
   const int walls = Folder("walls");
-  ASSERT_TRUE(f.doc.AddFiles({dir / "disk/new.dtx", dir / "disk/renamed.dtx"}, walls));
-  f.doc.m_files[f.doc.m_fileCount - 1].name = "other.dtx";
-  f.doc.ExtractFiles({f.doc.m_fileCount - 2, -1, f.doc.m_fileCount - 1, File("stone.DTX")});
+  ASSERT_TRUE(AddFiles({dir / "disk/new.dtx", dir / "disk/renamed.dtx"}, walls).Succeeded());
+  f.doc.m_files[f.doc.FileCount() - 1].name = "other.dtx";
+  EXPECT_EQ(ExtractFiles({f.doc.FileCount() - 2, -1, f.doc.FileCount() - 1, File("stone.DTX")}).kind, Outcome::kDone);
   EXPECT_EQ(ListTree(out), (Tree{"textures/", "textures/walls/", "textures/walls/new.dtx", "textures/walls/other.dtx",
                                  "textures/walls/stone.DTX"}));
   EXPECT_EQ(Out("textures/walls/new.dtx"), "fresh");
@@ -325,17 +346,20 @@ TEST_F(Extract, ShortOrMissingSourcesAreReportedAndLeaveNoOutput) {
   MakeFolder(dir / "disk");
   WriteFileText(dir / "disk/shrinks.dtx", "0123456789");
   WriteFileText(dir / "disk/vanishes.dtx", "x");
-  ASSERT_TRUE(f.doc.AddFiles({dir / "disk/shrinks.dtx", dir / "disk/vanishes.dtx"}, 0));
+  ASSERT_TRUE(AddFiles({dir / "disk/shrinks.dtx", dir / "disk/vanishes.dtx"}, 0).Succeeded());
   WriteFileText(dir / "disk/shrinks.dtx", "01234");
   RemoveFile(dir / "disk/vanishes.dtx");
   f.doc.m_files[File("readme.TXT")].size = 1000;  // more than the archive holds there
   f.settings.ExtractFolder = 0;
   WriteFileText(out + "/shrinks.dtx", "before");  // a skipped entry leaves it as it was
 
-  f.doc.ExtractFiles({f.doc.m_fileCount - 2, f.doc.m_fileCount - 1, File("readme.TXT"), File("brick.DTX")});
+  const Outcome outcome =
+      ExtractFiles({f.doc.FileCount() - 2, f.doc.FileCount() - 1, File("readme.TXT"), File("brick.DTX")});
   EXPECT_EQ(ListTree(out), (Tree{"brick.DTX", "shrinks.dtx"}));
   EXPECT_EQ(Out("shrinks.dtx"), "before");
-  EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{
+  EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
+  EXPECT_TRUE(f.ui.shown.empty());
+  EXPECT_EQ(outcome.problems, (std::vector<std::string>{
                               Format(msg::kShortContents, (out + "/shrinks.dtx").c_str(), (dir / "disk/shrinks.dtx").c_str(), 10u),
                               "Error opening: " + dir / "disk/vanishes.dtx",
                               Format(msg::kShortContents, (out + "/readme.TXT").c_str(), (dir / "sample.rez").c_str(), 1000u),
@@ -345,7 +369,7 @@ TEST_F(Extract, ShortOrMissingSourcesAreReportedAndLeaveNoOutput) {
 TEST_F(Extract, AFailedWriteEndsTheCommandAndLeavesNoPartialFile) {
   Load(SampleTree());
   fault::Arm(fault::FileOp::Write, 1, ENOSPC, true);
-  EXPECT_THROW(f.doc.ExtractFiles({File("brick.DTX")}), CFileException);
+  EXPECT_THROW(ExtractFiles({File("brick.DTX")}), CFileException);
   fault::Disarm();
   EXPECT_EQ(ListTree(out), (Tree{"textures/"}));
 }
@@ -356,18 +380,22 @@ TEST_F(Extract, NeverWritesOverTheFileItReadsFrom) {
   Load(root);
   MakeFolder(dir / "disk");
   WriteFileText(dir / "disk/own.dtx", "mine");
-  ASSERT_TRUE(f.doc.AddFiles({dir / "disk/own.dtx"}, 0));
+  ASSERT_TRUE(AddFiles({dir / "disk/own.dtx"}, 0).Succeeded());
   const Bytes archive = ReadFileBytes(dir / "sample.rez");
 
   f.settings.ExtractFolder = 0;
   f.settings.DefaultFolder = dir.path();
-  f.doc.ExtractFiles({0});
+  const Outcome fromArchive = ExtractFiles({0});
   f.settings.DefaultFolder = dir / "disk";
-  f.doc.ExtractFiles({1});
+  const Outcome fromDisk = ExtractFiles({1});
   EXPECT_EQ(ReadFileBytes(dir / "sample.rez"), archive);
   EXPECT_EQ(ReadFileText(dir / "disk/own.dtx"), "mine");
-  EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{Format(msg::kOutputIsSource, (dir / "sample.rez").c_str()),
-                                                    Format(msg::kOutputIsSource, (dir / "disk/own.dtx").c_str())}));
+  EXPECT_EQ(fromArchive.problems, std::vector<std::string>{Format(msg::kOutputIsSource, (dir / "sample.rez").c_str())});
+  EXPECT_EQ(fromDisk.problems, std::vector<std::string>{Format(msg::kOutputIsSource, (dir / "disk/own.dtx").c_str())});
+  // Nothing could be written: that is no extraction at all.
+  EXPECT_EQ(fromArchive.kind, Outcome::kRefused);
+  EXPECT_EQ(fromDisk.kind, Outcome::kRefused);
+  EXPECT_TRUE(f.ui.shown.empty());
 }
 
 TEST_F(Extract, SymbolicLinksInTheDestinationAreNotWrittenThrough) {
@@ -377,10 +405,11 @@ TEST_F(Extract, SymbolicLinksInTheDestinationAreNotWrittenThrough) {
   ASSERT_EQ(::symlink((dir / "victim").c_str(), (out + "/readme.TXT").c_str()), 0);
   ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), (out + "/textures").c_str()), 0);
 
-  f.doc.ExtractFolderIndex(0);
+  const Outcome outcome = ExtractFolder(0);
   EXPECT_EQ(ReadFileText(dir / "victim"), "untouched");
   EXPECT_EQ(ListTree(dir / "elsewhere"), Tree{});
-  EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{CantCreate(out + "/textures/walls/stone.DTX"),
+  EXPECT_TRUE(f.ui.shown.empty());
+  EXPECT_EQ(outcome.problems, (std::vector<std::string>{CantCreate(out + "/textures/walls/stone.DTX"),
                                                     CantCreate(out + "/textures/brick.DTX"),
                                                     CantCreate(out + "/readme.TXT")}));
 }
@@ -426,11 +455,15 @@ TEST_F(Extract, HostileNamesNeverLeadOutOfTheDestination) {
       // The loader refuses a nameless folder; importing the file system's root makes one.
       if (c.folderName.empty()) f.doc.m_folders[1].name.clear();
       const std::string entryName = c.storedName + "." + c.type;
+      std::vector<std::string> problems;
+      const auto keep = [&problems](const Outcome& outcome) {
+        problems.insert(problems.end(), outcome.problems.begin(), outcome.problems.end());
+      };
       if (fromList) {
-        f.doc.ExtractFiles({File(entryName)});
-        f.doc.ExtractFiles({File("inner.DTX")});
+        keep(ExtractFiles({File(entryName)}));
+        keep(ExtractFiles({File("inner.DTX")}));
       } else {
-        f.doc.ExtractFolderIndex(0);
+        keep(ExtractFolder(0));
       }
 
       Tree after = ListTree(outside.path());
@@ -442,10 +475,37 @@ TEST_F(Extract, HostileNamesNeverLeadOutOfTheDestination) {
       EXPECT_FALSE(FileExists("/abs.DTX"));
       EXPECT_FALSE(FileExists("/abs"));
       const bool written = c.expected.size() > 1;
-      EXPECT_EQ(f.ui.Texts(), written ? std::vector<std::string>{}
-                                      : std::vector<std::string>{CantCreate(JoinPath(destination, entryName))});
+      EXPECT_EQ(problems, written ? std::vector<std::string>{}
+                                  : std::vector<std::string>{CantCreate(JoinPath(destination, entryName))});
+      EXPECT_TRUE(f.ui.shown.empty());
     }
   }
+}
+
+TEST_F(Extract, AFolderOfATreeBeyondTheOldLimitsIsWrittenWhole) {
+  Load(SampleTree());
+  MakeFolder(dir / "disk");
+  const BigDiskTree big = WriteBigDiskTree(dir / "disk");
+  ASSERT_EQ(CImporter(f.doc, f.settings, f.ui).InsertDiskFolder(dir / "disk/Big", 0).kind, Outcome::kDone);
+  // Taken back and made again, the tables still lead to every file.
+  f.doc.Undo();
+  f.doc.Redo();
+  const int top = Folder("Big");
+  ASSERT_GT(top, 0);
+
+  const Outcome outcome = ExtractFolder(top);
+  EXPECT_EQ(outcome.kind, Outcome::kDone);
+  EXPECT_TRUE(outcome.problems.empty());
+  Tree expected;
+  for (const std::string& folder : big.folders) expected.push_back(folder + "/");
+  expected.insert(expected.end(), big.files.begin(), big.files.end());
+  std::sort(expected.begin(), expected.end());
+  const Tree written = ListTree(out);
+  EXPECT_EQ(written.size(), expected.size());
+  EXPECT_TRUE(written == expected);
+  size_t same = 0;
+  for (const std::string& file : big.files) same += Out(file) == file;
+  EXPECT_EQ(same, big.files.size());
 }
 
 }  // namespace

@@ -2,20 +2,42 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 
 #include "archive/document_messages.h"
+#include "big_disk_tree.h"
 #include "support/fake_views.h"
 #include "platform/disk_path.h"
 #include "platform/file_system.h"
 #include "support/test_support.h"
+#include "transfer/importer.h"
 #include "transfer/transfer_messages.h"
 
 namespace quarry::test {
 namespace {
 
+Outcome AddFiles(DocFixture& d, const std::vector<std::string>& paths, int folder) {
+  return CImporter(d.doc, d.settings, d.ui).AddFiles(paths, folder);
+}
+
+Outcome InsertDiskFolder(DocFixture& d, const std::string& path, int target) {
+  return CImporter(d.doc, d.settings, d.ui).InsertDiskFolder(path, target);
+}
+
+std::string NotAFile(const std::string& path) {
+  return "Cannot add '" + path + "': it is not a readable file.\nSkipping!";
+}
+
 class Import : public ::testing::Test {
  protected:
+  // Opens an archive written from `root`, as a user would have loaded it.
+  void Load(DocFixture& d, const TestFolder& root, const std::string& name = "loaded.rez") {
+    WriteFileBytes(dir / name, BuildRez(root));
+    ASSERT_TRUE(d.doc.OpenDocumentFile(dir / name));
+    d.ui.Clear();
+  }
   // Writes a disk file (and the folders above it) under the temporary folder.
   std::string Disk(const std::string& relative, const std::string& text = "x") {
     for (size_t from = 0, slash; (slash = relative.find('/', from)) != std::string::npos; from = slash + 1) {
@@ -26,12 +48,12 @@ class Import : public ::testing::Test {
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (int i = 0; i < f.doc.m_fileCount; ++i) names.push_back(LastPathComponent(f.doc.m_files[i].name));
+    for (int i = 0; i < f.doc.FileCount(); ++i) names.push_back(LastPathComponent(f.doc.m_files[i].name));
     return names;
   }
   std::vector<std::pair<std::string, int>> Folders() const {
     std::vector<std::pair<std::string, int>> folders;
-    for (int i = 0; i < f.doc.m_folderCount; ++i) folders.push_back({f.doc.m_folders[i].name, f.doc.m_folders[i].parent});
+    for (int i = 0; i < f.doc.FolderCount(); ++i) folders.push_back({f.doc.m_folders[i].name, f.doc.m_folders[i].parent});
     return folders;
   }
   TempDir dir;
@@ -42,7 +64,7 @@ TEST_F(Import, AFolderTreeImportShowsProgressThroughEveryFile) {
   const std::string top = Disk("Pack/top.dat");
   const std::string deep = Disk("Pack/Inner/deep.dat");
   f.settings.AddSubFolders = 0;
-  ASSERT_TRUE(f.doc.InsertDiskFolder(dir / "Pack", 0));
+  ASSERT_TRUE(InsertDiskFolder(f, dir / "Pack", 0).Succeeded());
   EXPECT_EQ(f.ui.progress, (std::vector<std::string>{"begin Inserting files", deep, top, "end"}));
 }
 
@@ -50,12 +72,14 @@ TEST_F(Import, AddFilesAppendsPendingEntriesFromTheFileStatus) {
   const std::string sky = Disk("data/sky.dtx", "0123456789");
   utimbuf times{1234567, 987654321};
   ASSERT_EQ(::utime(sky.c_str(), &times), 0);
-  f.doc.m_files[0].name = "loaded.DTX";
-  f.doc.m_files[0].offset = 171;
-  f.doc.m_fileCount = 1;
+  TestFolder root;
+  root.files.push_back({"loaded", "DTX", "abc", 0, 1});
+  Load(f, root);
 
-  EXPECT_TRUE(f.doc.AddFiles({sky}, 0));
-  ASSERT_EQ(f.doc.m_fileCount, 2);
+  const Outcome outcome = AddFiles(f, {sky}, 0);
+  EXPECT_EQ(outcome.kind, Outcome::kDone);
+  EXPECT_TRUE(outcome.problems.empty());
+  ASSERT_EQ(f.doc.FileCount(), 2);
   const FileEntry& e = f.doc.m_files[1];
   EXPECT_EQ(e.folder, 0);
   EXPECT_EQ(e.size, 10u);
@@ -65,7 +89,7 @@ TEST_F(Import, AddFilesAppendsPendingEntriesFromTheFileStatus) {
   EXPECT_EQ(e.diskPath, sky);
   EXPECT_EQ(e.type, "dtx");
   EXPECT_TRUE(f.ui.shown.empty());
-  EXPECT_FALSE(f.doc.IsModified());  // the caller marks the document
+  EXPECT_TRUE(f.doc.IsModified());  // the operation marks the document itself
 }
 
 TEST_F(Import, TypeCodeIsTheTextAfterTheLastDotOfTheFilesOwnName) {
@@ -75,9 +99,9 @@ TEST_F(Import, TypeCodeIsTheTextAfterTheLastDotOfTheFilesOwnName) {
   };
   for (const auto& [relative, type] : cases) {
     SCOPED_TRACE(relative);
-    const int before = f.doc.m_fileCount;
-    ASSERT_TRUE(f.doc.AddFiles({Disk(relative)}, 0));
-    ASSERT_EQ(f.doc.m_fileCount, before + 1);
+    const int before = f.doc.FileCount();
+    ASSERT_TRUE(AddFiles(f, {Disk(relative)}, 0).Succeeded());
+    ASSERT_EQ(f.doc.FileCount(), before + 1);
     EXPECT_EQ(f.doc.m_files[before].type, type);
   }
 }
@@ -96,26 +120,34 @@ TEST_F(Import, IdsCountUpPerFolderFromTheLargest) {
       {"no successor", {{1, INT32_MAX}}, {10000000, 10000001}},
   };
   const std::string file = Disk("a.dtx");
+  int archive = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DocFixture g;
-    g.doc.InsertFolder("one", 0);
-    g.doc.InsertFolder("two", 1);
+    // Folder 1 "one" under the root, folder 2 "two" under it.
+    TestFolder root, one{"one", 0, {}, {}}, two{"two", 0, {}, {}};
+    std::vector<TestFile>* holders[] = {&root.files, &one.files, &two.files};
+    int stored = 0;
     for (const auto& [folder, id] : c.existing) {
-      FileEntry& e = g.doc.m_files[g.doc.m_fileCount++];
-      e.folder = folder, e.id = id, e.offset = 171, e.name = "n.DTX";
+      holders[folder]->push_back({"n" + std::to_string(stored++), "DTX", "", 0, id});
     }
-    const int first = g.doc.m_fileCount;
+    one.folders.push_back(two);
+    root.folders.push_back(one);
+    Load(g, root, "ids" + std::to_string(archive++) + ".rez");
+    ASSERT_EQ(g.doc.FolderCount(), 3);
+    ASSERT_EQ(g.doc.m_folders[2].name, "two");
+    const int first = g.doc.FileCount();
     // The same file twice: two entries of one name with consecutive IDs.
-    ASSERT_TRUE(g.doc.AddFiles({file, file}, 1));
-    ASSERT_EQ(g.doc.m_fileCount, first + 2);
+    ASSERT_TRUE(AddFiles(g, {file, file}, 1).Succeeded());
+    ASSERT_EQ(g.doc.FileCount(), first + 2);
     EXPECT_EQ(g.doc.m_files[first].id, c.expected[0]);
     EXPECT_EQ(g.doc.m_files[first + 1].id, c.expected[1]);
     EXPECT_EQ(g.doc.m_files[first + 1].name, g.doc.m_files[first].name);
   }
 }
 
-TEST_F(Import, FilesThatDoNotFitAreSkippedWithAMessageAndTheRestGoIn) {
+TEST_F(Import, FilesThatDoNotFitAreSkippedWithAProblemEachAndTheRestGoIn) {
+  // A name longer than the file system allows cannot be on disk at all.
   const std::string longName = dir / (std::string(256, 'n') + ".dtx");
   const std::string longType = Disk("notes.markdown");
   const std::string missing = dir / "missing.dtx";
@@ -123,35 +155,103 @@ TEST_F(Import, FilesThatDoNotFitAreSkippedWithAMessageAndTheRestGoIn) {
   const std::string huge = Disk("huge.dtx");
   ASSERT_EQ(::truncate(huge.c_str(), 4294967296), 0);  // sparse: one byte more than a size can say
   const std::string good = Disk("good.dtx");
-  ASSERT_TRUE(f.doc.AddFiles({longName, longType, missing, dir / "folder.dtx", huge, good}, 0));
+  const Outcome outcome = AddFiles(f, {longName, longType, missing, dir / "folder.dtx", huge, good}, 0);
+  EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
   EXPECT_EQ(Names(), std::vector<std::string>{"good.dtx"});
-  EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{
-                              "Cannot add '" + longName + "': its name is longer than 255 bytes.\nSkipping!",
-                              "Cannot add '" + longType + "': its type code 'markdown' is longer than 4 bytes.\nSkipping!",
-                              "Cannot add '" + missing + "': it is not a readable file.\nSkipping!",
-                              "Cannot add '" + dir / "folder.dtx" + "': it is not a readable file.\nSkipping!",
-                              "Cannot add '" + huge + "': an archive entry holds at most 4294967295 bytes.\nSkipping!",
-                          }));
+  // What the disk status shows comes first, then what the names show.
+  EXPECT_EQ(outcome.problems, (std::vector<std::string>{
+                                  NotAFile(longName),
+                                  NotAFile(missing),
+                                  NotAFile(dir / "folder.dtx"),
+                                  "Cannot add '" + huge + "': an archive entry holds at most 4294967295 bytes.\nSkipping!",
+                                  "Cannot add '" + longType + "': its type code 'markdown' is longer than 4 bytes.\nSkipping!",
+                              }));
+  EXPECT_TRUE(f.ui.shown.empty());
 }
 
-TEST_F(Import, StopsAtTheFileLimitAndKeepsWhatItAdded) {
-  for (int i = 0; i < kMaxFiles - 1; ++i) {
-    FileEntry& e = f.doc.m_files[i];
-    e.name = "n.DTX", e.offset = 171, e.id = i + 1;
+TEST_F(Import, FilesThatCannotGoInGiveOneOutcomeWithAProblemEachAndNoMessageBox) {
+  const std::string missing = dir / "missing.dtx";
+  MakeFolder(dir / "folder.dtx");
+  const std::string good = Disk("good.dtx");
+  MakeFolder(dir / "dead");
+  ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "dead/a.dtx").c_str()), 0);
+  ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "dead/b.dtx").c_str()), 0);
+  const std::string longType = Disk("mixed/b.markdown");
+  Disk("mixed/c.dtx");
+  ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "mixed/a.dtx").c_str()), 0);
+  const std::vector<std::string> unreadable = {NotAFile(missing), NotAFile(dir / "folder.dtx")};
+  const std::vector<std::string> deadLinks = {NotAFile(dir / "dead/a.dtx"), NotAFile(dir / "dead/b.dtx")};
+  struct Case {
+    const char* what;
+    std::function<Outcome(DocFixture&)> run;
+    Outcome::Kind kind;
+    std::vector<std::string> problems;
+    int folders, files;
+  };
+  const std::vector<Case> cases = {
+      {"files, none readable", [&](DocFixture& d) { return AddFiles(d, {missing, dir / "folder.dtx"}, 0); },
+       Outcome::kRefused, unreadable, 1, 0},
+      {"files, one readable", [&](DocFixture& d) { return AddFiles(d, {missing, good, dir / "folder.dtx"}, 0); },
+       Outcome::kDoneWithProblems, unreadable, 1, 1},
+      {"folder of dead links, as a new folder",
+       [&](DocFixture& d) {
+         d.settings.CreateRootFolder = 1;
+         return InsertDiskFolder(d, dir / "dead", 0);
+       },
+       Outcome::kDoneWithProblems, deadLinks, 2, 0},
+      {"folder of dead links, into the selected folder",
+       [&](DocFixture& d) {
+         d.settings.CreateRootFolder = 2;
+         return InsertDiskFolder(d, dir / "dead", 0);
+       },
+       Outcome::kRefused, deadLinks, 1, 0},
+      {"folder of a dead link, a long type code and a good file",
+       [&](DocFixture& d) {
+         d.settings.CreateRootFolder = 2;
+         return InsertDiskFolder(d, dir / "mixed", 0);
+       },
+       Outcome::kDoneWithProblems,
+       {NotAFile(dir / "mixed/a.dtx"),
+        "Cannot add '" + longType + "': its type code 'markdown' is longer than 4 bytes.\nSkipping!"},
+       1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DocFixture g;
+    const Outcome outcome = c.run(g);
+    EXPECT_EQ(outcome.kind, c.kind);
+    EXPECT_EQ(outcome.problems, c.problems);
+    EXPECT_TRUE(g.ui.shown.empty());
+    EXPECT_EQ(g.ui.problemLists, 0);
+    EXPECT_EQ(g.doc.FolderCount(), c.folders);
+    EXPECT_EQ(g.doc.FileCount(), c.files);
+    // A refused import leaves no step to undo and the document as it was.
+    EXPECT_EQ(g.doc.CanUndo(), c.kind != Outcome::kRefused);
+    EXPECT_EQ(g.doc.IsModified(), c.kind != Outcome::kRefused);
   }
-  f.doc.m_fileCount = kMaxFiles - 1;
+}
+
+TEST_F(Import, AddFilesGoesOnPastTenThousandFiles) {
+  TestFolder root;
+  for (int i = 0; i < 9999; ++i) root.files.push_back({"n" + std::to_string(i), "DTX", "", 0, i + 1});
+  Load(f, root);
+  ASSERT_EQ(f.doc.FileCount(), 9999);
   FakeTree tree;
   FakeList list;
   f.doc.AddView(&tree);
   f.doc.AddView(&list);
   const std::string a = Disk("a.dtx"), b = Disk("b.dtx"), c = Disk("c.dtx");
 
-  EXPECT_FALSE(f.doc.AddFiles({a, b, c}, 0));
-  EXPECT_EQ(f.doc.m_fileCount, kMaxFiles);
-  EXPECT_EQ(f.doc.m_files[kMaxFiles - 1].name, a);
-  EXPECT_EQ(f.ui.Texts(),
-            std::vector<std::string>{"Cannot add '" + b + "': an archive holds at most 10000 files."});
-  EXPECT_EQ(list.shown, std::vector<HTREEITEM>{TVI_ROOT});  // the list still shows what was added
+  const Outcome outcome = AddFiles(f, {a, b, c}, 0);
+  EXPECT_EQ(outcome.kind, Outcome::kDone);
+  EXPECT_TRUE(outcome.problems.empty());
+  ASSERT_EQ(f.doc.FileCount(), 10002);
+  EXPECT_EQ(f.doc.m_files[9999].name, a);
+  EXPECT_EQ(f.doc.m_files[10001].name, c);
+  EXPECT_EQ(f.doc.m_files[10001].id, 10002);
+  EXPECT_EQ(f.doc.UndoName(), "Insert 3 Files");
+  EXPECT_TRUE(f.ui.shown.empty());
+  EXPECT_EQ(list.shown, std::vector<int>{0});
 }
 
 TEST_F(Import, TheListShowsTheTargetFolderAfterEveryCallAlsoAnEmptyOne) {
@@ -159,10 +259,11 @@ TEST_F(Import, TheListShowsTheTargetFolderAfterEveryCallAlsoAnEmptyOne) {
   FakeList list;
   f.doc.AddView(&tree);
   f.doc.AddView(&list);
-  const int maps = f.doc.InsertFolder("maps", 0);
-  f.doc.AddFiles({Disk("a.dtx")}, maps);
-  f.doc.AddFiles({}, 0);
-  EXPECT_EQ(list.shown, (std::vector<HTREEITEM>{f.doc.m_folders[maps].treeItem, TVI_ROOT}));
+  const int maps = f.doc.InsertFolder("maps", 0).index;
+  ASSERT_EQ(maps, 1);
+  AddFiles(f, {Disk("a.dtx")}, maps);
+  AddFiles(f, {}, 0);
+  EXPECT_EQ(list.shown, (std::vector<int>{maps, 0}));
 }
 
 TEST_F(Import, AnEmptyFolderTableGetsItsTopFolderBack) {
@@ -171,15 +272,14 @@ TEST_F(Import, AnEmptyFolderTableGetsItsTopFolderBack) {
   for (bool asTree : {false, true}) {
     SCOPED_TRACE(asTree);
     DocFixture g;
-    g.doc.DeleteFolderTree(0);
-    g.doc.CompactTable(true);
-    ASSERT_EQ(g.doc.m_folderCount, 0);
+    ASSERT_TRUE(g.doc.DeleteFolder(0).Succeeded());
+    ASSERT_EQ(g.doc.FolderCount(), 0);
     g.settings.CreateRootFolder = 2;
-    ASSERT_TRUE(asTree ? g.doc.InsertDiskFolder(dir / "tree", 0) : g.doc.AddFiles({file}, 0));
-    ASSERT_EQ(g.doc.m_folderCount, 1);
+    ASSERT_TRUE((asTree ? InsertDiskFolder(g, dir / "tree", 0) : AddFiles(g, {file}, 0)).Succeeded());
+    ASSERT_EQ(g.doc.FolderCount(), 1);
     EXPECT_EQ(g.doc.m_folders[0].name, "Untitled");
     EXPECT_EQ(g.doc.m_folders[0].parent, -1);
-    ASSERT_EQ(g.doc.m_fileCount, 1);
+    ASSERT_EQ(g.doc.FileCount(), 1);
     EXPECT_EQ(g.doc.m_files[0].folder, 0);
   }
 }
@@ -191,12 +291,12 @@ TEST_F(Import, TreeImportPutsLaterSubFoldersFirstAndFilesAfterSubFolders) {
   Disk("N/n.dtx");
   f.doc.InsertFolder("existing", 0);
 
-  ASSERT_TRUE(f.doc.AddFolderTree(dir / "N", 0, true, true));
+  ASSERT_TRUE(InsertDiskFolder(f, dir / "N", 0).Succeeded());
   EXPECT_EQ(Folders(), (std::vector<std::pair<std::string, int>>{
                            {"Untitled", -1}, {"N", 0}, {"B", 1}, {"A", 1}, {"A1", 3}, {"existing", 0}}));
   EXPECT_EQ(Names(), (std::vector<std::string>{"x.dtx", "a1.dtx", "b.dtx", "n.dtx"}));
   std::vector<int> folderOfFile;
-  for (int i = 0; i < f.doc.m_fileCount; ++i) folderOfFile.push_back(f.doc.m_files[i].folder);
+  for (int i = 0; i < f.doc.FileCount(); ++i) folderOfFile.push_back(f.doc.m_files[i].folder);
   EXPECT_EQ(folderOfFile, (std::vector<int>{4, 3, 2, 1}));
   EXPECT_EQ(f.doc.m_files[0].name, dir / "N/A/A1/x.dtx");
 }
@@ -211,25 +311,30 @@ TEST_F(Import, TreeImportWithoutSubFoldersOrIntoTheSelectedFolder) {
     int createRootFolder;
     std::vector<std::pair<std::string, int>> folders;
     std::vector<std::string> files;
+    std::string undo;  // the one step the import made
   };
   const std::vector<Case> cases = {
-      {dir / "N", false, 1, {{"Untitled", -1}, {"N", 0}}, {"n.dtx"}},
-      {dir / "Only", false, 1, {{"Untitled", -1}, {"Only", 0}}, {}},
-      {dir / "N", true, 2, {{"Untitled", -1}, {"A", 0}}, {"a1.dtx", "n.dtx"}},
-      {dir / "N/", true, 1, {{"Untitled", -1}, {"N", 0}, {"A", 1}}, {"a1.dtx", "n.dtx"}},
+      {dir / "N", false, 1, {{"Untitled", -1}, {"N", 0}}, {"n.dtx"}, "Insert Folder"},
+      {dir / "Only", false, 1, {{"Untitled", -1}, {"Only", 0}}, {}, "Insert Folder"},
+      {dir / "N", true, 2, {{"Untitled", -1}, {"A", 0}}, {"a1.dtx", "n.dtx"}, "Insert 2 Files"},
+      {dir / "N/", true, 1, {{"Untitled", -1}, {"N", 0}, {"A", 1}}, {"a1.dtx", "n.dtx"}, "Insert Folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path + (c.include ? " with sub-folders" : "") + " rule " + std::to_string(c.createRootFolder));
     DocFixture g;
+    g.settings.AddSubFolders = c.include ? 0 : 2;
     g.settings.CreateRootFolder = c.createRootFolder;
-    ASSERT_TRUE(g.doc.AddFolderTree(c.path, 0, c.include, true));
+    ASSERT_TRUE(InsertDiskFolder(g, c.path, 0).Succeeded());
     std::vector<std::pair<std::string, int>> folders;
-    for (int i = 0; i < g.doc.m_folderCount; ++i) folders.push_back({g.doc.m_folders[i].name, g.doc.m_folders[i].parent});
+    for (int i = 0; i < g.doc.FolderCount(); ++i) folders.push_back({g.doc.m_folders[i].name, g.doc.m_folders[i].parent});
     EXPECT_EQ(folders, c.folders);
     std::vector<std::string> files;
-    for (int i = 0; i < g.doc.m_fileCount; ++i) files.push_back(LastPathComponent(g.doc.m_files[i].name));
+    for (int i = 0; i < g.doc.FileCount(); ++i) files.push_back(LastPathComponent(g.doc.m_files[i].name));
     EXPECT_EQ(files, c.files);
     EXPECT_TRUE(g.ui.shown.empty());
+    EXPECT_EQ(g.doc.UndoName(), c.undo);
+    g.doc.Undo();
+    EXPECT_FALSE(g.doc.CanUndo());
   }
 }
 
@@ -258,11 +363,11 @@ TEST_F(Import, SettingsDecideOrAskInOrderSubFoldersThenStartFolder) {
     g.settings.AddSubFolders = c.addSubFolders;
     g.settings.CreateRootFolder = c.createRootFolder;
     g.ui.answers.assign(c.answers.begin(), c.answers.end());
-    ASSERT_TRUE(g.doc.InsertDiskFolder(dir / "N", 0));
+    ASSERT_TRUE(InsertDiskFolder(g, dir / "N", 0).Succeeded());
     EXPECT_EQ(g.ui.Texts(), c.questions);
     for (const auto& shown : g.ui.shown) EXPECT_EQ(shown.type & MB_BUTTONMASK, MB_YESNO);
     bool hasN = false, hasA = false;
-    for (int i = 0; i < g.doc.m_folderCount; ++i) {
+    for (int i = 0; i < g.doc.FolderCount(); ++i) {
       hasN |= g.doc.m_folders[i].name == "N";
       hasA |= g.doc.m_folders[i].name == "A";
     }
@@ -277,7 +382,7 @@ TEST_F(Import, FolderEntriesGoInByteOrderAndAllOfThem) {
   for (int i = 0; i < 300; ++i) Disk("many/f" + std::to_string(1000 + i) + ".dtx");
   expected = {"B.dtx", "_.dtx", "a.dtx", "b.dtx"};
   for (int i = 0; i < 300; ++i) expected.push_back("f" + std::to_string(1000 + i) + ".dtx");
-  ASSERT_TRUE(f.doc.AddFolderTree(dir / "many", 0, true, true));
+  ASSERT_TRUE(InsertDiskFolder(f, dir / "many", 0).Succeeded());
   EXPECT_EQ(Names(), expected);
 }
 
@@ -290,52 +395,116 @@ TEST_F(Import, LinksToFoldersAreNotFollowedLinksToFilesAreFiles) {
   ASSERT_EQ(::symlink(target.c_str(), (dir / "tree/filelink.dtx").c_str()), 0);
   ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "tree/dangling.dtx").c_str()), 0);
 
-  ASSERT_TRUE(f.doc.AddFolderTree(dir / "tree", 0, true, true));
+  const Outcome outcome = InsertDiskFolder(f, dir / "tree", 0);
+  EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
   EXPECT_EQ(Folders(), (std::vector<std::pair<std::string, int>>{{"Untitled", -1}, {"tree", 0}, {"sub", 1}}));
   EXPECT_EQ(Names(), (std::vector<std::string>{"s.dtx", "filelink.dtx"}));
   EXPECT_EQ(f.doc.m_files[1].diskPath, dir / "tree/filelink.dtx");
   EXPECT_EQ(f.doc.m_files[1].size, 7u);
-  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Cannot add '" + dir / "tree/dangling.dtx" +
-                                                   "': it is not a readable file.\nSkipping!"});
+  EXPECT_EQ(outcome.problems, std::vector<std::string>{NotAFile(dir / "tree/dangling.dtx")});
+  EXPECT_TRUE(f.ui.shown.empty());
 }
 
-TEST_F(Import, StopsAtTheFolderLimitAndKeepsWhatItAdded) {
-  for (int i = 1; i < kMaxFolders - 2; ++i) {
-    f.doc.m_folders[i].name = "f";
-    f.doc.m_folders[i].parent = 0;
+// The folder path of a table entry below the top folder: "Big/g10/s10".
+std::string FolderPath(const CQuarryDoc& doc, int folder) {
+  std::string path;
+  for (; folder > 0; folder = doc.m_folders[folder].parent) {
+    path = path.empty() ? doc.m_folders[folder].name : doc.m_folders[folder].name + "/" + path;
   }
-  f.doc.m_folderCount = kMaxFolders - 2;
-  Disk("N/A/a.dtx");
-  Disk("N/B/b.dtx");
-  Disk("N/n.dtx");
-
-  EXPECT_FALSE(f.doc.AddFolderTree(dir / "N", 0, true, true));
-  EXPECT_EQ(f.doc.m_folderCount, kMaxFolders);
-  EXPECT_EQ(f.doc.m_folders[1].name, "N");
-  EXPECT_EQ(f.doc.m_folders[2].name, "A");
-  EXPECT_EQ(Names(), std::vector<std::string>{"a.dtx"});
-  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Cannot add the folder 'B': an archive holds at most 255 folders."});
+  return path;
 }
 
-TEST_F(Import, AFolderThatCannotBeReadIsReportedAndNothingIsAdded) {
-  f.settings.CreateRootFolder = 0;
-  EXPECT_TRUE(f.doc.InsertDiskFolder(dir / "missing", 0));
-  EXPECT_EQ(f.doc.m_folderCount, 1);
-  EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{"Cannot read the folder: " + dir / "missing" + "\nSkipping!"}));
-}
-
-TEST_F(Import, NewFoldersAppearInTheTreeAndTheListShowsEachFolderAsItFills) {
-  Disk("N/A/a.dtx");
-  Disk("N/n.dtx");
+TEST_F(Import, ATreeBeyondTwoHundredFiftyFiveFoldersAndTenThousandFilesGoesInWholeAsOneStep) {
+  TestFolder root;
+  root.folders.push_back({"existing", 0, {}, {{"kept", "DTX", "old", 0, 1}}});
+  Load(f, root);
+  MakeFolder(dir / "disk");
+  const BigDiskTree big = WriteBigDiskTree(dir / "disk");
   FakeTree tree;
   FakeList list;
   f.doc.AddView(&tree);
   f.doc.AddView(&list);
-  ASSERT_TRUE(f.doc.AddFolderTree(dir / "N", 0, true, true));
-  ASSERT_EQ(tree.inserted.size(), 2u);
-  EXPECT_EQ(tree.inserted[0], (std::pair<std::string, HTREEITEM>{"N", TVI_ROOT}));
-  EXPECT_EQ(tree.inserted[1], (std::pair<std::string, HTREEITEM>{"A", 1001}));
-  EXPECT_EQ(list.shown, (std::vector<HTREEITEM>{1002, 1001}));
+  const std::vector<FolderEntry> foldersBefore = f.doc.m_folders;
+  const std::vector<FileEntry> filesBefore = f.doc.m_files;
+
+  const Outcome outcome = InsertDiskFolder(f, dir / "disk/Big", 0);
+  EXPECT_EQ(outcome.kind, Outcome::kDone);
+  EXPECT_TRUE(outcome.problems.empty());
+  EXPECT_TRUE(f.ui.shown.empty());
+  const int newFolders = static_cast<int>(big.folders.size());
+  ASSERT_EQ(f.doc.FolderCount(), 2 + newFolders);
+  ASSERT_EQ(f.doc.FileCount(), 1 + static_cast<int>(big.files.size()));
+  EXPECT_EQ(tree.inserted, (std::vector<std::pair<int, int>>{{1, newFolders}}));
+  EXPECT_EQ(list.shown, std::vector<int>{1});
+
+  // Every disk folder and file once, each file in the folder of its path.
+  std::vector<std::string> folders, files;
+  for (int i = 1; i < f.doc.FolderCount(); ++i) {
+    if (f.doc.m_folders[i].name != "existing") folders.push_back(FolderPath(f.doc, i));
+  }
+  for (int i = 0; i < f.doc.FileCount(); ++i) {
+    const FileEntry& e = f.doc.m_files[i];
+    if (!e.IsPending()) continue;
+    files.push_back(FolderPath(f.doc, e.folder) + "/" + e.DisplayName());
+    EXPECT_EQ(e.diskPath, dir / "disk" + "/" + files.back());
+  }
+  std::vector<std::string> expectedFolders = big.folders, expectedFiles = big.files;
+  for (auto* paths : {&folders, &files, &expectedFolders, &expectedFiles}) std::sort(paths->begin(), paths->end());
+  EXPECT_TRUE(folders == expectedFolders);
+  EXPECT_TRUE(files == expectedFiles);
+  EXPECT_EQ(f.doc.m_files[0].name, "kept.DTX");
+  EXPECT_EQ(FolderPath(f.doc, f.doc.m_files[0].folder), "existing");
+
+  // One step takes all of it back, and makes exactly the same tables again.
+  const std::vector<FolderEntry> foldersAfter = f.doc.m_folders;
+  const std::vector<FileEntry> filesAfter = f.doc.m_files;
+  EXPECT_EQ(f.doc.UndoName(), "Insert Folder");
+  f.doc.Undo();
+  EXPECT_TRUE(f.doc.m_folders == foldersBefore);
+  EXPECT_TRUE(f.doc.m_files == filesBefore);
+  EXPECT_FALSE(f.doc.CanUndo());
+  EXPECT_FALSE(f.doc.IsModified());
+  f.doc.Redo();
+  EXPECT_TRUE(f.doc.m_folders == foldersAfter);
+  EXPECT_TRUE(f.doc.m_files == filesAfter);
+  EXPECT_FALSE(f.doc.CanRedo());
+  EXPECT_TRUE(f.doc.IsModified());
+}
+
+TEST_F(Import, AFolderThatCannotBeReadIsReportedAndNothingIsAdded) {
+  f.settings.CreateRootFolder = 0;
+  const Outcome outcome = InsertDiskFolder(f, dir / "missing", 0);
+  EXPECT_EQ(outcome.kind, Outcome::kRefused);
+  EXPECT_EQ(outcome.problems, (std::vector<std::string>{"Cannot read the folder: " + dir / "missing" + "\nSkipping!"}));
+  EXPECT_EQ(f.doc.FolderCount(), 1);
+  EXPECT_FALSE(f.doc.CanUndo());
+  EXPECT_TRUE(f.ui.shown.empty());  // not even the question where to start
+}
+
+TEST_F(Import, NewFoldersAppearInTheTreeAtOnceAndTheListShowsWhereTheFilesWent) {
+  Disk("N/A/a.dtx");
+  Disk("N/n.dtx");
+  struct Case {
+    int createRootFolder;
+    std::vector<std::pair<int, int>> inserted;  // first, count
+    std::vector<int> shown;
+  };
+  const std::vector<Case> cases = {
+      {1, {{1, 2}}, {1}},  // N and A
+      {2, {{1, 1}}, {0}},  // A only, n.dtx into the top folder
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.createRootFolder);
+    DocFixture g;
+    g.settings.CreateRootFolder = c.createRootFolder;
+    FakeTree tree;
+    FakeList list;
+    g.doc.AddView(&tree);
+    g.doc.AddView(&list);
+    ASSERT_TRUE(InsertDiskFolder(g, dir / "N", 0).Succeeded());
+    EXPECT_EQ(tree.inserted, c.inserted);
+    EXPECT_EQ(list.shown, c.shown);
+  }
 }
 
 }  // namespace

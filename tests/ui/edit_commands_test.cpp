@@ -1,9 +1,10 @@
 // Delete, Rename, Insert Empty Folder and Undo through the window's commands,
 // with the real tree and list controls.
+#include <wx/menu.h>
+
 #include "ui/command_ids.h"
 #include "ui/editor_fixture.h"
 #include "ui/edit_messages.h"
-#include "ui/tree_item_ids.h"
 #include "ui/wx_text.h"
 
 namespace quarry::test {
@@ -56,7 +57,7 @@ TEST_F(EditCommandsTest, DeleteInTheListRemovesTheSelectedFilesOnceConfirmed) {
   EXPECT_EQ(ListRows(1), (std::vector<Names>{{"b.DAT"}, {"d.DAT"}}));
   EXPECT_EQ(FileNames(1), (Names{"b.DAT", "d.DAT"}));
   EXPECT_EQ(FileNames(2), others);
-  EXPECT_EQ(Doc().m_fileCount, 5);
+  EXPECT_EQ(Doc().FileCount(), 5);
   EXPECT_TRUE(Modified());
 }
 
@@ -89,12 +90,12 @@ TEST_F(EditCommandsTest, DeleteInTheTreeRemovesTheFolderWithEverythingBelowIt) {
   Run(cmd::kDelete);
   EXPECT_EQ(m_ui.Texts(), (Names{msg::kConfirmDeleteFolder, msg::kConfirmDeleteFolder}));
   EXPECT_EQ(TreeOutline(), (Outline{"edit.rez+", "  Maps"}));
-  ASSERT_EQ(Doc().m_folderCount, 2);
+  ASSERT_EQ(Doc().FolderCount(), 2);
   EXPECT_EQ(FileNames(0), Names{"readme.DAT"});
   EXPECT_EQ(FileNames(1), (Names{"a.DAT", "b.DAT", "c.DAT", "d.DAT", "e.DAT"}));
-  EXPECT_EQ(Doc().m_fileCount, 6);
+  EXPECT_EQ(Doc().FileCount(), 6);
   // The remaining folders keep their items.
-  EXPECT_EQ(FromWx(Tree().GetItemText(ToTreeItemId(Doc().m_folders[1].treeItem))), "Maps");
+  EXPECT_EQ(FromWx(Tree().GetItemText(Tree().ItemOfFolder(1))), "Maps");
   EXPECT_TRUE(Modified());
 }
 
@@ -103,17 +104,17 @@ TEST_F(EditCommandsTest, DeletingTheTopFolderEmptiesEverythingAndANewFolderBring
   SelectFolder(0);
   Frame().SetActivePane(0);
   Run(cmd::kDelete);
-  EXPECT_EQ(Doc().m_folderCount, 0);
-  EXPECT_EQ(Doc().m_fileCount, 0);
+  EXPECT_EQ(Doc().FolderCount(), 0);
+  EXPECT_EQ(Doc().FileCount(), 0);
   EXPECT_TRUE(TreeOutline().empty());
   EXPECT_EQ(List().GetItemCount(), 0);
 
   Run(cmd::kInsertEmptyFolder);
   EXPECT_EQ(TreeOutline(), (Outline{"edit.rez+", "  New Folder"}));
-  ASSERT_EQ(Doc().m_folderCount, 2);
+  ASSERT_EQ(Doc().FolderCount(), 2);
   EXPECT_EQ(Doc().m_folders[0].parent, -1);
   EXPECT_EQ(Doc().m_folders[1].parent, 0);
-  EXPECT_EQ(Tree().GetSelectedHandle(), Doc().m_folders[1].treeItem);
+  EXPECT_EQ(Tree().GetSelectedFolder(), 1);
   FinishTreeEdit("Levels");
   EXPECT_EQ(Doc().m_folders[1].name, "Levels");
 }
@@ -137,7 +138,7 @@ TEST_F(EditCommandsTest, InsertEmptyFolderGoesUnderTheSelectedFolderInEditMode) 
     const int added = c.parent + 1;
     EXPECT_EQ(Doc().m_folders[added].name, "New Folder");
     EXPECT_EQ(Doc().m_folders[added].parent, c.parent);
-    EXPECT_EQ(Tree().GetSelectedHandle(), Doc().m_folders[added].treeItem);
+    EXPECT_EQ(Tree().GetSelectedFolder(), added);
     EXPECT_NE(Tree().GetEditControl(), nullptr);
     EXPECT_TRUE(Modified());
     // Cancelling the edit keeps the name.
@@ -159,7 +160,10 @@ TEST_F(EditCommandsTest, RenameInTheTreeStoresWhatWasTyped) {
   const std::string tooLong(256, 'x');
   const Case cases[] = {
       {"Levels", false, "Levels", "Levels", false},
-      {"", false, "", "", false},
+      {"", false, "Maps", "Maps", true},
+      {"a/b", false, "Maps", "Maps", true},
+      {"Sounds", false, "Maps", "Maps", true},
+      {"Maps", false, "Maps", "Maps", false},
       {"Levels", true, "Maps", "Maps", false},
       {"Caf\xc3\xa9", false, "Caf\xc3\xa9", "Caf\xc3\xa9", false},
       {std::string(255, 'y'), false, std::string(255, 'y'), std::string(255, 'y'), false},
@@ -171,11 +175,12 @@ TEST_F(EditCommandsTest, RenameInTheTreeStoresWhatWasTyped) {
     SelectFolder(1);
     Frame().SetActivePane(0);
     Run(cmd::kRename);
-    // The command marks the document when the edit starts, whatever comes of it.
-    EXPECT_TRUE(Modified());
+    // Starting an edit changes nothing; only a new name does.
+    EXPECT_FALSE(Doc().IsModified());
     FinishTreeEdit(c.typed, c.cancel);
     EXPECT_EQ(Doc().m_folders[1].name, c.stored);
-    EXPECT_EQ(FromWx(Tree().GetItemText(ToTreeItemId(Doc().m_folders[1].treeItem))), c.shown);
+    EXPECT_EQ(Modified(), c.stored != "Maps");
+    EXPECT_EQ(FromWx(Tree().GetItemText(Tree().ItemOfFolder(1))), c.shown);
     EXPECT_EQ(m_ui.shown.size(), c.refused ? 1u : 0u);
     CloseFrame(true);
   }
@@ -185,7 +190,7 @@ TEST_F(EditCommandsTest, RenameInTheTreeWithNoFolderSelectedDoesNothing) {
   StartOnTree();
   // Nothing selected yet: the control has made its hidden root the selection.
   Frame().SetActivePane(0);
-  ASSERT_EQ(Tree().GetSelectedHandle(), 0u);
+  ASSERT_EQ(Tree().GetSelectedFolder(), -1);
   Run(cmd::kRename);
   EXPECT_EQ(Tree().GetEditControl(), nullptr);
   EXPECT_FALSE(Doc().IsModified());
@@ -221,7 +226,7 @@ TEST_F(EditCommandsTest, AnEditStartedInTheControlMarksTheDocumentWhenCommitted)
       StartOnTree();
       SelectFolder(1);
       if (pane == 0) {
-        Tree().EditLabel(ToTreeItemId(Doc().m_folders[1].treeItem));
+        Tree().EditLabel(Tree().ItemOfFolder(1));
         FinishTreeEdit("Levels", c.cancel);
       } else {
         List().EditLabel(0);
@@ -268,13 +273,13 @@ TEST_F(EditCommandsTest, ClosingCommitsARunningEditBeforeTheSavePrompt) {
   EXPECT_EQ(Doc().m_folders[1].name, "Levels");
 }
 
-TEST_F(EditCommandsTest, UndoReturnsToTheLastSaveAndEmptiesTheList) {
+TEST_F(EditCommandsTest, UndoAllChangesReturnsToTheLastSaveAndEmptiesTheList) {
   StartOnTree();
   const TableState loaded = CaptureState(Doc());
   const std::string disk = m_home / "extra.dat";
   WriteFileText(disk, "extra");
 
-  // Insert into the list, delete a folder, rename a file; Cancel keeps all of it.
+  // Insert into the list, delete a file, delete a folder; Cancel keeps all of it.
   SelectFolder(1);
   Frame().SetActivePane(1);
   m_ui.openChoices = {std::vector<std::string>{disk}};
@@ -284,24 +289,90 @@ TEST_F(EditCommandsTest, UndoReturnsToTheLastSaveAndEmptiesTheList) {
   SelectFolder(2);
   Frame().SetActivePane(0);
   Run(cmd::kDelete);
-  ASSERT_EQ(Doc().m_folderCount, 2);
+  ASSERT_EQ(Doc().FolderCount(), 2);
   m_ui.answers = {IDCANCEL};
-  Run(cmd::kEditUndo);
-  EXPECT_EQ(Doc().m_folderCount, 2);
+  Run(cmd::kUndoAllChanges);
+  EXPECT_EQ(Doc().FolderCount(), 2);
 
   m_ui.Clear();
-  Run(cmd::kEditUndo);
+  Run(cmd::kUndoAllChanges);
   EXPECT_EQ(m_ui.Texts(), Names{msg::kConfirmUndo});
   EXPECT_EQ(TreeOutline(), (Outline{"edit.rez+", "  Maps", "  Sounds", "    Deep"}));
   EXPECT_EQ(List().GetItemCount(), 0);
-  // The deleted entries are back with their offsets; the inserted one is gone.
-  TableState now = CaptureState(Doc());
-  for (size_t i = 0; i < now.folders.size(); ++i) now.folders[i].treeItem = loaded.folders[i].treeItem;
-  now.title = loaded.title;
-  now.modified = loaded.modified;
-  EXPECT_EQ(now, loaded);
-  // The title keeps its marker.
+  // The deleted entries are back with their offsets, the inserted one is
+  // gone, and nothing is changed any more: no marker, no close prompt.
+  const TableState now = CaptureState(Doc());
+  EXPECT_EQ(now.folders, loaded.folders);
+  EXPECT_EQ(now.files, loaded.files);
+  EXPECT_EQ(Doc().GetTitle(), "edit.rez");
+  EXPECT_FALSE(Doc().IsModified());
+  // Every step can be made again.
+  EXPECT_EQ(Doc().RedoName(), "Insert File");
+}
+
+TEST_F(EditCommandsTest, UndoAndRedoTakeOneStepAndNameIt) {
+  StartOnTree();
+  const auto item = [this](int command) {
+    Frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    return Frame().GetMenuBar()->FindItem(cmd::WxId(command));
+  };
+  ASSERT_FALSE(item(cmd::kEditUndo)->IsEnabled());
+  ASSERT_FALSE(item(cmd::kEditRedo)->IsEnabled());
+
+  // Rename a file, then delete two files of another folder.
+  SelectFolder(1);
+  Frame().SetActivePane(1);
+  SelectRows({0});
+  Run(cmd::kRename);
+  FinishListEdit("first.DAT");
+  SelectFolder(2);
+  SelectFolder(1);
+  SelectRows({3, 4});
+  Run(cmd::kDelete);
+  EXPECT_EQ(FileNames(1), (Names{"first.DAT", "b.DAT", "c.DAT"}));
+  EXPECT_EQ(item(cmd::kEditUndo)->GetItemLabelText(), "Undo Delete 2 Files");
+  EXPECT_EQ(item(cmd::kEditUndo)->GetHelp(), "Undo Delete 2 Files");
+
+  // Undo takes back the deletion alone and shows the folder it happened in.
+  Run(cmd::kEditUndo);
+  EXPECT_EQ(FileNames(1), (Names{"first.DAT", "b.DAT", "c.DAT", "d.DAT", "e.DAT"}));
+  EXPECT_EQ(Tree().GetSelectedFolder(), 1);
+  EXPECT_EQ(ListRows(1).size(), 5u);
+  EXPECT_EQ(item(cmd::kEditUndo)->GetItemLabelText(), "Undo Rename");
+  EXPECT_EQ(item(cmd::kEditRedo)->GetItemLabelText(), "Redo Delete 2 Files");
   EXPECT_TRUE(Modified());
+
+  // Back at the loaded state nothing is changed; Redo changes it again.
+  Run(cmd::kEditUndo);
+  EXPECT_EQ(FileNames(1), (Names{"a.DAT", "b.DAT", "c.DAT", "d.DAT", "e.DAT"}));
+  EXPECT_FALSE(Doc().IsModified());
+  EXPECT_EQ(Doc().GetTitle(), "edit.rez");
+  EXPECT_FALSE(item(cmd::kEditUndo)->IsEnabled());
+  Run(cmd::kEditRedo);
+  EXPECT_EQ(FileNames(1)[0], "first.DAT");
+  EXPECT_TRUE(Modified());
+
+  // A new step drops the one that could have been made again.
+  SelectFolder(0);
+  Frame().SetActivePane(0);
+  Run(cmd::kInsertEmptyFolder);
+  FinishTreeEdit("Levels");
+  EXPECT_FALSE(item(cmd::kEditRedo)->IsEnabled());
+  EXPECT_EQ(item(cmd::kEditUndo)->GetItemLabelText(), "Undo Rename");
+  Run(cmd::kEditUndo);
+  Run(cmd::kEditUndo);
+  EXPECT_EQ(TreeOutline(), (Outline{"edit.rez+", "  Maps", "  Sounds", "    Deep"}));
+}
+
+TEST_F(EditCommandsTest, ASecondEmptyFolderGetsANameOfItsOwn) {
+  StartOnTree();
+  SelectFolder(1);
+  Run(cmd::kInsertEmptyFolder);
+  FinishTreeEdit("", true);
+  SelectFolder(1);
+  Run(cmd::kInsertEmptyFolder);
+  FinishTreeEdit("", true);
+  EXPECT_EQ(TreeOutline(), (Outline{"edit.rez+", "  Maps+", "    New Folder", "    New Folder 2", "  Sounds", "    Deep"}));
 }
 
 TEST_F(EditCommandsTest, RowsOfNamesThatAreNotUtf8FindTheirEntries) {
@@ -328,20 +399,20 @@ TEST_F(EditCommandsTest, RowsOfTheSameNameStandForDistinctEntries) {
   WriteFileText(disk, "twin");
   SelectFolder(2);
   Frame().SetActivePane(1);
-  m_ui.openChoices = {std::vector<std::string>{disk, disk, disk}};
+  m_ui.openChoices = {std::vector<std::string>{disk, disk, disk, disk}};
   Run(cmd::kInsert);
-  ASSERT_EQ(ListRows(1), (std::vector<Names>{{"boom.DAT"}, {"twin.dat"}, {"twin.dat"}, {"twin.dat"}}));
+  ASSERT_EQ(ListRows(1), (std::vector<Names>{{"boom.DAT"}, {"twin.dat"}, {"twin.dat"}, {"twin.dat"}, {"twin.dat"}}));
   const int first = Doc().FindFile(2, "twin.dat");
   const int32_t secondId = Doc().m_files[first + 1].id;
 
   // One row alone stands for the first entry of its name.
   SelectRows({2});
   Run(cmd::kDelete);
-  ASSERT_EQ(FileNames(2), (Names{"boom.DAT", disk, disk}));
+  ASSERT_EQ(FileNames(2), (Names{"boom.DAT", disk, disk, disk}));
   EXPECT_EQ(Doc().m_files[Doc().FindFile(2, "twin.dat")].id, secondId);
 
-  // Two rows of one name delete two entries: the list and the table agree.
-  SelectRows({1, 2});
+  // Three rows of one name delete three entries: the list and the table agree.
+  SelectRows({1, 2, 3});
   Run(cmd::kDelete);
   EXPECT_EQ(List().GetItemCount(), 1);
   EXPECT_EQ(FileNames(2), (Names{"boom.DAT"}));

@@ -5,7 +5,6 @@
 #include <wx/app.h>
 #include <wx/textctrl.h>
 
-#include "ui/tree_item_ids.h"
 #include "ui/wx_text.h"
 
 namespace quarry::test {
@@ -90,7 +89,7 @@ std::vector<std::vector<std::string>> EditorTest::ListRows(int columns) {
 }
 
 void EditorTest::SelectFolder(int folder) {
-  Tree().SelectItem(ToTreeItemId(Doc().m_folders[folder].treeItem));
+  Tree().SelectItem(Tree().ItemOfFolder(folder));
   Flush();
 }
 
@@ -102,7 +101,7 @@ void EditorTest::SelectRows(const std::vector<long>& rows) {
 
 std::vector<std::string> EditorTest::FileNames(int folder) {
   std::vector<std::string> names;
-  for (int i = 0; i < Doc().m_fileCount; ++i) {
+  for (int i = 0; i < Doc().FileCount(); ++i) {
     if (Doc().m_files[i].folder == folder) names.push_back(Doc().m_files[i].name);
   }
   return names;

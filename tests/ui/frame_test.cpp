@@ -8,7 +8,6 @@
 #include "platform/file_error.h"
 #include "ui/command_ids.h"
 #include "ui/editor_fixture.h"
-#include "ui/tree_item_ids.h"
 
 namespace quarry::test {
 namespace {
@@ -72,12 +71,17 @@ TEST_F(FrameTest, CommandsWithoutAHandlerAreDisabled) {
     EXPECT_FALSE(Frame().GetToolBar()->GetToolEnabled(cmd::WxId(command))) << command;
   }
   for (int command : {cmd::kInsert, cmd::kExtract, cmd::kDelete, cmd::kRename, cmd::kInsertEmptyFolder,
-                      cmd::kEditUndo, cmd::kSettings, cmd::kFileSave}) {
+                      cmd::kUndoAllChanges, cmd::kSettings, cmd::kFileSave}) {
     EXPECT_TRUE(menus->IsEnabled(cmd::WxId(command))) << command;
+  }
+  // A new document has no step to take back or make again.
+  for (int command : {cmd::kEditUndo, cmd::kEditRedo}) {
+    EXPECT_FALSE(menus->IsEnabled(cmd::WxId(command))) << command;
+    EXPECT_FALSE(Frame().GetToolBar()->GetToolEnabled(cmd::WxId(command))) << command;
   }
 }
 
-TEST_F(FrameTest, ToolbarHasTheFifteenButtonsInOrder) {
+TEST_F(FrameTest, ToolbarHasTheSeventeenButtonsInOrder) {
   ASSERT_TRUE(Start());
   wxToolBar* bar = Frame().GetToolBar();
   std::vector<int> buttons;
@@ -85,8 +89,8 @@ TEST_F(FrameTest, ToolbarHasTheFifteenButtonsInOrder) {
     const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
     buttons.push_back(tool->IsSeparator() ? 0 : cmd::CommandOf(tool->GetId()));
   }
-  const std::vector<int> expected{57600, 57601, 57603, 0,     32772, 32771, 32773, 0,     57635, 57634,
-                                  57637, 0,     57607, 0,     59409, 59408, 59410, 59411, 0,     57664};
+  const std::vector<int> expected{57600, 57601, 57603, 0,     32772, 32771, 32773, 0,     57643, 57644, 0,    57635,
+                                  57634, 57637, 0,     57607, 0,     59409, 59408, 59410, 59411, 0,     57664};
   EXPECT_EQ(buttons, expected);
   EXPECT_EQ(bar->GetToolShortHelp(cmd::WxId(cmd::kInsert)), "Insert");
   EXPECT_EQ(bar->GetToolLongHelp(cmd::WxId(cmd::kInsert)), "Insert files into the REZ file");
@@ -169,12 +173,12 @@ TEST_F(FrameTest, ContextMenuPlacesAndCarriesTheObjectCommands) {
 
 TEST_F(FrameTest, FileErrorEndsTheCommandWithOneMessage) {
   ASSERT_TRUE(Start());
-  bool after = false;
+  // What the command did before the error stays, and the caption shows it.
   Frame().RunCommand([&] {
+    Doc().MarkModified();
     throw CFileException("read", "/data/game.rez", EIO);
-    after = true;
   });
-  EXPECT_FALSE(after);
+  EXPECT_EQ(Frame().GetTitle(), "Untitled * - Quarry");
   ASSERT_EQ(m_ui.shown.size(), 1u);
   EXPECT_EQ(m_ui.shown[0].text, CFileException("read", "/data/game.rez", EIO).what());
   EXPECT_EQ(m_ui.shown[0].type, MB_OK | MB_ICONERROR);

@@ -129,8 +129,7 @@ TEST_F(StartTest, ClosePromptYesSavesBeforeClosing) {
     } else {
       ASSERT_TRUE(Start({archive}));
     }
-    ASSERT_GE(Doc().InsertFolder("Added", 0), 0);
-    Doc().MarkModified();
+    ASSERT_TRUE(Doc().InsertFolder("Added", 0).Succeeded());
     m_ui.Clear();
     m_ui.answers.push_back(IDYES);
     if (c.saveChoice) m_ui.saveChoices.push_back(*c.saveChoice);
@@ -141,7 +140,7 @@ TEST_F(StartTest, ClosePromptYesSavesBeforeClosing) {
       DocFixture reader;
       ASSERT_TRUE(reader.doc.OpenDocumentFile(c.untitled ? chosen : archive));
       const int expectedFolders = c.untitled ? 2 : 3;
-      EXPECT_EQ(reader.doc.m_folderCount, expectedFolders);
+      EXPECT_EQ(reader.doc.FolderCount(), expectedFolders);
       EXPECT_EQ(reader.doc.m_folders[1].name, "Added");
     }
     m_ui.saveChoices.clear();

@@ -2,11 +2,15 @@
 // typical session: open, insert, rename, delete, save, reopen, extract.
 #include <filesystem>
 
+#include <wx/textctrl.h>
+
+#include "transfer/transfer_messages.h"
 #include "ui/command_ids.h"
 #include "ui/editor_fixture.h"
 #include "ui/edit_messages.h"
-#include "ui/tree_item_ids.h"
+#include "ui/problems_dlg.h"
 #include "ui/wx_text.h"
+#include "platform/text_format.h"
 
 namespace quarry::test {
 namespace {
@@ -36,7 +40,7 @@ class TransferCommandsTest : public EditorTest {
   }
   TransferSettings& Settings() { return App().Settings(); }
   void SelectFolderNamed(const std::string& name) {
-    for (int f = 0; f < Doc().m_folderCount; ++f) {
+    for (int f = 0; f < Doc().FolderCount(); ++f) {
       if (Doc().m_folders[f].name == name) return SelectFolder(f);
     }
     ADD_FAILURE() << "no folder " << name;
@@ -75,12 +79,12 @@ TEST_F(TransferCommandsTest, FilesInsertedWithNoFolderSelectedCanBeDeletedFromTh
   StartOn(SmallTree());
   const std::string one = Disk("one.wav", "1");
   // Nothing selected yet, as at the start: the control has selected its hidden root.
-  ASSERT_EQ(Tree().GetSelectedHandle(), 0u);
+  ASSERT_EQ(Tree().GetSelectedFolder(), -1);
   Frame().SetActivePane(1);
   m_ui.openChoices = {std::vector<std::string>{one}};
   Run(cmd::kInsert);
   ASSERT_EQ(FileNames(0), Names{one});
-  EXPECT_EQ(Tree().GetSelectedHandle(), Doc().m_folders[0].treeItem);
+  EXPECT_EQ(Tree().GetSelectedFolder(), 0);
 
   SelectRows({0});
   Run(cmd::kDelete);
@@ -104,6 +108,27 @@ TEST_F(TransferCommandsTest, CancelledPickersInsertNothing) {
   }
 }
 
+TEST_F(TransferCommandsTest, ProblemsOfOneInsertAreShownTogether) {
+  StartOn(SmallTree());
+  const std::string good = Disk("good.dat", "good");
+  const Names missing{m_home / "gone1.dat", m_home / "gone2.dat", m_home / "gone3.dat"};
+  SelectFolder(2);
+  Frame().SetActivePane(1);
+  m_ui.openChoices = {std::vector<std::string>{missing[0], good, missing[1], missing[2]}};
+  Run(cmd::kInsert);
+  // One list of the three, not three boxes; the readable file went in.
+  EXPECT_EQ(m_ui.problemLists, 1);
+  Names expected;
+  for (const std::string& path : missing) expected.push_back(Format(msg::kNotAFile, path.c_str()));
+  EXPECT_EQ(m_ui.Texts(), expected);
+  EXPECT_EQ(ListRows(1), (std::vector<Names>{{"good.dat"}}));
+
+  // The editor's list dialog holds every problem.
+  CProblemsDlg dialog(&Frame(), expected, false);
+  const std::string text = FromWx(dialog.Text()->GetValue());
+  for (const std::string& problem : expected) EXPECT_NE(text.find(problem), std::string::npos) << problem;
+}
+
 TEST_F(TransferCommandsTest, InsertWithTheTreeActiveAddsADiskFolderAndSelectsIt) {
   StartOn(SmallTree());
   Disk("Pack/top.dat", "top");
@@ -119,11 +144,11 @@ TEST_F(TransferCommandsTest, InsertWithTheTreeActiveAddsADiskFolderAndSelectsIt)
 
   EXPECT_EQ(m_ui.folderTitles, Names{msg::kSelectInsertFolder});
   EXPECT_EQ(m_ui.Texts(), (Names{"Include Any Existing SubFolders?", "Start in Selected Folder (YES) or New Folder (NO)?"}));
-  ASSERT_EQ(Doc().m_folderCount, 5);
+  ASSERT_EQ(Doc().FolderCount(), 5);
   EXPECT_EQ(Doc().m_folders[3].name, "Pack");
   EXPECT_EQ(Doc().m_folders[4].name, "Inner");
   // The new folder is selected, and the list shows its files.
-  EXPECT_EQ(Tree().GetSelectedHandle(), Doc().m_folders[3].treeItem);
+  EXPECT_EQ(Tree().GetSelectedFolder(), 3);
   EXPECT_EQ(ListRows(1), (std::vector<Names>{{"top.dat"}}));
   EXPECT_EQ(FileNames(4), Names{m_home / "Pack/Inner/deep.dat"});
   EXPECT_EQ(Doc().GetTitle(), "game.rez *");

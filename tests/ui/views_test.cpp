@@ -6,7 +6,6 @@
 
 #include "ui/command_ids.h"
 #include "ui/editor_fixture.h"
-#include "ui/tree_item_ids.h"
 #include "ui/wx_text.h"
 
 namespace quarry::test {
@@ -36,25 +35,25 @@ TEST_F(ViewsTest, TreeShowsFoldersSortedUnderTheExpandedTopFolder) {
   ASSERT_TRUE(Start({WriteArchive("game.rez", UnsortedTree())}));
   const Outline expected{"game.rez+", "  alpha", "  Beta", "    sub", "      deep", "  Zeta", "    A", "    b"};
   EXPECT_EQ(TreeOutline(), expected);
-  // Every folder entry holds the handle of the item that shows it.
-  for (int i = 0; i < Doc().m_folderCount; ++i) {
-    const wxTreeItemId item = ToTreeItemId(Doc().m_folders[i].treeItem);
+  // Every folder has the item that shows it.
+  for (int i = 0; i < Doc().FolderCount(); ++i) {
+    const wxTreeItemId item = Tree().ItemOfFolder(i);
     ASSERT_TRUE(item.IsOk()) << i;
     EXPECT_EQ(FromWx(Tree().GetItemText(item)), Doc().m_folders[i].name);
     EXPECT_EQ(Tree().GetItemImage(item), 0);
     EXPECT_EQ(Tree().GetItemImage(item, wxTreeItemIcon_Selected), 1);
   }
 
-  // A second rebuild gives the same tree, and the table holds its handles.
+  // A second rebuild gives the same tree, with an item for every folder.
   Doc().UpdateAllViews(nullptr);
   EXPECT_EQ(TreeOutline(), expected);
-  EXPECT_EQ(FromWx(Tree().GetItemText(ToTreeItemId(Doc().m_folders[3].treeItem))), Doc().m_folders[3].name);
+  EXPECT_EQ(FromWx(Tree().GetItemText(Tree().ItemOfFolder(3))), Doc().m_folders[3].name);
 }
 
 TEST_F(ViewsTest, EmptyFolderTableGivesAnEmptyTree) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(TreeOutline(), Outline{"Untitled"});
-  Doc().m_folderCount = 0;
+  ASSERT_TRUE(Doc().DeleteFolder(0).Succeeded());
   Doc().UpdateAllViews(nullptr);
   EXPECT_TRUE(TreeOutline().empty());
 }

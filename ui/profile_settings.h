@@ -1,5 +1,5 @@
 #pragma once
-#include "archive/transfer_settings.h"
+#include "transfer/transfer_settings.h"
 #include "platform/profile.h"
 
 // The profile values the editor keeps in section "Quarry", with their defaults.

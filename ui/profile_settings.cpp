@@ -1,4 +1,4 @@
-#include "app/profile_settings.h"
+#include "ui/profile_settings.h"
 
 namespace quarry {
 

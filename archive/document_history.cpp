@@ -1,0 +1,81 @@
+// Undo and Redo: the steps of the history taken back and made again.
+#include <utility>
+
+#include "archive/quarry_doc.h"
+
+namespace quarry {
+
+void CQuarryDoc::Apply(TableChange& change, bool forward) {
+  switch (change.kind) {
+    case TableChange::kInsertFolders:
+    case TableChange::kEraseFolders:
+      if (forward == (change.kind == TableChange::kInsertFolders)) {
+        InsertFolderSlots(change.indexes, change.folders);
+      } else {
+        change.folders = EraseFolderSlots(change.indexes);
+      }
+      break;
+    case TableChange::kInsertFiles:
+    case TableChange::kEraseFiles:
+      if (forward == (change.kind == TableChange::kInsertFiles)) {
+        InsertFileSlots(change.indexes, change.files);
+      } else {
+        change.files = EraseFileSlots(change.indexes);
+      }
+      break;
+    // A replacement swaps the entry in the table with the one kept, either way.
+    case TableChange::kReplaceFolder: std::swap(m_folders[change.indexes.front()], change.folders.front()); break;
+    case TableChange::kReplaceFile: std::swap(m_files[change.indexes.front()], change.files.front()); break;
+  }
+}
+
+void CQuarryDoc::Make(EditStep& step, TableChange change) {
+  Apply(change, true);
+  step.changes.push_back(std::move(change));
+}
+
+void CQuarryDoc::Commit(EditStep step) {
+  m_history.Push(std::move(step));
+  MarkModified();
+}
+
+void CQuarryDoc::ClearHistory() { m_history.Clear(); }
+
+void CQuarryDoc::ShowHistoryState() {
+  if (!m_history.AtSavedState()) {
+    MarkModified();
+    return;
+  }
+  SetTitle(RootFolderName());
+  SetModifiedFlag(false);
+}
+
+int CQuarryDoc::Undo() {
+  if (!CanUndo()) return -1;
+  EditStep& step = m_history.StepToUndo();
+  for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change) Apply(*change, false);
+  ShowHistoryState();
+  UpdateAllViews(nullptr);
+  return step.folderBefore;
+}
+
+int CQuarryDoc::Redo() {
+  if (!CanRedo()) return -1;
+  EditStep& step = m_history.StepToRedo();
+  for (TableChange& change : step.changes) Apply(change, true);
+  ShowHistoryState();
+  UpdateAllViews(nullptr);
+  return step.folderAfter;
+}
+
+void CQuarryDoc::UndoAllChanges() {
+  // Step by step, so that every step can still be made again.
+  while (CanUndo()) {
+    EditStep& step = m_history.StepToUndo();
+    for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change) Apply(*change, false);
+  }
+  ShowHistoryState();
+  UpdateAllViews(nullptr);
+}
+
+}  // namespace quarry

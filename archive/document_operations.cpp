@@ -1,0 +1,343 @@
+// The operations: every change to the tables, each one step of the history.
+#include <algorithm>
+#include <limits>
+
+#include "archive/name_rules.h"
+#include "archive/quarry_doc.h"
+#include "platform/clock.h"
+#include "platform/text_format.h"
+
+namespace quarry {
+
+namespace {
+
+constexpr const char* kNoSuchFolder = "There is no such folder in the archive.";
+constexpr const char* kNoSuchFile = "There is no such file in the archive.";
+constexpr int32_t kFirstId = 10000000;
+
+int32_t NextId(int32_t largest) {
+  // The largest ID has no successor; such a folder starts again at the first.
+  if (largest <= 0 || largest == std::numeric_limits<int32_t>::max()) return kFirstId;
+  return largest + 1;
+}
+
+std::string CountedName(const char* verb, size_t count) {
+  return count == 1 ? Format("%s File", verb) : Format("%s %zu Files", verb, count);
+}
+
+std::vector<int> Range(int first, size_t count) {
+  std::vector<int> indexes(count);
+  for (size_t i = 0; i < count; ++i) indexes[i] = first + static_cast<int>(i);
+  return indexes;
+}
+
+FolderEntry NewFolderEntry(const std::string& name, int parent) {
+  FolderEntry folder;
+  folder.name = name;
+  folder.parent = parent;
+  folder.time = CurrentTime();
+  return folder;
+}
+
+// Pending entries that a record can hold, with their folder and IDs; the
+// others become problems.
+std::vector<FileEntry> AcceptFiles(std::vector<FileEntry> entries, int folder, int32_t largestId, Outcome& outcome) {
+  std::vector<FileEntry> accepted;
+  accepted.reserve(entries.size());
+  for (FileEntry& entry : entries) {
+    if (std::string problem = ImportNameProblem(entry.name); !problem.empty()) {
+      outcome.AddProblem(std::move(problem));
+      continue;
+    }
+    entry.folder = folder;
+    entry.offset = 0;
+    entry.id = largestId = NextId(largestId);
+    accepted.push_back(std::move(entry));
+  }
+  return accepted;
+}
+
+// The new folders of a tree in table order: each folder, then its
+// sub-folders last met first, as inserting them one by one right after
+// their parent gives.
+void LayOutFolders(const NewFolderTree& node, int parent, int& next, std::vector<FolderEntry>& folders,
+                   std::vector<std::pair<const NewFolderTree*, int>>& placed) {
+  const int index = next++;
+  folders.push_back(NewFolderEntry(node.name, parent));
+  placed.push_back({&node, index});
+  for (auto child = node.folders.rbegin(); child != node.folders.rend(); ++child) {
+    LayOutFolders(*child, index, next, folders, placed);
+  }
+}
+
+}  // namespace
+
+void CQuarryDoc::RecreateTopFolder(EditStep& step) {
+  Make(step, {TableChange::kInsertFolders, {0}, {RootFolderEntry(RootFolderName())}, {}});
+  if (IFolderTreeView* tree = FolderTree()) tree->OnFoldersInserted(0, 1);
+}
+
+Outcome CQuarryDoc::InsertFolder(const std::string& name, int parent) {
+  const bool noTop = FolderCount() == 0;
+  if (noTop) parent = 0;
+  if (!noTop && (parent < 0 || parent >= FolderCount())) return Outcome::Refused(kNoSuchFolder);
+  if (std::string problem = FolderNameProblem(*this, parent, name, -1); !problem.empty()) {
+    return Outcome::Refused(std::move(problem));
+  }
+  EditStep step{"Insert Folder"};
+  if (noTop) RecreateTopFolder(step);
+  // A new folder goes directly after its parent.
+  const int index = parent + 1;
+  Make(step, {TableChange::kInsertFolders, {index}, {NewFolderEntry(name, parent)}, {}});
+  if (IFolderTreeView* tree = FolderTree()) tree->OnFoldersInserted(index, 1);
+  step.folderBefore = parent;
+  step.folderAfter = index;
+  Commit(std::move(step));
+  Outcome outcome;
+  outcome.index = index;
+  return outcome;
+}
+
+Outcome CQuarryDoc::InsertFiles(std::vector<FileEntry> entries, int folder) {
+  const bool noTop = FolderCount() == 0;
+  if (noTop || folder < 0 || folder >= FolderCount()) folder = 0;
+  Outcome outcome;
+  std::vector<FileEntry> accepted = AcceptFiles(std::move(entries), folder, noTop ? 0 : LargestId(folder), outcome);
+  const bool changed = !accepted.empty();
+  if (changed) {
+    EditStep step{CountedName("Insert", accepted.size())};
+    if (noTop) RecreateTopFolder(step);
+    Make(step, {TableChange::kInsertFiles, Range(FileCount(), accepted.size()), {}, std::move(accepted)});
+    step.folderBefore = step.folderAfter = folder;
+    Commit(std::move(step));
+  }
+  if (IFileListView* list = FileList(); list && folder < FolderCount()) list->ShowFolderFiles(folder);
+  outcome.RefuseIfNothingChanged(changed);
+  return outcome;
+}
+
+Outcome CQuarryDoc::InsertFolderTree(NewFolderTree tree, int parent, bool intoParent) {
+  const bool noTop = FolderCount() == 0;
+  if (noTop || parent < 0 || parent >= FolderCount()) parent = 0;
+
+  // The new folders take the slots right after the parent.
+  std::vector<FolderEntry> folders;
+  std::vector<std::pair<const NewFolderTree*, int>> placed;
+  int next = parent + 1;
+  if (intoParent) {
+    placed.push_back({&tree, parent});
+    for (auto child = tree.folders.rbegin(); child != tree.folders.rend(); ++child) {
+      LayOutFolders(*child, parent, next, folders, placed);
+    }
+  } else {
+    LayOutFolders(tree, parent, next, folders, placed);
+  }
+
+  // Files go in after the existing ones: each folder's files after those of
+  // its sub-folders, as met.
+  std::sort(placed.begin(), placed.end());
+  const auto indexOf = [&placed](const NewFolderTree* node) {
+    return std::lower_bound(placed.begin(), placed.end(), std::make_pair(node, 0))->second;
+  };
+  Outcome outcome;
+  std::vector<FileEntry> files;
+  const auto addFiles = [&](const auto& self, const NewFolderTree& node) -> void {
+    for (const NewFolderTree& child : node.folders) self(self, child);
+    const int folder = indexOf(&node);
+    const bool existing = intoParent && &node == &tree && !noTop;
+    for (FileEntry& entry : AcceptFiles(node.files, folder, existing ? LargestId(folder) : 0, outcome)) {
+      files.push_back(std::move(entry));
+    }
+  };
+  addFiles(addFiles, tree);
+
+  const size_t newFolders = folders.size();
+  const bool changed = newFolders > 0 || !files.empty();
+  if (!changed) {
+    outcome.RefuseIfNothingChanged(false);
+    return outcome;
+  }
+  EditStep step{intoParent ? CountedName("Insert", files.size()) : std::string("Insert Folder")};
+  if (noTop) RecreateTopFolder(step);
+  Make(step, {TableChange::kInsertFolders, Range(parent + 1, newFolders), std::move(folders), {}});
+  Make(step, {TableChange::kInsertFiles, Range(FileCount(), files.size()), {}, std::move(files)});
+  if (IFolderTreeView* view = FolderTree(); view && newFolders > 0) {
+    view->OnFoldersInserted(parent + 1, static_cast<int>(newFolders));
+  }
+  const int shown = intoParent ? parent : parent + 1;
+  if (IFileListView* list = FileList()) list->ShowFolderFiles(shown);
+  step.folderBefore = parent;
+  step.folderAfter = shown;
+  Commit(std::move(step));
+  outcome.index = newFolders > 0 ? parent + 1 : -1;
+  return outcome;
+}
+
+Outcome CQuarryDoc::DeleteFiles(std::vector<int> files) {
+  std::sort(files.begin(), files.end());
+  files.erase(std::unique(files.begin(), files.end()), files.end());
+  files.erase(std::remove_if(files.begin(), files.end(), [this](int i) { return i < 0 || i >= FileCount(); }),
+              files.end());
+  if (files.empty()) return Outcome{};
+  EditStep step{CountedName("Delete", files.size())};
+  step.folderBefore = step.folderAfter = m_files[files.front()].folder;
+  Make(step, {TableChange::kEraseFiles, std::move(files), {}, {}});
+  Commit(std::move(step));
+  return Outcome{};
+}
+
+Outcome CQuarryDoc::DeleteFolder(int folder) {
+  if (folder < 0 || folder >= FolderCount()) return Outcome::Refused(kNoSuchFolder);
+  std::vector<int> folders = FolderTreeIndexes(folder);
+  std::vector<bool> inTree(m_folders.size(), false);
+  for (int f : folders) inTree[f] = true;
+  std::vector<int> files;
+  for (int i = 0; i < FileCount(); ++i) {
+    const int32_t holder = m_files[i].folder;
+    if (holder >= 0 && holder < FolderCount() && inTree[holder]) files.push_back(i);
+  }
+  EditStep step{"Delete Folder"};
+  step.folderBefore = folder;
+  step.folderAfter = m_folders[folder].parent;
+  // Files first: while they are out, no file names a folder that is gone.
+  Make(step, {TableChange::kEraseFiles, std::move(files), {}, {}});
+  Make(step, {TableChange::kEraseFolders, folders, {}, {}});
+  if (IFolderTreeView* tree = FolderTree()) tree->OnFoldersRemoved(folders);
+  Commit(std::move(step));
+  return Outcome{};
+}
+
+Outcome CQuarryDoc::RenameFile(int file, const std::string& name) {
+  if (file < 0 || file >= FileCount()) return Outcome::Refused(kNoSuchFile);
+  const FileEntry& old = m_files[file];
+  if (name == old.DisplayName()) return Outcome{};
+  if (std::string problem = FileNameProblem(*this, old.folder, name, file); !problem.empty()) {
+    return Outcome::Refused(std::move(problem));
+  }
+  // The name alone changes: the type stays, and a pending entry keeps its disk file.
+  FileEntry renamed = old;
+  renamed.name = name;
+  EditStep step{"Rename"};
+  step.folderBefore = step.folderAfter = old.folder;
+  Make(step, {TableChange::kReplaceFile, {file}, {}, {std::move(renamed)}});
+  Commit(std::move(step));
+  return Outcome{};
+}
+
+Outcome CQuarryDoc::RenameFolder(int folder, const std::string& name) {
+  if (folder < 0 || folder >= FolderCount()) return Outcome::Refused(kNoSuchFolder);
+  const FolderEntry& old = m_folders[folder];
+  if (name == old.name) return Outcome{};
+  if (std::string problem = FolderNameProblem(*this, old.parent, name, folder); !problem.empty()) {
+    return Outcome::Refused(std::move(problem));
+  }
+  FolderEntry renamed = old;
+  renamed.name = name;
+  EditStep step{"Rename"};
+  step.folderBefore = step.folderAfter = folder;
+  Make(step, {TableChange::kReplaceFolder, {folder}, {std::move(renamed)}, {}});
+  if (IFolderTreeView* tree = FolderTree()) tree->OnFolderRenamed(folder);
+  Commit(std::move(step));
+  return Outcome{};
+}
+
+Outcome CQuarryDoc::ReplaceFileContents(int file, const FileEntry& replacement) {
+  if (file < 0 || file >= FileCount()) return Outcome::Refused(kNoSuchFile);
+  FileEntry replaced = m_files[file];
+  replaced.size = replacement.size;
+  replaced.time = replacement.time;
+  replaced.offset = 0;
+  replaced.diskPath = replacement.diskPath;
+  EditStep step{"Replace File"};
+  step.folderBefore = step.folderAfter = replaced.folder;
+  Make(step, {TableChange::kReplaceFile, {file}, {}, {std::move(replaced)}});
+  Commit(std::move(step));
+  return Outcome{};
+}
+
+Outcome CQuarryDoc::MoveFiles(std::vector<int> files, int folder) {
+  if (folder < 0 || folder >= FolderCount()) return Outcome::Refused(kNoSuchFolder);
+  std::sort(files.begin(), files.end());
+  files.erase(std::unique(files.begin(), files.end()), files.end());
+  Outcome outcome;
+  std::vector<std::string> taken;
+  for (int i = 0; i < FileCount(); ++i) {
+    if (m_files[i].folder == folder) taken.push_back(m_files[i].DisplayName());
+  }
+  EditStep step;
+  size_t moved = 0;
+  for (int i : files) {
+    if (i < 0 || i >= FileCount() || m_files[i].folder == folder) continue;
+    const std::string name = m_files[i].DisplayName();
+    if (std::find(taken.begin(), taken.end(), name) != taken.end()) {
+      outcome.AddProblem(Format("Cannot move '%s' into '%s': that folder holds a file of that name.", name.c_str(),
+                                m_folders[folder].name.c_str()));
+      continue;
+    }
+    if (moved == 0) step.folderBefore = m_files[i].folder;
+    taken.push_back(name);
+    FileEntry entry = m_files[i];
+    entry.folder = folder;
+    Make(step, {TableChange::kReplaceFile, {i}, {}, {std::move(entry)}});
+    ++moved;
+  }
+  outcome.RefuseIfNothingChanged(moved > 0);
+  if (moved == 0) return outcome;
+  step.name = CountedName("Move", moved);
+  step.folderAfter = folder;
+  Commit(std::move(step));
+  return outcome;
+}
+
+Outcome CQuarryDoc::MoveFolder(int folder, int parent) {
+  if (folder < 0 || folder >= FolderCount() || parent < 0 || parent >= FolderCount()) {
+    return Outcome::Refused(kNoSuchFolder);
+  }
+  if (folder == 0) return Outcome::Refused("The top folder cannot be moved.");
+  const std::vector<int> tree = FolderTreeIndexes(folder);
+  if (std::binary_search(tree.begin(), tree.end(), parent)) {
+    return Outcome::Refused("A folder cannot be moved into itself or into a folder below it.");
+  }
+  if (m_folders[folder].parent == parent) return Outcome{};
+  const std::string& name = m_folders[folder].name;
+  if (FindChildFolder(parent, name) >= 0) {
+    return Outcome::Refused(Format("Cannot move '%s' into '%s': that folder holds a folder of that name.",
+                                   name.c_str(), m_folders[parent].name.c_str()));
+  }
+
+  // The tree leaves its slots and comes back as one block right after its new
+  // parent, in the same order; its files keep their places in the file table.
+  std::vector<int> blockOf(m_folders.size(), -1);
+  for (size_t k = 0; k < tree.size(); ++k) blockOf[tree[k]] = static_cast<int>(k);
+  std::vector<int> files;
+  for (int i = 0; i < FileCount(); ++i) {
+    const int32_t holder = m_files[i].folder;
+    if (holder >= 0 && holder < FolderCount() && blockOf[holder] >= 0) files.push_back(i);
+  }
+  const int newParent = parent - static_cast<int>(std::lower_bound(tree.begin(), tree.end(), parent) - tree.begin());
+  const int first = newParent + 1;
+
+  EditStep step{"Move Folder"};
+  step.folderBefore = m_folders[folder].parent;
+  step.folderAfter = first;
+  Make(step, {TableChange::kEraseFiles, files, {}, {}});
+  std::vector<FileEntry> movedFiles = step.changes.back().files;
+  Make(step, {TableChange::kEraseFolders, tree, {}, {}});
+  std::vector<FolderEntry> block = step.changes.back().folders;
+  for (size_t k = 0; k < block.size(); ++k) {
+    block[k].parent = k == 0 ? newParent : first + blockOf[block[k].parent];
+  }
+  for (FileEntry& file : movedFiles) file.folder = first + blockOf[file.folder];
+  Make(step, {TableChange::kInsertFolders, Range(first, block.size()), std::move(block), {}});
+  Make(step, {TableChange::kInsertFiles, std::move(files), {}, std::move(movedFiles)});
+  if (IFolderTreeView* view = FolderTree()) {
+    view->OnFoldersRemoved(tree);
+    view->OnFoldersInserted(first, static_cast<int>(tree.size()));
+  }
+  Commit(std::move(step));
+  Outcome outcome;
+  outcome.index = first;
+  return outcome;
+}
+
+}  // namespace quarry

@@ -1,0 +1,65 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "archive/table_entries.h"
+
+namespace quarry {
+
+// One change to one table, with what it takes to make it or take it back.
+// Entries are kept here only while they are not in the table: an insert's
+// entries move into the table when it is made and back out when it is
+// taken back, so the history costs what the steps changed.
+struct TableChange {
+  enum Kind { kInsertFolders, kEraseFolders, kInsertFiles, kEraseFiles, kReplaceFolder, kReplaceFile };
+  Kind kind = kInsertFiles;
+  // Ascending slot indexes, as they are while the entries are in the table.
+  std::vector<int> indexes;
+  // The entries out of the table; for a replacement the one not in it.
+  std::vector<FolderEntry> folders;
+  std::vector<FileEntry> files;
+};
+
+// One operation as the user sees it: "Rename", "Insert 12 Files".
+struct EditStep {
+  explicit EditStep(std::string stepName = std::string()) : name(std::move(stepName)) {}
+
+  std::string name;
+  std::vector<TableChange> changes;
+  // The folder to show once the step is made, and once it is taken back; -1 for none.
+  int folderAfter = -1;
+  int folderBefore = -1;
+};
+
+// The steps since the document was new, loaded or saved: those before the
+// position can be taken back, those after it made again.
+class CEditHistory {
+ public:
+  // Empties the history; the saved state is where it starts.
+  void Clear();
+  // A new step drops the steps that could have been made again.
+  void Push(EditStep step);
+
+  bool CanUndo() const { return m_position > 0; }
+  bool CanRedo() const { return m_position < m_steps.size(); }
+  const std::string& UndoName() const;
+  const std::string& RedoName() const;
+  // The step to take back or to make again; moves the position past it.
+  EditStep& StepToUndo();
+  EditStep& StepToRedo();
+
+  // Every step taken back at once.
+  void RewindAll() { m_position = 0; }
+  // True when the steps made are exactly those of the saved state.
+  bool AtSavedState() const { return m_savedReachable && m_position == 0; }
+  // The saved state differs from every state the history reaches (a save
+  // that left an entry out).
+  void ForgetSavedState() { m_savedReachable = false; }
+
+ private:
+  std::vector<EditStep> m_steps;
+  size_t m_position = 0;
+  bool m_savedReachable = true;
+};
+
+}  // namespace quarry

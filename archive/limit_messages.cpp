@@ -1,0 +1,51 @@
+#include "archive/limit_messages.h"
+
+#include "archive/archive_limits.h"
+#include "platform/text_format.h"
+
+namespace quarry::msg {
+
+namespace {
+const unsigned kName = static_cast<unsigned>(kMaxNameLength);
+const unsigned kType = static_cast<unsigned>(kTypeFieldSize);
+const unsigned long long kEnd = kLargestArchiveEnd;
+}  // namespace
+
+std::string ImportNameTooLong(const std::string& path) {
+  return Format("Cannot add '%s': its name is longer than %u bytes.\nSkipping!", path.c_str(), kName);
+}
+
+std::string ImportTypeTooLong(const std::string& path, const std::string& type) {
+  return Format("Cannot add '%s': its type code '%s' is longer than %u bytes.\nSkipping!", path.c_str(), type.c_str(),
+                kType);
+}
+
+std::string ImportFileTooLarge(const std::string& path) {
+  return Format("Cannot add '%s': an archive entry holds at most %llu bytes.\nSkipping!", path.c_str(), kEnd);
+}
+
+std::string NameLengthRule() { return Format("a name in an archive holds at most %u bytes", kName); }
+
+std::string SaveFileNameTooLong(const std::string& name) {
+  return Format("Cannot save '%s': its name is longer than %u bytes. The archive was not saved.", name.c_str(), kName);
+}
+
+std::string SaveFolderNameTooLong(const std::string& name) {
+  return Format("Cannot save the folder '%s': its name is longer than %u bytes. The archive was not saved.",
+                name.c_str(), kName);
+}
+
+std::string SaveTypeTooLong(const std::string& name, const std::string& type) {
+  return Format("Cannot save '%s': its type code '%s' is longer than %u bytes. The archive was not saved.",
+                name.c_str(), type.c_str(), kType);
+}
+
+std::string ArchiveTooLarge() {
+  return Format("Cannot save: the archive would be larger than %llu GiB, which a REZ file cannot hold. "
+                "The archive was not saved.",
+                (kEnd + 1) >> 30);
+}
+
+std::string DamagedNameTooLong() { return Format("a name is longer than %u bytes", kName); }
+
+}  // namespace quarry::msg

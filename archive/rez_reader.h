@@ -1,0 +1,42 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/archive_header.h"
+#include "archive/table_entries.h"
+#include "platform/file.h"
+
+namespace quarry {
+
+class DirectorySource;
+
+// What a load read: the tables and the header of one archive file.
+struct LoadedArchive {
+  std::vector<FolderEntry> folders;
+  std::vector<FileEntry> files;
+  ArchiveHeader header;
+};
+
+// Reads the REZ layout: the banner, the header, and the directory blocks
+// from the root block down, folders depth first and files in record order,
+// into fresh tables. Every position and size is checked against the file.
+class CRezReader {
+ public:
+  explicit CRezReader(CFile& file) : m_file(file) {}
+
+  // Nothing when the file does not begin with the banner. Throws
+  // DamagedArchive, saying what is wrong, for a directory that does not hold
+  // together, and CFileException when reading fails.
+  std::optional<LoadedArchive> Read(const std::string& rootName);
+
+ private:
+  void ReadBlock(DirectorySource& source, uint32_t position, uint32_t size);
+
+  CFile& m_file;
+  LoadedArchive m_loaded;
+  // The blocks being read, outermost first: a block inside itself is a cycle.
+  std::vector<uint32_t> m_openBlocks;
+};
+
+}  // namespace quarry

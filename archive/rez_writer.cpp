@@ -1,0 +1,154 @@
+#include "archive/rez_writer.h"
+
+#include <algorithm>
+
+#include "archive/archive_limits.h"
+#include "archive/directory_records.h"
+#include "archive/document_messages.h"
+#include "archive/limit_messages.h"
+#include "archive/quarry_doc.h"
+#include "archive/rez_banner.h"
+#include "platform/text_format.h"
+
+namespace quarry {
+
+std::string CRezWriter::StoreProblem() const {
+  for (int d = 1; d < m_doc.FolderCount(); ++d) {
+    const std::string& name = m_doc.m_folders[d].name;
+    if (name.size() > kMaxNameLength) return msg::SaveFolderNameTooLong(name);
+  }
+  uint64_t contentsEnd = kContentsStart;
+  for (const FileEntry& entry : m_doc.m_files) {
+    const std::string name = entry.DisplayName();
+    // The record holds the name up to its last dot; the type has a field of its own.
+    if (StoredName(name, entry.type).size() > kMaxNameLength) return msg::SaveFileNameTooLong(name);
+    if (entry.type.size() > kTypeFieldSize) return msg::SaveTypeTooLong(name, entry.type);
+    contentsEnd += entry.size;
+  }
+  if (contentsEnd > kLargestArchiveEnd) return msg::ArchiveTooLarge();
+  return std::string();
+}
+
+Outcome CRezWriter::Write(CFile& out, StoreResult& result) {
+  if (std::string problem = StoreProblem(); !problem.empty()) return Outcome::Refused(std::move(problem));
+  result = StoreResult{};
+  result.header = m_doc.m_header;
+  result.offsets.assign(m_doc.m_files.size(), 0);
+  for (const FolderEntry& folder : m_doc.m_folders) {
+    result.dirPos.push_back(folder.dirPos);
+    result.dirSize.push_back(folder.dirSize);
+  }
+
+  out.Write(RezBanner().data(), kBannerSize);
+  const auto placeholder = EncodeHeader(m_doc.m_header);
+  out.Write(placeholder.data(), placeholder.size());
+  Outcome outcome = WriteContents(out, result);
+  if (!outcome.Succeeded()) return outcome;
+  outcome.Absorb(WriteDirectories(out, result));
+  if (!outcome.Succeeded()) return outcome;
+  // An empty folder table leaves the root's size 0.
+  result.header.rootDirSize = result.dirSize.empty() ? 0 : result.dirSize[0];
+  out.Seek(kHeaderPosition, CFile::SeekFrom::begin);
+  const auto header = EncodeHeader(result.header);
+  out.Write(header.data(), header.size());
+  out.Flush();
+  return outcome;
+}
+
+Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
+  Outcome outcome;
+  const std::string& archivePath = m_doc.m_archivePath;
+  // Not reported yet: only an entry whose contents are in the archive needs it.
+  CFile archive;
+  const bool archiveOpen = !archivePath.empty() && archive.Open(archivePath, CFile::modeRead);
+  uint64_t pos = kContentsStart;
+  bool wroteOverShortCopy = false;
+
+  for (size_t i = 0; i < m_doc.m_files.size(); ++i) {
+    const FileEntry& entry = m_doc.m_files[i];
+    m_ui.StepProgress(entry.DisplayName());
+    if (!entry.IsPending()) {
+      if (!archiveOpen) return Outcome::Refused(Format(msg::kErrorOpeningArchive, archivePath.c_str()));
+      if (out.CopyFrom(archive, entry.offset, entry.size) != entry.size) {
+        return Outcome::Refused(Format(msg::kArchiveChanged, archivePath.c_str()));
+      }
+    } else {
+      CFile disk;
+      if (!disk.Open(entry.diskPath, CFile::modeRead)) {
+        outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str()));
+        result.leftOutPending = true;
+        continue;
+      }
+      const uint64_t copied = out.CopyFrom(disk, 0, entry.size);
+      disk.Close();
+      if (copied != entry.size) {
+        // The disk file shrank since it was inserted: its bytes are not kept.
+        outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str()));
+        result.leftOutPending = true;
+        if (copied > 0) {
+          out.Seek(static_cast<int64_t>(pos), CFile::SeekFrom::begin);
+          wroteOverShortCopy = true;
+        }
+        continue;
+      }
+    }
+    result.offsets[i] = static_cast<uint32_t>(pos);
+    pos += entry.size;
+  }
+
+  out.Flush();
+  if (wroteOverShortCopy) out.SetLength(pos);
+  result.header.dataEnd = static_cast<uint32_t>(pos);
+  if (archiveOpen) archive.Close();
+  return outcome;
+}
+
+Outcome CRezWriter::WriteDirectories(CFile& out, StoreResult& result) {
+  const int folderCount = m_doc.FolderCount();
+  ArchiveHeader& header = result.header;
+  header.maxFolderNameLen = 0;
+  header.maxFileNameLen = 0;
+
+  // Each folder's sub-folders in table order and its files last first, as
+  // the records have always been written; one pass over each table.
+  std::vector<std::vector<int>> subFolders(folderCount);
+  std::vector<std::vector<int>> files(folderCount);
+  for (int j = 1; j < folderCount; ++j) {
+    const int32_t parent = m_doc.m_folders[j].parent;
+    if (parent >= 0 && parent < j) subFolders[parent].push_back(j);
+  }
+  for (int i = m_doc.FileCount() - 1; i >= 0; --i) {
+    const int32_t folder = m_doc.m_files[i].folder;
+    if (folder >= 0 && folder < folderCount && result.offsets[i] != 0) files[folder].push_back(i);
+  }
+
+  std::vector<uint8_t> image;
+  const uint64_t base = header.dataEnd;
+  // Children before parents: a folder record needs its block's final position and size.
+  for (int d = folderCount - 1; d >= 0; --d) {
+    const size_t start = image.size();
+    result.dirPos[d] = static_cast<uint32_t>(base + start);
+    if (d == 0) header.rootDirPos = result.dirPos[d];
+    for (int j : subFolders[d]) {
+      const FolderEntry& folder = m_doc.m_folders[j];
+      AppendFolderRecord(image, {result.dirPos[j], result.dirSize[j], folder.time, folder.name});
+      header.maxFolderNameLen = std::max(header.maxFolderNameLen, static_cast<uint32_t>(folder.name.size()));
+    }
+    for (int i : files[d]) {
+      const FileEntry& entry = m_doc.m_files[i];
+      const std::string name = entry.DisplayName();
+      AppendFileRecord(image,
+                       {result.offsets[i], entry.size, entry.time, entry.id, entry.type, StoredName(name, entry.type)});
+      header.maxFileNameLen = std::max(header.maxFileNameLen, static_cast<uint32_t>(name.size()));
+    }
+    result.dirSize[d] = static_cast<uint32_t>(image.size() - start);
+    if (d != 0) image.resize(image.size() + result.dirSize[d], 0);
+    if (base + image.size() > kLargestArchiveEnd) return Outcome::Refused(msg::ArchiveTooLarge());
+  }
+
+  out.Write(image.data(), image.size());
+  out.Flush();
+  return Outcome{};
+}
+
+}  // namespace quarry

@@ -1,0 +1,176 @@
+// Moving files and folder trees to another folder, and new contents for a
+// file: each one step that keeps IDs and contents.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "archive/store_fixture.h"
+#include "support/test_support.h"
+
+namespace quarry::test {
+namespace {
+
+using Paths = std::vector<std::string>;
+
+std::string FolderPath(const CQuarryDoc& doc, int folder) {
+  std::string path;
+  for (int f = folder; f > 0; f = doc.m_folders[f].parent) path = "/" + doc.m_folders[f].name + path;
+  return path;
+}
+
+// Every folder and file by its path with its ID, sorted: what a move must keep.
+Paths Listing(const CQuarryDoc& doc) {
+  Paths listing;
+  for (int f = 1; f < doc.FolderCount(); ++f) listing.push_back(FolderPath(doc, f) + "/");
+  for (const FileEntry& file : doc.m_files) {
+    listing.push_back(FolderPath(doc, file.folder) + "/" + file.DisplayName() + " #" + std::to_string(file.id));
+  }
+  std::sort(listing.begin(), listing.end());
+  return listing;
+}
+
+// Every folder after its parent, every file in a folder that exists.
+void ExpectWellFormed(const CQuarryDoc& doc) {
+  for (int f = 1; f < doc.FolderCount(); ++f) EXPECT_LT(doc.m_folders[f].parent, f) << f;
+  for (const FileEntry& file : doc.m_files) {
+    EXPECT_GE(file.folder, 0);
+    EXPECT_LT(file.folder, doc.FolderCount());
+  }
+}
+
+class Moves : public ::testing::Test {
+ protected:
+  // 1 Art (2 Walls), 3 Sound, 4 Maps.
+  void SetUp() override {
+    TestFolder root;
+    root.folders = {
+        {"Art", 0, {{"Walls", 0, {}, {{"brick", "DTX", "BRICK", 0, 11}}}}, {{"sky", "DTX", "SKY", 0, 12}}},
+        {"Sound", 0, {}, {{"boom", "WAV", "BOOM", 0, 13}, {"sky", "DTX", "OTHER", 0, 14}}},
+        {"Maps", 0, {}, {}},
+    };
+    WriteFileBytes(dir / "moves.rez", BuildRez(root));
+    ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "moves.rez"));
+    ASSERT_EQ(FolderPath(f.doc, 2), "/Art/Walls");
+  }
+  int Folder(const std::string& path, const CQuarryDoc* doc = nullptr) const {
+    if (!doc) doc = &f.doc;
+    for (int i = 0; i < doc->FolderCount(); ++i) {
+      if (FolderPath(*doc, i) == path) return i;
+    }
+    return -1;
+  }
+  int FileIn(const std::string& folder, const std::string& name) const {
+    return f.doc.FindFile(Folder(folder), name);
+  }
+  TempDir dir;
+  DocFixture f;
+};
+
+TEST_F(Moves, AFolderTreeMovesWholeAndComesBackWithUndo) {
+  const TableState before = CaptureState(f.doc);
+  const Outcome outcome = f.doc.MoveFolder(Folder("/Art"), Folder("/Maps"));
+  ASSERT_EQ(outcome.kind, Outcome::kDone);
+  EXPECT_EQ(FolderPath(f.doc, outcome.index), "/Maps/Art");
+  EXPECT_EQ(Listing(f.doc), (Paths{"/Maps/", "/Maps/Art/", "/Maps/Art/Walls/", "/Maps/Art/Walls/brick.DTX #11",
+                                   "/Maps/Art/sky.DTX #12", "/Sound/", "/Sound/boom.WAV #13", "/Sound/sky.DTX #14"}));
+  ExpectWellFormed(f.doc);
+  EXPECT_EQ(f.doc.UndoName(), "Move Folder");
+  EXPECT_TRUE(f.doc.IsModified());
+  const TableState after = CaptureState(f.doc);
+
+  f.doc.Undo();
+  EXPECT_EQ(f.doc.m_folders, before.folders);
+  EXPECT_EQ(f.doc.m_files, before.files);
+  EXPECT_FALSE(f.doc.IsModified());
+  f.doc.Redo();
+  EXPECT_EQ(f.doc.m_folders, after.folders);
+  EXPECT_EQ(f.doc.m_files, after.files);
+
+  // Saved and loaded again, the moved tree holds the same contents.
+  ASSERT_TRUE(f.doc.SaveAs(dir / "moved.rez").Succeeded());
+  DocFixture reloaded;
+  ASSERT_TRUE(reloaded.doc.OpenDocumentFile(dir / "moved.rez"));
+  EXPECT_EQ(Listing(reloaded.doc), Listing(f.doc));
+}
+
+TEST_F(Moves, AFolderMovesUnderAFolderBeforeItInTheTable) {
+  ASSERT_EQ(f.doc.MoveFolder(Folder("/Sound"), Folder("/Art/Walls")).kind, Outcome::kDone);
+  EXPECT_EQ(Listing(f.doc), (Paths{"/Art/", "/Art/Walls/", "/Art/Walls/Sound/", "/Art/Walls/Sound/boom.WAV #13",
+                                   "/Art/Walls/Sound/sky.DTX #14", "/Art/Walls/brick.DTX #11", "/Art/sky.DTX #12",
+                                   "/Maps/"}));
+  ExpectWellFormed(f.doc);
+}
+
+TEST_F(Moves, AMoveThatCannotBeIsRefusedAndChangesNothing) {
+  struct Case {
+    const char* folder;
+    const char* parent;
+  };
+  // Into itself, below itself, the top folder, and beside a folder of its name.
+  ASSERT_TRUE(f.doc.InsertFolder("Walls", Folder("/Maps")).Succeeded());
+  const TableState before = CaptureState(f.doc);
+  for (const Case& c : {Case{"/Art", "/Art"}, Case{"/Art", "/Art/Walls"}, Case{"", "/Maps"},
+                        Case{"/Art/Walls", "/Maps"}}) {
+    SCOPED_TRACE(std::string(c.folder) + " into " + c.parent);
+    const Outcome outcome = f.doc.MoveFolder(Folder(c.folder), Folder(c.parent));
+    EXPECT_EQ(outcome.kind, Outcome::kRefused);
+    EXPECT_EQ(outcome.problems.size(), 1u);
+    EXPECT_TRUE(StateEquals(before, f.doc));
+  }
+  // Where it already is, nothing happens.
+  EXPECT_EQ(f.doc.MoveFolder(Folder("/Art/Walls"), Folder("/Art")).kind, Outcome::kDone);
+  EXPECT_TRUE(StateEquals(before, f.doc));
+}
+
+TEST_F(Moves, FilesMoveUnlessTheirNameIsTakenThere) {
+  const TableState before = CaptureState(f.doc);
+  const Outcome outcome =
+      f.doc.MoveFiles({FileIn("/Sound", "boom.WAV"), FileIn("/Sound", "sky.DTX"), FileIn("/Art/Walls", "brick.DTX")},
+                      Folder("/Art"));
+  EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
+  EXPECT_EQ(outcome.problems,
+            Paths{"Cannot move 'sky.DTX' into 'Art': that folder holds a file of that name."});
+  EXPECT_EQ(Listing(f.doc), (Paths{"/Art/", "/Art/Walls/", "/Art/boom.WAV #13", "/Art/brick.DTX #11",
+                                   "/Art/sky.DTX #12", "/Maps/", "/Sound/", "/Sound/sky.DTX #14"}));
+  EXPECT_EQ(f.doc.UndoName(), "Move 2 Files");
+  f.doc.Undo();
+  EXPECT_EQ(f.doc.m_files, before.files);
+
+  // Nothing that could move is a refusal, and changes nothing.
+  const TableState undone = CaptureState(f.doc);
+  EXPECT_EQ(f.doc.MoveFiles({FileIn("/Sound", "sky.DTX")}, Folder("/Art")).kind, Outcome::kRefused);
+  EXPECT_EQ(f.doc.MoveFiles({FileIn("/Sound", "sky.DTX")}, -1).kind, Outcome::kRefused);
+  EXPECT_TRUE(StateEquals(undone, f.doc));
+}
+
+TEST_F(Moves, NewContentsKeepTheEntryAndSaveFromTheDisk) {
+  const int boom = FileIn("/Sound", "boom.WAV");
+  FileEntry replacement;
+  WriteFileText(dir / "louder.wav", "LOUDER BOOM");
+  replacement.size = 11;
+  replacement.time = 1300000000;
+  replacement.diskPath = dir / "louder.wav";
+  const FileEntry old = f.doc.m_files[boom];
+  ASSERT_EQ(f.doc.ReplaceFileContents(boom, replacement).kind, Outcome::kDone);
+  const FileEntry& now = f.doc.m_files[boom];
+  EXPECT_EQ(now.name, old.name);
+  EXPECT_EQ(now.id, old.id);
+  EXPECT_EQ(now.type, old.type);
+  EXPECT_EQ(now.size, 11u);
+  EXPECT_TRUE(now.IsPending());
+  EXPECT_EQ(f.doc.UndoName(), "Replace File");
+
+  f.doc.Undo();
+  EXPECT_EQ(f.doc.m_files[boom], old);
+  f.doc.Redo();
+  ASSERT_TRUE(f.doc.Save().Succeeded());
+  DocFixture reloaded;
+  ASSERT_TRUE(reloaded.doc.OpenDocumentFile(dir / "moves.rez"));
+  const FileEntry& saved = reloaded.doc.m_files[reloaded.doc.FindFile(Folder("/Sound", &reloaded.doc), "boom.WAV")];
+  const Bytes bytes = ReadFileBytes(dir / "moves.rez");
+  EXPECT_EQ(std::string(bytes.begin() + saved.offset, bytes.begin() + saved.offset + saved.size), "LOUDER BOOM");
+  EXPECT_EQ(saved.id, old.id);
+}
+
+}  // namespace
+}  // namespace quarry::test

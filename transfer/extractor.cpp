@@ -1,0 +1,129 @@
+#include "transfer/extractor.h"
+
+#include "archive/document_messages.h"
+#include "platform/disk_path.h"
+#include "platform/file_system.h"
+#include "platform/text_format.h"
+#include "transfer/entry_copy.h"
+#include "transfer/folder_browser.h"
+#include "transfer/transfer_messages.h"
+
+namespace quarry {
+
+namespace {
+
+// File extraction recreates at most this many folder names above the files.
+constexpr size_t kMaxChainNames = 20;
+
+// The title up to its first ".rez"; empty when it has none.
+std::string ProjectName(const std::string& title) {
+  const size_t end = title.find(".rez");
+  return end == std::string::npos ? std::string() : title.substr(0, end);
+}
+
+}  // namespace
+
+Outcome CExtractor::ChooseDestination(std::string& destination) {
+  std::string base;
+  if (m_settings.ExtractDefault == 1) {
+    // An empty default would put every output file at the file system's root.
+    if (m_settings.DefaultFolder.empty()) return Outcome::Refused(msg::kNoDefaultFolder);
+    base = m_settings.DefaultFolder;
+  } else {
+    base = CFolderBrowser(m_ui).BrowseForFolder(nullptr, msg::kSelectExtractionFolder);
+    if (base.empty()) return Outcome::Cancelled();
+  }
+  destination = base;
+  if (m_settings.ProjectFolder != 1) return Outcome{};
+  const std::string project = ProjectName(m_doc.GetTitle());
+  if (!IsSafeOutputName(project)) return Outcome{};
+  destination = JoinPath(base, project);
+  MakeFolder(destination);
+  return Outcome{};
+}
+
+Outcome CExtractor::Prepare(CFile& archive, std::string& destination) {
+  m_written = 0;
+  if (!archive.Open(m_doc.m_archivePath, CFile::modeRead | CFile::typeBinary)) {
+    return Outcome::Refused(Format(msg::kErrorOpening, m_doc.m_archivePath.c_str()));
+  }
+  if (std::string problem = m_doc.ArchiveChangedProblem(); !problem.empty()) {
+    return Outcome::Refused(std::move(problem));
+  }
+  return ChooseDestination(destination);
+}
+
+Outcome CExtractor::ExtractFiles(const std::vector<int>& files) {
+  CFile archive;
+  std::string destination;
+  Outcome outcome = Prepare(archive, destination);
+  if (!outcome.Succeeded()) return outcome;
+  ProgressScope progress(m_ui, msg::kExtractingFiles);
+
+  std::vector<int> entries;
+  for (int i : files) {
+    if (i >= 0 && i < m_doc.FileCount()) entries.push_back(i);
+  }
+
+  OutputFolder folder{destination};
+  if (m_settings.ExtractFolder == 1 && !entries.empty()) {
+    std::vector<const std::string*> chain;
+    for (int f = m_doc.m_files[entries.front()].folder; f > 0 && f < m_doc.FolderCount() && chain.size() < kMaxChainNames;
+         f = m_doc.m_folders[f].parent) {
+      chain.push_back(&m_doc.m_folders[f].name);
+    }
+    for (auto name = chain.rbegin(); name != chain.rend(); ++name) {
+      if (IsSafeOutputName(**name)) folder = EnterOutputFolder(folder, **name);
+    }
+  }
+  for (int i : entries) Extract(archive, i, folder, outcome);
+  archive.Close();
+  outcome.RefuseIfNothingChanged(m_written > 0);
+  return outcome;
+}
+
+Outcome CExtractor::ExtractFolder(int folder) {
+  if (folder < 0 || folder >= m_doc.FolderCount()) return Outcome{};
+  CFile archive;
+  std::string destination;
+  Outcome outcome = Prepare(archive, destination);
+  if (!outcome.Succeeded()) return outcome;
+  ProgressScope progress(m_ui, msg::kExtractingFiles);
+
+  const int count = m_doc.FolderCount();
+  m_subFolders.assign(count, {});
+  m_folderFiles.assign(count, {});
+  for (int i = 1; i < count; ++i) {
+    const int32_t parent = m_doc.m_folders[i].parent;
+    // A sub-folder always stands after its parent in the table.
+    if (parent >= 0 && parent < i) m_subFolders[parent].push_back(i);
+  }
+  for (int i = 0; i < m_doc.FileCount(); ++i) {
+    const int32_t holder = m_doc.m_files[i].folder;
+    if (holder >= 0 && holder < count) m_folderFiles[holder].push_back(i);
+  }
+  ExtractFolderInto(archive, folder, OutputFolder{destination}, outcome);
+  archive.Close();
+  outcome.RefuseIfNothingChanged(m_written > 0);
+  return outcome;
+}
+
+void CExtractor::ExtractFolderInto(CFile& archive, int folder, const OutputFolder& destination, Outcome& outcome) {
+  const std::string& name = m_doc.m_folders[folder].name;
+  OutputFolder here = destination;
+  if (m_settings.ExtractFolder == 1 && name.find(".rez") == std::string::npos && IsSafeOutputName(name)) {
+    here = EnterOutputFolder(destination, name);
+  }
+  for (int sub : m_subFolders[folder]) ExtractFolderInto(archive, sub, here, outcome);
+  for (int i : m_folderFiles[folder]) Extract(archive, i, here, outcome);
+}
+
+void CExtractor::Extract(CFile& archive, int file, const OutputFolder& folder, Outcome& outcome) {
+  if (std::string problem = ExtractEntry(m_ui, archive, m_doc.m_files[file], folder); !problem.empty()) {
+    outcome.AddProblem(std::move(problem));
+  } else {
+    ++m_written;
+  }
+}
+
+}  // namespace quarry

@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "archive/outcome.h"
+#include "archive/quarry_doc.h"
+#include "platform/file.h"
+#include "platform/ui_services.h"
+#include "transfer/output_paths.h"
+#include "transfer/transfer_settings.h"
+
+namespace quarry {
+
+// Extraction of selected files and of whole folders to disk, into the
+// default or a picked folder as the settings say. Every entry that cannot be
+// written is a problem of the outcome; the others are written. When none
+// could be, the extraction was refused.
+class CExtractor {
+ public:
+  CExtractor(const CQuarryDoc& doc, const TransferSettings& settings, IUiServices& ui)
+      : m_doc(doc), m_settings(settings), m_ui(ui) {}
+
+  // Files by table index; indexes that name no entry are skipped.
+  Outcome ExtractFiles(const std::vector<int>& files);
+  // A folder with everything below it.
+  Outcome ExtractFolder(int folder);
+
+ private:
+  // The open archive and the destination; refused or cancelled when there is none.
+  Outcome Prepare(CFile& archive, std::string& destination);
+  Outcome ChooseDestination(std::string& destination);
+  void ExtractFolderInto(CFile& archive, int folder, const OutputFolder& destination, Outcome& outcome);
+  // One file; a file that cannot be written is a problem of `outcome`.
+  void Extract(CFile& archive, int file, const OutputFolder& folder, Outcome& outcome);
+
+  const CQuarryDoc& m_doc;
+  const TransferSettings& m_settings;
+  IUiServices& m_ui;
+  // Each folder's sub-folders and files, made once per folder extraction.
+  std::vector<std::vector<int>> m_subFolders;
+  std::vector<std::vector<int>> m_folderFiles;
+  // Files written by the running command.
+  size_t m_written = 0;
+};
+
+}  // namespace quarry

@@ -1,0 +1,131 @@
+#include "transfer/importer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "archive/limit_messages.h"
+#include "archive/name_rules.h"
+#include "platform/disk_path.h"
+#include "platform/file_system.h"
+#include "platform/text_format.h"
+#include "transfer/transfer_messages.h"
+
+namespace quarry {
+
+namespace {
+
+int32_t ArchiveTime(int64_t seconds) {
+  return static_cast<int32_t>(std::clamp<int64_t>(seconds, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+// A stored setting outside 0 to 2 means "ask".
+bool IncludeSubFolders(const TransferSettings& settings, IUiServices& ui) {
+  if (settings.AddSubFolders == 0) return true;
+  if (settings.AddSubFolders == 2) return false;
+  return ui.MessageBox(msg::kIncludeSubFolders, MB_YESNO) == IDYES;
+}
+
+bool StartInNewFolder(const TransferSettings& settings, IUiServices& ui) {
+  if (settings.CreateRootFolder == 1) return true;
+  if (settings.CreateRootFolder == 2) return false;
+  return ui.MessageBox(msg::kStartInSelectedFolder, MB_YESNO) != IDYES;
+}
+
+// "data/" names the folder "data"; the file system's root stays "/".
+void TrimTrailingSeparators(std::string& path) {
+  while (path.size() > 1 && IsPathSeparator(path.back())) path.pop_back();
+}
+
+std::string ChildPath(const std::string& folder, const std::string& name) {
+  return !folder.empty() && IsPathSeparator(folder.back()) ? folder + name : JoinPath(folder, name);
+}
+
+}  // namespace
+
+std::optional<FileEntry> CImporter::PendingEntry(const std::string& path, Outcome& outcome) {
+  m_ui.StepProgress(path);
+  FileStatus status;
+  if (!GetFileStatus(path, status) || !status.isRegular) {
+    outcome.AddProblem(Format(msg::kNotAFile, path.c_str()));
+    return std::nullopt;
+  }
+  if (status.size > std::numeric_limits<uint32_t>::max()) {
+    outcome.AddProblem(msg::ImportFileTooLarge(path));
+    return std::nullopt;
+  }
+  FileEntry entry;
+  entry.size = static_cast<uint32_t>(status.size);
+  entry.time = ArchiveTime(status.modifiedSeconds);
+  entry.name = path;
+  entry.diskPath = path;
+  entry.type = ImportTypeCode(path);
+  return entry;
+}
+
+Outcome CImporter::AddFiles(const std::vector<std::string>& paths, int folder) {
+  Outcome outcome;
+  std::vector<FileEntry> entries;
+  for (const std::string& path : paths) {
+    if (std::optional<FileEntry> entry = PendingEntry(path, outcome)) entries.push_back(std::move(*entry));
+  }
+  const bool anyReadable = !entries.empty();
+  outcome.Absorb(m_doc.InsertFiles(std::move(entries), folder));
+  if (!anyReadable) outcome.RefuseIfNothingChanged(false);
+  return outcome;
+}
+
+Outcome CImporter::ReplaceFileContents(int file, const std::string& path) {
+  Outcome outcome;
+  const std::optional<FileEntry> entry = PendingEntry(path, outcome);
+  if (!entry) {
+    outcome.RefuseIfNothingChanged(false);
+    return outcome;
+  }
+  return m_doc.ReplaceFileContents(file, *entry);
+}
+
+bool CImporter::ReadFolder(const std::string& path, bool includeSubFolders, NewFolderTree& tree, Outcome& outcome) {
+  std::vector<FolderEntryInfo> entries;
+  if (!ListFolder(path, entries)) {
+    outcome.AddProblem(Format(msg::kCannotReadFolder, path.c_str()));
+    return false;
+  }
+  tree.name = LastPathComponent(path);
+  for (const FolderEntryInfo& entry : entries) {
+    const std::string child = ChildPath(path, entry.name);
+    if (entry.isFolder) {
+      if (!includeSubFolders) continue;
+      NewFolderTree sub;
+      // An unreadable sub-folder is left out, with its problem.
+      if (ReadFolder(child, true, sub, outcome)) tree.folders.push_back(std::move(sub));
+      continue;
+    }
+    // Links to folders are not followed, so a loop in the tree cannot recur.
+    if (entry.isSymlink && IsFolder(child)) continue;
+    if (std::optional<FileEntry> file = PendingEntry(child, outcome)) tree.files.push_back(std::move(*file));
+  }
+  return true;
+}
+
+Outcome CImporter::InsertDiskFolder(std::string path, int target) {
+  const bool include = IncludeSubFolders(m_settings, m_ui);
+  ProgressScope progress(m_ui, "Inserting files");
+  TrimTrailingSeparators(path);
+  Outcome outcome;
+  NewFolderTree tree;
+  if (!ReadFolder(path, include, tree, outcome)) {
+    outcome.RefuseIfNothingChanged(false);
+    return outcome;
+  }
+  const bool intoTarget = !StartInNewFolder(m_settings, m_ui);
+  // Into the target, a folder with nothing that could go in changes nothing.
+  if (intoTarget && tree.folders.empty() && tree.files.empty()) {
+    outcome.RefuseIfNothingChanged(false);
+    return outcome;
+  }
+  outcome.Absorb(m_doc.InsertFolderTree(std::move(tree), target, intoTarget));
+  return outcome;
+}
+
+}  // namespace quarry

@@ -1,0 +1,40 @@
+#include "ui/problems_dlg.h"
+
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "ui/wx_text.h"
+
+namespace quarry {
+
+CProblemsDlg::CProblemsDlg(wxWindow* parent, const std::vector<std::string>& problems, bool errors)
+    : wxDialog(parent, wxID_ANY, "Quarry", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+  auto* heading = new wxBoxSizer(wxHORIZONTAL);
+  heading->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(errors ? wxART_ERROR : wxART_WARNING,
+                                                                           wxART_MESSAGE_BOX)),
+               0, wxRIGHT, 12);
+  heading->Add(new wxStaticText(this, wxID_ANY, wxString::Format("%zu entries were not handled:", problems.size())),
+               1, wxALIGN_CENTER_VERTICAL);
+
+  wxString text;
+  for (const std::string& problem : problems) {
+    if (!text.empty()) text += "\n\n";
+    text += ToWx(problem);
+  }
+  m_text = new wxTextCtrl(this, wxID_ANY, text, wxDefaultPosition, FromDIP(wxSize(520, 260)),
+                          wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
+
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(heading, 0, wxEXPAND | wxALL, 12);
+  column->Add(m_text, 1, wxEXPAND | wxLEFT | wxRIGHT, 12);
+  column->Add(CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxALL, 12);
+  SetSizerAndFit(column);
+  CentreOnParent();
+}
+
+}  // namespace quarry
