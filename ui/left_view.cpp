@@ -1,6 +1,7 @@
 #include "ui/left_view.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include <wx/wupdlock.h>
 
@@ -66,21 +67,17 @@ void CLeftView::OnFoldersInserted(int first, int count) {
 }
 
 void CLeftView::OnFoldersRemoved(const std::vector<int>& folders) {
-  std::vector<wxTreeItemId> gone;
+  std::unordered_set<void*> gone;
   for (int f : folders) {
-    if (f >= 0 && f < static_cast<int>(m_items.size())) gone.push_back(m_items[f]);
+    if (f >= 0 && f < static_cast<int>(m_items.size())) gone.insert(m_items[f].GetID());
   }
   // Deleting an item deletes the items below it: delete only the topmost.
-  const auto isGone = [&gone](const wxTreeItemId& item) {
-    return std::find(gone.begin(), gone.end(), item) != gone.end();
-  };
   std::vector<wxTreeItemId> tops;
-  for (const wxTreeItemId& item : gone) {
-    if (!isGone(GetItemParent(item))) tops.push_back(item);
+  for (int f : folders) {
+    if (f < 0 || f >= static_cast<int>(m_items.size())) continue;
+    if (!gone.count(GetItemParent(m_items[f]).GetID())) tops.push_back(m_items[f]);
   }
-  for (auto f = folders.rbegin(); f != folders.rend(); ++f) {
-    if (*f >= 0 && *f < static_cast<int>(m_items.size())) m_items.erase(m_items.begin() + *f);
-  }
+  std::erase_if(m_items, [&gone](const wxTreeItemId& item) { return gone.count(item.GetID()) > 0; });
   for (const wxTreeItemId& item : tops) Delete(item);
 }
 
