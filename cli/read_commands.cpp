@@ -20,14 +20,20 @@ int RunList(const Invocation& inv) {
     const std::string json = ArchiveToJson(doc).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     return WriteOut(json + "\n") ? kExitDone : kExitNothingDone;
   }
+  // Written in pieces: the whole listing of a large archive would cost as
+  // much memory as its directory.
+  constexpr size_t kPiece = 1 << 20;
   std::string out;
-  out.reserve(static_cast<size_t>(doc.FileCount()) * 64);
   for (int i = 0; i < doc.FileCount(); ++i) {
     const FileEntry& e = doc.m_files[i];
     out += EscapeForLine(FileArchivePath(doc, i));
     out += Format("\t%u\t", e.size);
     out += EscapeForLine(DecodeNameForDisplay(e.type));
     out += Format("\t%d\t%d\t%u\n", e.id, e.time, e.offset);
+    if (out.size() >= kPiece) {
+      if (!WriteOut(out)) return kExitNothingDone;
+      out.clear();
+    }
   }
   return WriteOut(out) ? kExitDone : kExitNothingDone;
 }
