@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "platform/fault_injection.h"
+#include "platform/disk_path.h"
 #include "platform/file_error.h"
+#include "platform/folder_handle.h"
+#include "platform/posix_status.h"
 
 namespace quarry {
 
@@ -23,8 +26,17 @@ constexpr size_t kCopyPiece = 1 << 20;
 CFile::~CFile() { Abort(); }
 
 bool CFile::Open(const std::string& path, unsigned flags, unsigned createMode) {
+  return OpenRelative(AT_FDCWD, path, path, flags, createMode);
+}
+
+bool CFile::OpenIn(const CFolderHandle& folder, const std::string& name, unsigned flags, unsigned createMode) {
+  return OpenRelative(folder.Descriptor(), name, JoinPath(folder.Path(), name), flags | modeNoFollow, createMode);
+}
+
+bool CFile::OpenRelative(int folderFd, const std::string& name, const std::string& shownPath, unsigned flags,
+                         unsigned createMode) {
   Abort();
-  m_path = path;
+  m_path = shownPath;
   m_openError = InjectedError(FileOp::Open);
   if (m_openError) return false;
   int oflags = O_CLOEXEC;
@@ -38,8 +50,10 @@ bool CFile::Open(const std::string& path, unsigned flags, unsigned createMode) {
   if (flags & modeCreate) oflags |= O_CREAT | O_TRUNC;
   // With O_CREAT, O_EXCL also refuses a symbolic link, so a planted link cannot redirect the write.
   if (flags & modeCreateNew) oflags |= O_CREAT | O_EXCL;
+  if (flags & modeNoFollow) oflags |= O_NOFOLLOW;
+  if (flags & modeNonBlocking) oflags |= O_NONBLOCK;
   do {
-    m_fd = ::open(path.c_str(), oflags, createMode);
+    m_fd = ::openat(folderFd, name.c_str(), oflags, createMode);
   } while (m_fd < 0 && errno == EINTR);
   if (m_fd < 0) {
     m_openError = errno;
@@ -53,7 +67,21 @@ bool CFile::Open(const std::string& path, unsigned flags, unsigned createMode) {
     m_openError = EISDIR;
     return false;
   }
+  // Non-blocking was for the open alone; reads and writes wait as usual.
+  if (flags & modeNonBlocking) ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
   return true;
+}
+
+bool CFile::GetStatus(FileStatus& status) const {
+  struct stat st {};
+  if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return false;
+  FillStatus(st, status);
+  return true;
+}
+
+void CFile::SetModifiedTime(int64_t seconds) {
+  const struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+  if (::futimens(m_fd, times) != 0) Fail("set the time of", errno);
 }
 
 void CFile::Fail(const char* operation, int error) const { throw CFileException(operation, m_path, error); }

@@ -5,6 +5,9 @@
 
 namespace quarry {
 
+class CFolderHandle;
+struct FileStatus;
+
 // An unbuffered binary file. Open reports failure by its result (the caller
 // decides on the message); every later failure raises CFileException.
 class CFile {
@@ -15,7 +18,9 @@ class CFile {
     modeReadWrite = 0x2,
     modeCreate = 0x1000,  // create, or empty an existing file
     modeCreateNew = 0x2000,  // create; fail when anything, even a link, is at the path
+    modeNoFollow = 0x4000,   // fail when the path itself is a symbolic link
     typeBinary = 0x8000,  // files are always binary; kept for readability
+    modeNonBlocking = 0x10000,  // opening never waits, as it would on a FIFO without a writer
   };
   enum class SeekFrom { begin, current, end };
 
@@ -26,6 +31,9 @@ class CFile {
 
   // False when the file cannot be opened; LastOpenError() tells why.
   bool Open(const std::string& path, unsigned flags, unsigned createMode = 0666);
+  // Opens `name`, one path component, inside an open folder; a symbolic
+  // link at the name is never followed.
+  bool OpenIn(const CFolderHandle& folder, const std::string& name, unsigned flags, unsigned createMode = 0666);
   int LastOpenError() const { return m_openError; }
   bool IsOpen() const { return m_fd >= 0; }
 
@@ -54,8 +62,14 @@ class CFile {
   void WriteBackEvery(uint64_t step) { m_writeBackStep = step; }
 
   const std::string& GetFilePath() const { return m_path; }
+  // The status of the open file itself, whatever its path names by now.
+  bool GetStatus(FileStatus& status) const;
+  // Sets the time the file was last modified (and accessed).
+  void SetModifiedTime(int64_t seconds);
 
  private:
+  bool OpenRelative(int folderFd, const std::string& name, const std::string& shownPath, unsigned flags,
+                    unsigned createMode);
   [[noreturn]] void Fail(const char* operation, int error) const;
   void Written(uint64_t count);
 

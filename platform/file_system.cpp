@@ -13,13 +13,13 @@
 #include "platform/disk_path.h"
 #include "platform/fault_injection.h"
 #include "platform/file_error.h"
+#include "platform/posix_status.h"
 
 namespace quarry {
 
 using fault::FileOp;
 using fault::InjectedError;
 
-namespace {
 void FillStatus(const struct stat& st, FileStatus& status) {
   status.size = static_cast<uint64_t>(st.st_size);
   status.modifiedSeconds = st.st_mtim.tv_sec;
@@ -30,7 +30,6 @@ void FillStatus(const struct stat& st, FileStatus& status) {
   status.isFolder = S_ISDIR(st.st_mode);
   status.isRegular = S_ISREG(st.st_mode);
 }
-}  // namespace
 
 bool GetFileStatus(const std::string& path, FileStatus& status) {
   struct stat st {};

@@ -1,0 +1,73 @@
+#include "platform/folder_handle.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/disk_path.h"
+#include "platform/fault_injection.h"
+#include "platform/posix_status.h"
+
+namespace quarry {
+
+using fault::FileOp;
+using fault::InjectedError;
+
+CFolderHandle::~CFolderHandle() { Close(); }
+
+CFolderHandle::CFolderHandle(CFolderHandle&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)) {}
+
+CFolderHandle& CFolderHandle::operator=(CFolderHandle&& other) noexcept {
+  if (this != &other) {
+    Close();
+    m_fd = std::exchange(other.m_fd, -1);
+    m_path = std::move(other.m_path);
+  }
+  return *this;
+}
+
+void CFolderHandle::Close() noexcept {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+}
+
+bool CFolderHandle::Open(const std::string& path) {
+  Close();
+  m_path = path;
+  if (InjectedError(FileOp::Open)) return false;
+  m_fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return m_fd >= 0;
+}
+
+bool CFolderHandle::EnterOrMake(const std::string& name, CFolderHandle& child) const {
+  child.Close();
+  child.m_path = JoinPath(m_path, name);
+  if (m_fd < 0 || InjectedError(FileOp::Open)) return false;
+  // An existing folder is fine; anything else at the name makes the open fail.
+  ::mkdirat(m_fd, name.c_str(), 0777);
+  child.m_fd = ::openat(m_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  return child.m_fd >= 0;
+}
+
+bool CFolderHandle::Status(const std::string& name, FileStatus& status) const {
+  struct stat st {};
+  if (m_fd < 0 || ::fstatat(m_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  FillStatus(st, status);
+  return true;
+}
+
+int CFolderHandle::Rename(const std::string& from, const std::string& to) const {
+  if (int e = InjectedError(FileOp::Rename)) return e;
+  return ::renameat(m_fd, from.c_str(), m_fd, to.c_str()) == 0 ? 0 : errno;
+}
+
+bool CFolderHandle::Remove(const std::string& name) const noexcept {
+  if (InjectedError(FileOp::Remove)) return false;
+  return ::unlinkat(m_fd, name.c_str(), 0) == 0;
+}
+
+}  // namespace quarry

@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+namespace quarry {
+
+struct FileStatus;
+
+// An open folder that names inside it are made and opened against, so that
+// whatever takes the folder's path afterwards (a symbolic link, another
+// folder) cannot lead what is written there anywhere else.
+class CFolderHandle {
+ public:
+  CFolderHandle() = default;
+  ~CFolderHandle();
+  CFolderHandle(CFolderHandle&& other) noexcept;
+  CFolderHandle& operator=(CFolderHandle&& other) noexcept;
+  CFolderHandle(const CFolderHandle&) = delete;
+  CFolderHandle& operator=(const CFolderHandle&) = delete;
+
+  // Opens a folder by its path, links in the path followed (the user chose it).
+  bool Open(const std::string& path);
+  // The sub-folder `name`, made first when missing. False when it cannot be
+  // made or opened, or when `name` is a symbolic link or no folder.
+  bool EnterOrMake(const std::string& name, CFolderHandle& child) const;
+
+  bool IsOpen() const { return m_fd >= 0; }
+  // The path the folder was reached by, for messages.
+  const std::string& Path() const { return m_path; }
+  // The status of the entry `name` itself (a link is not followed); false when there is none.
+  bool Status(const std::string& name, FileStatus& status) const;
+  // Renames an entry of this folder over another; 0, or the system's error.
+  int Rename(const std::string& from, const std::string& to) const;
+  // Removes a file of this folder; false when it could not be removed.
+  bool Remove(const std::string& name) const noexcept;
+
+  // For the platform layer: the descriptor that names are resolved against.
+  int Descriptor() const { return m_fd; }
+
+ private:
+  void Close() noexcept;
+
+  int m_fd = -1;
+  std::string m_path;
+};
+
+}  // namespace quarry
