@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file.h"
+
 namespace quarry {
 
 // Identity of the archive file as it was last loaded or saved, so that a
@@ -19,5 +21,7 @@ struct ArchiveStamp {
 
 // The identity of the file at `path`; not valid when there is none.
 ArchiveStamp StampOf(const std::string& path);
+// The identity of an open file, whatever its path names by now.
+ArchiveStamp StampOf(const CFile& file);
 
 }  // namespace quarry

@@ -17,8 +17,9 @@
 namespace quarry {
 
 namespace {
-constexpr const char* kTempName = "Quarry.tmp";
-}
+// How long a save waits for another writer of the same archive to finish.
+constexpr double kLockWaitSeconds = 5;
+}  // namespace
 
 bool CQuarryDoc::OpenDocumentFile(const std::string& path) {
   CFile file;
@@ -34,7 +35,8 @@ bool CQuarryDoc::OpenDocumentFile(const std::string& path) {
       m_ui.MessageBox(Format(msg::kNotRezFile, title.c_str()), MB_OK | MB_ICONERROR);
       return false;
     }
-    ApplyLoad(std::move(*loaded), file.GetFilePath());
+    // The identity of the file just read, not of whatever the path names by now.
+    ApplyLoad(std::move(*loaded), file.GetFilePath(), StampOf(file));
   } catch (const DamagedArchive& damage) {
     m_ui.MessageBox(Format(msg::kDamagedArchive, title.c_str(), damage.what()), MB_OK | MB_ICONERROR);
     return false;
@@ -46,15 +48,17 @@ bool CQuarryDoc::OpenDocumentFile(const std::string& path) {
   return true;
 }
 
-void CQuarryDoc::ApplyLoad(LoadedArchive loaded, const std::string& path) {
+void CQuarryDoc::ApplyLoad(LoadedArchive loaded, const std::string& path, const ArchiveStamp& stamp) {
   m_folders = std::move(loaded.folders);
   m_files = std::move(loaded.files);
   m_header = loaded.header;
   m_archivePath = AbsolutePath(path);
+  m_archiveStamp = stamp;
+  // A lock taken for another archive is not this one's.
+  if (!m_lock.Holds(m_archivePath)) m_lock.Release();
   ClearHistory();
   SetTitle(LastPathComponent(path));
   SetModifiedFlag(false);
-  RecordArchiveStamp();
 }
 
 void CQuarryDoc::OnFileOpen() {
@@ -104,28 +108,47 @@ Outcome CQuarryDoc::SaveAs(const std::string& chosen) {
 }
 
 Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newRootName) {
+  // One writer at a time: another save of this archive finishes first.
+  CArchiveLock ownLock;
+  if (!m_lock.Holds(path)) {
+    switch (ownLock.Acquire(path, kLockWaitSeconds)) {
+      case CArchiveLock::kLocked: break;
+      case CArchiveLock::kBusy: return Outcome::Refused(Format(msg::kArchiveBusy, path.c_str()));
+      case CArchiveLock::kCannotOpen: return Outcome::Refused(Format(msg::kErrorOpening, path.c_str()));
+    }
+  }
   // Save replaces the archive, and both copy old contents out of it: it must be the file
   // that was loaded. Save As of entries that are all on disk reads nothing from it.
   const bool readsArchive =
       std::any_of(m_files.begin(), m_files.end(), [](const FileEntry& entry) { return !entry.IsPending(); });
-  if (!newRootName || readsArchive) {
+  const bool checksArchive = !newRootName || readsArchive;
+  if (checksArchive) {
     if (std::string problem = ArchiveChangedProblem(); !problem.empty()) return Outcome::Refused(std::move(problem));
   }
   CRezWriter writer(*this, m_ui);
   if (std::string problem = writer.StoreProblem(); !problem.empty()) return Outcome::Refused(std::move(problem));
-  CReplacementFile out(path, kTempName);
+  CReplacementFile out(path);
+  // A folder or anything else that is no file is never replaced.
+  if (!out.TargetIsReplaceable()) return Outcome::Refused(Format(msg::kErrorOpening, path.c_str()));
   if (!out.Open()) return Outcome::Refused(Format(msg::kErrorOpening, out.WritePath().c_str()));
 
   StoreResult result;
   Outcome outcome;
   std::optional<CFileException> lateError;
+  ArchiveStamp written;
   ProgressScope progress(m_ui, Format("Saving %s", LastPathComponent(path).c_str()));
   try {
     outcome = writer.Write(out.File(), result);
     if (!outcome.Succeeded()) return outcome;
+    // A program that does not take the lock may still have replaced the archive meanwhile.
+    if (checksArchive) {
+      if (std::string problem = ArchiveChangedProblem(); !problem.empty()) return Outcome::Refused(std::move(problem));
+    }
     lateError = out.Commit();
+    written = StampOf(out.File());
   } catch (const CFileException& error) {
     out.Discard();
+    if (error.Error() == EEXIST) return Outcome::Refused(Format(msg::kArchiveAppeared, out.TargetPath().c_str()));
     return Outcome::Refused(error.what());
   }
 
@@ -135,6 +158,9 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
     if (IFolderTreeView* tree = FolderTree()) tree->OnFolderRenamed(0);
   }
   m_archivePath = path;
+  m_archiveStamp = written;
+  // A lock held on the file just replaced guards nothing any more.
+  m_lock.Release();
   ApplyStore(result);
   if (lateError) outcome.AddProblem(lateError->what());
   return outcome;
@@ -164,7 +190,6 @@ void CQuarryDoc::ApplyStore(const StoreResult& result) {
     m_history.ForgetSavedState();
     MarkModified();
   }
-  RecordArchiveStamp();
 }
 
 std::string CQuarryDoc::ArchiveChangedProblem() const {
@@ -172,6 +197,19 @@ std::string CQuarryDoc::ArchiveChangedProblem() const {
   return Format(msg::kArchiveChanged, m_archivePath.c_str());
 }
 
-void CQuarryDoc::RecordArchiveStamp() { m_archiveStamp = StampOf(m_archivePath); }
+CQuarryDoc::ArchiveAccess CQuarryDoc::OpenArchive(CFile& file) const {
+  if (m_archivePath.empty() || !file.Open(m_archivePath, CFile::modeRead | CFile::typeBinary)) {
+    return ArchiveAccess::kCannotOpen;
+  }
+  if (m_archiveStamp.valid && StampOf(file) != m_archiveStamp) {
+    file.Abort();
+    return ArchiveAccess::kChanged;
+  }
+  return ArchiveAccess::kOpen;
+}
+
+bool CQuarryDoc::LockArchive(const std::string& path) {
+  return m_lock.Acquire(path, kLockWaitSeconds) != CArchiveLock::kBusy;
+}
 
 }  // namespace quarry

@@ -11,6 +11,12 @@ inline constexpr const char* kErrorOpening = "Error opening: %s";
 // for the archive its contents are copied from.
 inline constexpr const char* kErrorOpeningArchive = "Error Opening: %s";
 inline constexpr const char* kErrorAdding = "Error adding: %s";
+inline constexpr const char* kArchiveBusy =
+    "The archive '%s' is being changed by another program.\n"
+    "Nothing was written. Try again once it is done.";
+inline constexpr const char* kArchiveAppeared =
+    "Cannot save '%s': a file of that name appeared while the archive was written.\n"
+    "Nothing was replaced.";
 inline constexpr const char* kArchiveChanged =
     "The archive '%s' was changed by another program since it was loaded or saved.\n"
     "Nothing was written. Open it again, or use Save As after opening it again.";

@@ -165,6 +165,7 @@ bool CQuarryDoc::OnNewDocument() {
   m_header = NewArchiveHeader(CurrentTime());
   m_archivePath.clear();
   m_archiveStamp = ArchiveStamp{};
+  m_lock.Release();
   ClearHistory();
   SetTitle(kUntitled);
   return true;

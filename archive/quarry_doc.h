@@ -10,6 +10,7 @@
 #include "archive/new_folder_tree.h"
 #include "archive/outcome.h"
 #include "archive/table_entries.h"
+#include "platform/archive_lock.h"
 #include "platform/document.h"
 #include "platform/profile.h"
 #include "platform/ui_services.h"
@@ -98,8 +99,14 @@ class CQuarryDoc : public CDocument {
   // Why the file at m_archivePath may not be read as the one loaded or
   // saved; empty when it may.
   std::string ArchiveChangedProblem() const;
-  // Records the identity of the file at m_archivePath.
-  void RecordArchiveStamp();
+  // Opens the archive to read contents from it: the very file the tables
+  // describe, or none.
+  enum class ArchiveAccess { kOpen, kCannotOpen, kChanged };
+  ArchiveAccess OpenArchive(CFile& file) const;
+  // Keeps other writers of the archive at `path` waiting until the document
+  // is saved or dropped; false when another writer held it for the few
+  // seconds this waits. For a load that is followed by a save at once.
+  bool LockArchive(const std::string& path);
 
   // Sets the modified flag and the title's marker once.
   void MarkModified();
@@ -150,9 +157,11 @@ class CQuarryDoc : public CDocument {
   // renames the root once the file is in place (Save As).
   Outcome SaveArchive(const std::string& path, const std::string* newRootName);
   void ApplyStore(const StoreResult& result);
-  void ApplyLoad(LoadedArchive loaded, const std::string& path);
+  void ApplyLoad(LoadedArchive loaded, const std::string& path, const ArchiveStamp& stamp);
 
   CEditHistory m_history;
+  // Held from LockArchive to the next save, load or new document.
+  CArchiveLock m_lock;
   IUiServices& m_ui;
   IProfile& m_profile;
 };

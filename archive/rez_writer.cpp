@@ -8,6 +8,7 @@
 #include "archive/limit_messages.h"
 #include "archive/quarry_doc.h"
 #include "archive/rez_banner.h"
+#include "platform/file_system.h"
 #include "platform/text_format.h"
 
 namespace quarry {
@@ -60,7 +61,8 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
   const std::string& archivePath = m_doc.m_archivePath;
   // Not reported yet: only an entry whose contents are in the archive needs it.
   CFile archive;
-  const bool archiveOpen = !archivePath.empty() && archive.Open(archivePath, CFile::modeRead);
+  const CQuarryDoc::ArchiveAccess access = m_doc.OpenArchive(archive);
+  const bool archiveOpen = access == CQuarryDoc::ArchiveAccess::kOpen;
   uint64_t pos = kContentsStart;
   bool wroteOverShortCopy = false;
 
@@ -68,13 +70,21 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
     const FileEntry& entry = m_doc.m_files[i];
     m_ui.StepProgress(entry.DisplayName());
     if (!entry.IsPending()) {
+      // Another file at the path is no source of these contents.
+      if (access == CQuarryDoc::ArchiveAccess::kChanged) {
+        return Outcome::Refused(Format(msg::kArchiveChanged, archivePath.c_str()));
+      }
       if (!archiveOpen) return Outcome::Refused(Format(msg::kErrorOpeningArchive, archivePath.c_str()));
       if (out.CopyFrom(archive, entry.offset, entry.size) != entry.size) {
         return Outcome::Refused(Format(msg::kArchiveChanged, archivePath.c_str()));
       }
     } else {
+      // A FIFO must not stop the save, and a file that is no longer the one
+      // inserted, of the size inserted, has no contents to keep.
       CFile disk;
-      if (!disk.Open(entry.diskPath, CFile::modeRead)) {
+      FileStatus status;
+      if (!disk.Open(entry.diskPath, CFile::modeRead | CFile::modeNonBlocking) || !disk.GetStatus(status) ||
+          !status.isRegular || status.size != entry.size) {
         outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str()));
         result.leftOutPending = true;
         continue;

@@ -64,6 +64,9 @@ class CFile {
   const std::string& GetFilePath() const { return m_path; }
   // The status of the open file itself, whatever its path names by now.
   bool GetStatus(FileStatus& status) const;
+  // Takes the exclusive advisory lock on the file without waiting; false
+  // when another open file holds it. Closing the file gives it up.
+  bool TryLock();
   // Sets the time the file was last modified (and accessed).
   void SetModifiedTime(int64_t seconds);
 

@@ -7,44 +7,56 @@
 
 namespace quarry {
 
-// A file written in full before it takes the place of the file at a path.
-// When something exists there, the bytes go to a temporary file beside the
-// file the path leads to (through any symbolic links, which stay as they
-// are); a commit syncs it, gives it the old file's permission bits and
-// renames it over that file in one step, so a complete file is on disk at
-// every moment. When nothing exists there, the file is created in place.
-// Until the commit, the destructor removes whatever was written.
+// A file written in full before it takes the place of the file at a path,
+// or appears there when there was none. The bytes go to a temporary file
+// beside the file the path leads to (through any symbolic links, which stay
+// as they are), under a name no other process can take; a commit syncs it,
+// gives it the old file's permission bits and renames it into place in one
+// step, so the path only ever holds a whole file. Until the commit, the
+// destructor removes what was written; nothing else is ever removed but the
+// temporary files of saves whose program has gone.
 class CReplacementFile {
  public:
-  CReplacementFile(const std::string& path, const std::string& tempName);
+  explicit CReplacementFile(const std::string& path);
   ~CReplacementFile();
   CReplacementFile(const CReplacementFile&) = delete;
   CReplacementFile& operator=(const CReplacementFile&) = delete;
 
-  // The file the bytes are written to: the temporary file, or the path itself.
+  // The file that is replaced or created (links resolved), and the temporary file.
+  const std::string& TargetPath() const { return m_target; }
   const std::string& WritePath() const { return m_writePath; }
+  // False when something that is no regular file is at the target.
+  bool TargetIsReplaceable() const { return m_replaces || !m_occupied; }
 
-  // Creates the file to write, exclusively: whatever stale entry had the
-  // temporary name is removed first, never followed. False when it cannot
-  // be created.
+  // Creates the temporary file, exclusively and locked while it lives; first
+  // removes the temporary files that ended programs left in the folder.
+  // False when it cannot be created.
   bool Open();
   CFile& File() { return m_file; }
 
-  // Flushes, syncs, closes and moves the file into place. Throws
-  // CFileException while the old file is still in place. A failure after
-  // the new file is in place (syncing the folder) is returned instead.
+  // Flushes, syncs and moves the file into place; it stays open (File() tells
+  // its status) until the object goes. Throws CFileException while the old
+  // file is still in place, also when a file appeared at a path that had
+  // none. A failure after the new file is in place (syncing the folder) is
+  // returned instead.
   std::optional<CFileException> Commit();
   // Closes and removes what was written; the old file stays as it was.
   void Discard() noexcept;
 
  private:
-  std::string m_target;  // the file that is replaced or created
+  std::string m_target;
+  std::string m_folder;
   std::string m_writePath;
   bool m_replaces = false;
+  bool m_occupied = false;
   unsigned m_mode = 0;
   bool m_created = false;
   bool m_committed = false;
   CFile m_file;
 };
+
+// Removes the temporary files in `folder` whose programs have ended: their
+// lock is free. Those of running programs stay.
+void RemoveAbandonedTemporaryFiles(const std::string& folder);
 
 }  // namespace quarry

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -6,6 +8,8 @@
 #include <functional>
 
 #include "archive/store_fixture.h"
+#include "platform/replacement_file.h"
+#include "platform/temporary_files.h"
 #include "platform/fault_injection.h"
 #include "platform/file_system.h"
 #include "support/fake_views.h"
@@ -21,7 +25,8 @@ class StoreCommands : public ::testing::Test {
   }
   void TearDown() override { fault::Disarm(); }
   std::string archive() const { return dir / "in.rez"; }
-  std::string temp() const { return dir / "Quarry.tmp"; }
+  // The temporary file of a save of `name` in the test folder, its unique part masked.
+  std::string temp(const std::string& name = "in.rez") const { return dir / ("." + name + ".quarry-*"); }
   static ino_t Inode(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
@@ -94,7 +99,8 @@ TEST_F(StoreCommands, SaveAsOverTheOpenArchiveGoesThroughTheTemporaryFile) {
   fault::Arm(fault::FileOp::Write, 1, ENOSPC, false);
   const Outcome failed = f.doc.SaveAs(archive());
   EXPECT_EQ(failed.kind, Outcome::kRefused);
-  EXPECT_EQ(failed.problems, std::vector<std::string>{"Could not write '" + temp() + "': No space left on device"});
+  ASSERT_EQ(failed.problems.size(), 1u);
+  EXPECT_EQ(MaskTemporary(failed.problems[0]), "Could not write '" + temp() + "': No space left on device");
   fault::Disarm();
 
   ASSERT_EQ(f.doc.SaveAs(archive()).kind, Outcome::kDone);
@@ -107,14 +113,17 @@ TEST_F(StoreCommands, SaveAsOverTheOpenArchiveGoesThroughTheTemporaryFile) {
   EXPECT_EQ(f.doc.FileCount(), 6);
 }
 
-TEST_F(StoreCommands, SaveAsToANewFileWritesItDirectlyAndLeavesTheOldArchive) {
+TEST_F(StoreCommands, SaveAsToANewFileGoesThroughATemporaryFileAndLeavesTheOldArchive) {
   const Bytes old = ReadFileBytes(archive());
   const std::string chosen = dir / "other.rez";
   fault::Arm(fault::FileOp::Write, 1, EIO, false);
   const Outcome failed = f.doc.SaveAs(chosen);
   EXPECT_EQ(failed.kind, Outcome::kRefused);
-  EXPECT_EQ(failed.problems, std::vector<std::string>{"Could not write '" + chosen + "': Input/output error"});
+  ASSERT_EQ(failed.problems.size(), 1u);
+  // Never a partly written file under the new name.
+  EXPECT_EQ(MaskTemporary(failed.problems[0]), "Could not write '" + temp("other.rez") + "': Input/output error");
   EXPECT_FALSE(FileExists(chosen));
+  EXPECT_EQ(ListTree(dir.path()), std::vector<std::string>{"in.rez"});
   fault::Disarm();
 
   ASSERT_EQ(f.doc.SaveAs(chosen).kind, Outcome::kDone);
@@ -232,8 +241,9 @@ TEST_F(StoreCommands, AnArchiveThatCannotBeOpenedAbandonsTheSave) {
   const Bytes old = ReadFileBytes(archive());
   f.doc.MarkModified();
   const TableState before = CaptureState(f.doc);
-  // The first open creates the temporary file, the second opens the archive to copy from.
-  fault::Arm(fault::FileOp::Open, 2, EACCES, false);
+  // The first open takes the archive's lock, the second creates the
+  // temporary file, the third opens the archive to copy from.
+  fault::Arm(fault::FileOp::Open, 3, EACCES, false);
   EXPECT_FALSE(f.doc.DoFileSave());
   EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Error Opening: " + archive()});
   EXPECT_EQ(ReadFileBytes(archive()), old);
@@ -247,36 +257,58 @@ TEST_F(StoreCommands, AFileThatCannotBeCreatedIsReportedAndNothingIsWritten) {
   const Outcome missing = f.doc.SaveAs(dir / "missing/x.rez");
   const Outcome folder = f.doc.SaveAs(dir.path());  // a folder is never replaced
   EXPECT_EQ(missing.kind, Outcome::kRefused);
-  EXPECT_EQ(missing.problems, std::vector<std::string>{"Error opening: " + dir / "missing/x.rez"});
+  ASSERT_EQ(missing.problems.size(), 1u);
+  EXPECT_EQ(MaskTemporary(missing.problems[0]), "Error opening: " + dir / "missing/.x.rez.quarry-*");
   EXPECT_EQ(folder.kind, Outcome::kRefused);
   EXPECT_EQ(folder.problems, std::vector<std::string>{"Error opening: " + dir.path()});
-  ASSERT_TRUE(MakeFolder(temp()));  // something that is not a file has the temporary name
-  EXPECT_FALSE(f.doc.DoFileSave());
-  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Error opening: " + temp()});
   EXPECT_EQ(ReadFileBytes(archive()), old);
-  EXPECT_EQ(ListTree(dir.path()), (std::vector<std::string>{"Quarry.tmp/", "in.rez"}));
+  EXPECT_EQ(ListTree(dir.path()), std::vector<std::string>{"in.rez"});
   EXPECT_EQ(CaptureState(f.doc), before);
 }
 
-TEST_F(StoreCommands, APlantedTemporaryLinkIsRemovedNotFollowed) {
+TEST_F(StoreCommands, OnlyTheTemporaryFilesOfEndedSavesAreRemoved) {
+  // A user's own files, a link, and the temporary file of a running save
+  // (this process) are never touched; that of a save whose program has
+  // ended is cleared away.
+  pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string running = ".in.rez.quarry-" + std::to_string(::getpid()) + "-0123456789abcdef";
+  const std::string abandoned = ".in.rez.quarry-" + std::to_string(ended) + "-0123456789abcdef";
+  const std::string link = ".x.rez.quarry-" + std::to_string(ended) + "-fedcba9876543210";
   WriteFileText(dir / "victim", "precious");
-  for (const std::string& target : {dir / "victim", dir / "nowhere"}) {
-    SCOPED_TRACE(target);
-    ASSERT_EQ(::symlink(target.c_str(), temp().c_str()), 0);
-    f.doc.MarkModified();
-    ASSERT_TRUE(f.doc.DoFileSave());
-    EXPECT_EQ(ReadFileText(dir / "victim"), "precious");
-    EXPECT_EQ(ListTree(dir.path()), (std::vector<std::string>{"in.rez", "victim"}));
-  }
-  // A link that cannot be removed is not written through either.
-  ASSERT_EQ(::symlink((dir / "victim").c_str(), temp().c_str()), 0);
-  const Bytes old = ReadFileBytes(archive());
-  fault::Arm(fault::FileOp::Remove, 1, EIO, false);
-  EXPECT_FALSE(f.doc.DoFileSave());
-  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Error opening: " + temp()});
+  WriteFileText(dir / "Quarry.tmp", "a user's file");
+  WriteFileText(dir / running, "a running save");
+  WriteFileText(dir / abandoned, "left by a killed save");
+  ASSERT_EQ(::symlink((dir / "victim").c_str(), (dir / link).c_str()), 0);
+  f.doc.MarkModified();
+  ASSERT_TRUE(f.doc.DoFileSave());
+  EXPECT_FALSE(FileExists(dir / abandoned));
+  EXPECT_TRUE(IsSymbolicLink(dir / link));
+  EXPECT_EQ(ReadFileText(dir / "Quarry.tmp"), "a user's file");
   EXPECT_EQ(ReadFileText(dir / "victim"), "precious");
-  EXPECT_EQ(ReadFileBytes(archive()), old);
-  EXPECT_TRUE(IsSymbolicLink(temp()));
+  EXPECT_EQ(ReadFileText(dir / running), "a running save");
+}
+
+TEST_F(StoreCommands, TwoSavesInOneFolderEachKeepTheirOwnArchive) {
+  // Two documents saved into one folder, their writes interleaved: each
+  // temporary file is its own, and each archive ends with its own contents.
+  DocFixture second;
+  WriteFileBytes(dir / "gamma.rez", BuildRez(TestFolder{"", 0, {}, {{"gamma", "DAT", "gamma contents", 0, 3}}}));
+  ASSERT_TRUE(second.doc.OpenDocumentFile(dir / "gamma.rez"));
+  CReplacementFile a(archive());
+  CReplacementFile b(dir / "gamma.rez");
+  ASSERT_TRUE(a.Open());
+  ASSERT_TRUE(b.Open());
+  EXPECT_NE(a.WritePath(), b.WritePath());
+  a.File().Write("alpha", 5);
+  b.File().Write("gamma", 5);
+  ASSERT_FALSE(a.Commit());
+  ASSERT_FALSE(b.Commit());
+  EXPECT_EQ(ReadFileText(archive()), "alpha");
+  EXPECT_EQ(ReadFileText(dir / "gamma.rez"), "gamma");
+  EXPECT_EQ(ListTree(dir.path()), (std::vector<std::string>{"gamma.rez", "in.rez"}));
 }
 
 TEST_F(StoreCommands, ALinkedArchiveStaysALinkAndItsTargetIsReplaced) {
@@ -296,7 +328,7 @@ TEST_F(StoreCommands, ALinkedArchiveStaysALinkAndItsTargetIsReplaced) {
   ASSERT_TRUE(GetFileStatus(real / "arch.rez", status));
   EXPECT_EQ(status.mode, 0640u);
   EXPECT_EQ(ListTree(real.path()), std::vector<std::string>{"arch.rez"});
-  EXPECT_FALSE(FileExists(temp()));
+  for (const std::string& name : ListTree(dir.path())) EXPECT_FALSE(IsTemporaryName(name)) << name;
   DocFixture reloaded;
   ASSERT_TRUE(reloaded.doc.OpenDocumentFile(real / "arch.rez"));
   EXPECT_EQ(StoredContents(reloaded.doc, reloaded.doc.FindFile(0, "added.DTX")), "added");

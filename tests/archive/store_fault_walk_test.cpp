@@ -7,6 +7,7 @@
 #include "archive/store_fixture.h"
 #include "platform/fault_injection.h"
 #include "platform/file_system.h"
+#include "platform/temporary_files.h"
 
 namespace quarry::test {
 namespace {
@@ -44,7 +45,7 @@ class FaultWalk : public ::testing::Test {
   // A completed save: the written file holds every entry, the document describes it.
   void ExpectSaved(const CQuarryDoc& doc, const std::string& written, int expectedFiles) {
     EXPECT_EQ(doc.m_archivePath, dir / written);
-    EXPECT_FALSE(FileExists(dir / "Quarry.tmp"));
+    for (const std::string& name : Files()) EXPECT_FALSE(IsTemporaryName(name)) << name;
     DocFixture reloaded;
     ASSERT_TRUE(reloaded.doc.OpenDocumentFile(dir / written));
     EXPECT_EQ(reloaded.doc.FileCount(), expectedFiles);

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ inline int AddDiskFile(CQuarryDoc& doc, int folder, const std::string& path, con
                        const std::string& type) {
   WriteFileText(path, contents);
   return AddPending(doc, folder, path, type, static_cast<uint32_t>(contents.size()));
+}
+
+// A text with the unique part of every temporary file name as "*", so that
+// messages naming one can be compared.
+inline std::string MaskTemporary(const std::string& text) {
+  static const std::regex unique(R"(\.quarry-[0-9]+-[0-9a-f]{16})");
+  return std::regex_replace(text, unique, ".quarry-*");
 }
 
 // Names of the file entries in table order.

@@ -49,7 +49,9 @@ TEST_F(Outcomes, StatusComesFromWhatWasDoneAndNothingDoneWritesNothing) {
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.err.empty(), c.status == 0) << r.err;
     EXPECT_EQ(InodeOf(archive) != inode, c.rewritten);
-    if (!c.rewritten) EXPECT_EQ(ReadFileBytes(archive), before);
+    if (!c.rewritten) {
+      EXPECT_EQ(ReadFileBytes(archive), before);
+    }
   }
 
   // A create that could take nothing makes no archive.

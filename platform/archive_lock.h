@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "platform/file.h"
+
+namespace quarry {
+
+// The right to replace an archive, shared by the program's processes: an
+// exclusive advisory lock on the archive file while it is still the file at
+// its path. Readers take no lock.
+class CArchiveLock {
+ public:
+  enum Result { kLocked, kBusy, kCannotOpen };
+  // Waits up to `seconds` for the lock on the file that `path` leads to:
+  // kBusy when another writer held it all that time, kCannotOpen when the
+  // file is there but cannot be opened. Locked at once when nothing is at
+  // the path: there is nothing to replace yet.
+  Result Acquire(const std::string& path, double seconds);
+  // True when this holds the lock on the file that `path` leads to.
+  bool Holds(const std::string& path) const;
+  void Release() noexcept;
+
+ private:
+  CFile m_file;
+  std::string m_target;
+};
+
+}  // namespace quarry

@@ -1,0 +1,92 @@
+#include "platform/temporary_files.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <random>
+
+#include "platform/text_format.h"
+
+namespace quarry {
+
+namespace {
+
+constexpr const char* kMarker = ".quarry-";
+// A save and an extraction each have one temporary file at a time.
+constexpr size_t kSlots = 8;
+constexpr size_t kPathBytes = 4096;
+
+// Plain buffers: the signal handler may only read memory, never allocate.
+std::array<std::array<char, kPathBytes>, kSlots> g_paths{};
+std::array<volatile sig_atomic_t, kSlots> g_used{};
+std::mutex g_slotsMutex;
+std::array<char, 256> g_message{};
+size_t g_messageLength = 0;
+
+void OnInterrupt(int signal) {
+  for (size_t i = 0; i < kSlots; ++i) {
+    if (g_used[i]) ::unlink(g_paths[i].data());
+  }
+  [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, g_message.data(), g_messageLength);
+  ::_exit(128 + signal);
+}
+
+}  // namespace
+
+void InstallInterruptCleanup(const std::string& program) {
+  const std::string message = program.substr(0, 200) + ": Interrupted.\n";
+  std::memcpy(g_message.data(), message.data(), message.size());
+  g_messageLength = message.size();
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signal);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
+void RegisterTemporaryFile(const std::string& path) {
+  if (path.size() >= kPathBytes) return;
+  std::lock_guard<std::mutex> lock(g_slotsMutex);
+  for (size_t i = 0; i < kSlots; ++i) {
+    if (g_used[i]) continue;
+    std::memcpy(g_paths[i].data(), path.c_str(), path.size() + 1);
+    g_used[i] = 1;
+    return;
+  }
+}
+
+void ForgetTemporaryFile(const std::string& path) {
+  std::lock_guard<std::mutex> lock(g_slotsMutex);
+  for (size_t i = 0; i < kSlots; ++i) {
+    if (g_used[i] && path == g_paths[i].data()) g_used[i] = 0;
+  }
+}
+
+std::string TemporaryNameFor(const std::string& name) {
+  // Room for the marker, the process and the random part within 255 bytes.
+  const std::string base = name.substr(0, 200);
+  static std::mt19937_64 random{std::random_device{}()};
+  return Format(".%s%s%ld-%016llx", base.c_str(), kMarker, static_cast<long>(::getpid()),
+                static_cast<unsigned long long>(random()));
+}
+
+bool IsTemporaryName(const std::string& name) {
+  const size_t marker = name.rfind(kMarker);
+  if (name.empty() || name[0] != '.' || marker == std::string::npos) return false;
+  const std::string tail = name.substr(marker + std::strlen(kMarker));
+  const size_t dash = tail.find('-');
+  if (dash == std::string::npos || dash == 0 || tail.size() - dash - 1 != 16) return false;
+  return tail.find_first_not_of("0123456789") == dash &&
+         tail.find_first_not_of("0123456789abcdef", dash + 1) == std::string::npos;
+}
+
+long TemporaryFileOwner(const std::string& name) {
+  if (!IsTemporaryName(name)) return 0;
+  return std::strtol(name.c_str() + name.rfind(kMarker) + std::strlen(kMarker), nullptr, 10);
+}
+
+}  // namespace quarry
