@@ -11,6 +11,7 @@
 #include "app/shell_registration.h"
 #include "app/wx_profile.h"
 #include "platform/file_system.h"
+#include "platform/temporary_files.h"
 #include "platform/text_format.h"
 #include "ui/art.h"
 #include "ui/command_ids.h"
@@ -46,6 +47,8 @@ CQuarryApp::~CQuarryApp() = default;
 
 bool CQuarryApp::OnInit() {
   std::setlocale(LC_ALL, "");
+  // An interrupted save or extraction leaves no temporary file behind.
+  InstallInterruptCleanup("quarry");
   SetVendorName("Velmora");
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(FromWx(argv[i]));

@@ -68,7 +68,7 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
 
   for (size_t i = 0; i < m_doc.m_files.size(); ++i) {
     const FileEntry& entry = m_doc.m_files[i];
-    m_ui.StepProgress(entry.DisplayName());
+    if (!m_ui.StepProgress(entry.DisplayName(), entry.size)) return Outcome::Cancelled();
     if (!entry.IsPending()) {
       // Another file at the path is no source of these contents.
       if (access == CQuarryDoc::ArchiveAccess::kChanged) {

@@ -23,8 +23,9 @@ class CRezWriter {
   // empty when it can.
   std::string StoreProblem() const;
   // Writes into `out`. Refused, with nothing to keep, when the archive's
-  // contents cannot be read; a pending entry that cannot be read is left
-  // out and reported. Throws CFileException when writing fails.
+  // contents cannot be read, cancelled when the user stops it; a pending
+  // entry that cannot be read is left out and reported. Throws
+  // CFileException when writing fails.
   Outcome Write(CFile& out, StoreResult& result);
 
  private:

@@ -4,6 +4,7 @@
 
 #include "cli/command_session.h"
 
+
 namespace quarry::cli {
 
 namespace {
@@ -24,6 +25,8 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
                "Exit status: 0 done, 1 done but some entry was reported, 2 nothing done.",
                "quarry-cli"};
   app.require_subcommand(1);
+  app.add_flag("-q,--quiet", inv.quiet, "Show no progress, even on a terminal");
+  app.fallthrough();
 
   CLI::App* list = AddCommand(app, "list", "Print the file entries: path, size, type, ID, time, offset", inv);
   list->add_flag("--json", inv.json, "Print header, folders and files as one JSON object");

@@ -20,6 +20,7 @@ struct Invocation {
   bool json = false;
   bool flat = false;
   bool project = false;
+  bool quiet = false;
   std::vector<std::string> paths;  // disk paths or archive paths
 };
 

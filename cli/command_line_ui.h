@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,12 @@ namespace quarry::cli {
 // still arrives gets the answer that does less (No, Cancel).
 class CCommandLineUi : public IUiServices {
  public:
+  // Progress goes to standard error once a command runs for `delay`, when
+  // that is a terminal and the run was not asked to be quiet.
+  explicit CCommandLineUi(bool quiet = false, bool toTerminal = StandardErrorIsTerminal(),
+                          std::chrono::milliseconds delay = std::chrono::seconds(1));
+  static bool StandardErrorIsTerminal();
+
   int MessageBox(const std::string& text, unsigned type = MB_OK) override;
   std::string BrowseForFolder(OwnerWindow owner, const std::string& title) override;
   bool OpenFileDialog(const FileDialogRequest& request, std::vector<std::string>& paths) override;
@@ -19,6 +26,23 @@ class CCommandLineUi : public IUiServices {
   void AddToRecentFileList(const std::string& path) override;
   // One line of standard error for each.
   void ShowProblems(const std::vector<std::string>& problems, unsigned icon) override;
+  void BeginProgress(const std::string& title) override;
+  bool StepProgress(const std::string& currentItem, uint64_t bytes) override;
+  void EndProgress() override;
+
+ private:
+  // Clears the progress line, so that a message starts on a line of its own.
+  void ClearProgressLine();
+
+  bool m_showProgress;
+  std::chrono::milliseconds m_delay;
+  int m_depth = 0;
+  std::string m_title;
+  uint64_t m_files = 0;
+  uint64_t m_bytes = 0;
+  std::chrono::steady_clock::time_point m_start;
+  std::chrono::steady_clock::time_point m_lastShown;
+  bool m_lineShown = false;
 };
 
 // A message of the command line itself (bad usage, a path that names nothing).

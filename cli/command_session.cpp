@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "archive/document_messages.h"
+#include "platform/text_format.h"
+
 namespace quarry::cli {
 
 int ExitStatusOf(const Outcome& outcome) {
@@ -14,10 +17,18 @@ int ExitStatusOf(const Outcome& outcome) {
   return kExitNothingDone;
 }
 
-CCommandSession::CCommandSession(const TransferSettings& settings)
-    : m_settings(settings), m_doc(m_ui, m_profile) {}
+CCommandSession::CCommandSession(const Invocation& invocation)
+    : m_ui(invocation.quiet), m_settings(SettingsFor(invocation)), m_doc(m_ui, m_profile) {}
 
 bool CCommandSession::Open(const std::string& path) { return m_doc.OpenDocumentFile(path); }
+
+bool CCommandSession::OpenForChanges(const std::string& path) {
+  if (!m_doc.LockArchive(path)) {
+    PrintError(Format(msg::kArchiveBusy, path.c_str()));
+    return false;
+  }
+  return Open(path);
+}
 
 void CCommandSession::New() { m_doc.OnNewDocument(); }
 

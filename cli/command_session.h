@@ -3,6 +3,7 @@
 
 #include "archive/outcome.h"
 #include "archive/quarry_doc.h"
+#include "cli/arguments.h"
 #include "cli/command_line_ui.h"
 #include "platform/profile.h"
 #include "transfer/transfer_settings.h"
@@ -20,10 +21,14 @@ int ExitStatusOf(const Outcome& outcome);
 // operations are reported as they come and gathered for the exit status.
 class CCommandSession {
  public:
-  explicit CCommandSession(const TransferSettings& settings = TransferSettings{});
+  // The settings and the progress as the invocation's flags ask.
+  explicit CCommandSession(const Invocation& invocation);
 
   // Loads the archive as File Open does; false (after the core's message) when refused.
   bool Open(const std::string& path);
+  // Loads the archive to change it: other writers wait until this command
+  // has saved it; false (after a message) when another writer kept it busy.
+  bool OpenForChanges(const std::string& path);
   // A new, empty document as File New makes it.
   void New();
   // Reports an operation's outcome and keeps it for the exit status.

@@ -16,8 +16,8 @@ int RunMkdir(const Invocation& inv) {
   const std::string parentPath = slash == std::string::npos ? std::string() : path.substr(0, slash);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
 
-  CCommandSession session;
-  if (!session.Open(inv.archive)) return kExitNothingDone;
+  CCommandSession session(inv);
+  if (!session.OpenForChanges(inv.archive)) return kExitNothingDone;
   CQuarryDoc& doc = session.Doc();
   // With the top folder deleted, the new folder's parent is the top folder it brings back.
   const int parent = doc.FolderCount() == 0 && parentPath.empty() ? 0 : ResolveFolderPath(doc, parentPath);
@@ -30,8 +30,8 @@ int RunMkdir(const Invocation& inv) {
 }
 
 int RunRm(const Invocation& inv) {
-  CCommandSession session;
-  if (!session.Open(inv.archive)) return kExitNothingDone;
+  CCommandSession session(inv);
+  if (!session.OpenForChanges(inv.archive)) return kExitNothingDone;
   CQuarryDoc& doc = session.Doc();
   std::vector<ArchiveTarget> targets;
   if (!ResolveArchivePaths(doc, inv.paths, targets)) return kExitNothingDone;
@@ -50,8 +50,8 @@ int RunRm(const Invocation& inv) {
 }
 
 int RunRename(const Invocation& inv) {
-  CCommandSession session;
-  if (!session.Open(inv.archive)) return kExitNothingDone;
+  CCommandSession session(inv);
+  if (!session.OpenForChanges(inv.archive)) return kExitNothingDone;
   CQuarryDoc& doc = session.Doc();
   const auto target = ResolveArchivePath(doc, inv.entry);
   if (!target) {

@@ -13,7 +13,7 @@
 namespace quarry::cli {
 
 int RunList(const Invocation& inv) {
-  CCommandSession session;
+  CCommandSession session(inv);
   if (!session.Open(inv.archive)) return kExitNothingDone;
   const CQuarryDoc& doc = session.Doc();
   if (inv.json) {
@@ -39,7 +39,7 @@ int RunList(const Invocation& inv) {
 }
 
 int RunInfo(const Invocation& inv) {
-  CCommandSession session;
+  CCommandSession session(inv);
   if (!session.Open(inv.archive)) return kExitNothingDone;
   const CQuarryDoc& doc = session.Doc();
   const ArchiveHeader& h = doc.m_header;
@@ -65,7 +65,7 @@ int RunInfo(const Invocation& inv) {
 // the file; what it accepts can still claim contents outside the contents
 // area, which a save or an extraction would then copy from the wrong bytes.
 int RunVerify(const Invocation& inv) {
-  CCommandSession session;
+  CCommandSession session(inv);
   if (!session.Open(inv.archive)) return kExitNothingDone;
   const CQuarryDoc& doc = session.Doc();
   const uint64_t length = doc.m_archiveStamp.size;

@@ -52,7 +52,7 @@ void InsertDiskPaths(CCommandSession& session, const std::vector<std::string>& p
 int RunCreate(const Invocation& inv) {
   std::vector<std::string> paths;
   if (!GatherDiskPaths(inv, paths)) return kExitNothingDone;
-  CCommandSession session(SettingsFor(inv));
+  CCommandSession session(inv);
   session.New();
   InsertDiskPaths(session, paths, 0);
   // Nothing that could go in: no archive either.
@@ -63,8 +63,8 @@ int RunCreate(const Invocation& inv) {
 int RunAdd(const Invocation& inv) {
   std::vector<std::string> paths;
   if (!GatherDiskPaths(inv, paths)) return kExitNothingDone;
-  CCommandSession session(SettingsFor(inv));
-  if (!session.Open(inv.archive)) return kExitNothingDone;
+  CCommandSession session(inv);
+  if (!session.OpenForChanges(inv.archive)) return kExitNothingDone;
   CQuarryDoc& doc = session.Doc();
   // With the top folder deleted, the top folder the insert brings back is the target.
   const int target = doc.FolderCount() == 0 && (inv.folder.empty() || inv.folder == "/") ? 0 : ResolveFolderPath(doc, inv.folder);
@@ -77,7 +77,7 @@ int RunAdd(const Invocation& inv) {
 }
 
 int RunExtract(const Invocation& inv) {
-  CCommandSession session(SettingsFor(inv));
+  CCommandSession session(inv);
   if (!session.Open(inv.archive)) return kExitNothingDone;
   CQuarryDoc& doc = session.Doc();
 
@@ -115,8 +115,10 @@ int RunExtract(const Invocation& inv) {
 }
 
 int RunRepack(const Invocation& inv) {
-  CCommandSession session;
-  if (!session.Open(inv.archive)) return kExitNothingDone;
+  CCommandSession session(inv);
+  // Repacked in place, the archive is changed like by any other command.
+  const bool inPlace = inv.output.empty();
+  if (!(inPlace ? session.OpenForChanges(inv.archive) : session.Open(inv.archive))) return kExitNothingDone;
   // Written even though nothing changed: that is what repack is for.
   return session.SaveAndFinish(inv.output, true);
 }

@@ -19,6 +19,11 @@ void CScriptedUiServices::ShowProblems(const std::vector<std::string>& problems,
   for (const std::string& problem : problems) shown.push_back({problem, MB_OK | icon});
 }
 
+bool CScriptedUiServices::StepProgress(const std::string& currentItem, uint64_t) {
+  progress.push_back(currentItem);
+  return ++steps != stopAtStep;
+}
+
 std::string CScriptedUiServices::BrowseForFolder(OwnerWindow, const std::string& title) {
   folderTitles.push_back(title);
   if (folderChoices.empty()) return std::string();
@@ -63,6 +68,7 @@ void CScriptedUiServices::Clear() {
   saveRequests.clear();
   recentFiles.clear();
   progress.clear();
+  steps = 0;
 }
 
 }  // namespace quarry

@@ -26,7 +26,8 @@ class CScriptedUiServices : public IUiServices {
   // Records each problem as a text shown, and the list as one dialog.
   void ShowProblems(const std::vector<std::string>& problems, unsigned icon) override;
   void BeginProgress(const std::string& title) override { progress.push_back("begin " + title); }
-  void StepProgress(const std::string& currentItem) override { progress.push_back(currentItem); }
+  // Records the item; asks to stop at step number `stopAtStep` (1-based).
+  bool StepProgress(const std::string& currentItem, uint64_t bytes) override;
   void EndProgress() override { progress.push_back("end"); }
 
   // Texts of every message box, in order.
@@ -47,6 +48,8 @@ class CScriptedUiServices : public IUiServices {
   std::vector<std::string> recentFiles;
   // "begin <title>", each current item, "end".
   std::vector<std::string> progress;
+  int stopAtStep = 0;
+  int steps = 0;
 };
 
 }  // namespace quarry

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,15 @@ class IUiServices {
   // that lists them all.
   virtual void ShowProblems(const std::vector<std::string>& problems, unsigned icon);
 
-  // Progress of long work; the editor shows it once the work runs for a while.
+  // Progress of long work; the editor shows it once the work runs for a
+  // while. A step names the item begun and its size in bytes; false when the
+  // user asked to stop the work.
   virtual void BeginProgress(const std::string& title) { (void)title; }
-  virtual void StepProgress(const std::string& currentItem) { (void)currentItem; }
+  virtual bool StepProgress(const std::string& currentItem, uint64_t bytes = 0) {
+    (void)currentItem;
+    (void)bytes;
+    return true;
+  }
   virtual void EndProgress() {}
 };
 

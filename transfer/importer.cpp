@@ -44,9 +44,13 @@ std::string ChildPath(const std::string& folder, const std::string& name) {
 }  // namespace
 
 std::optional<FileEntry> CImporter::PendingEntry(const std::string& path, Outcome& outcome) {
-  m_ui.StepProgress(path);
   FileStatus status;
-  if (!GetFileStatus(path, status) || !status.isRegular) {
+  const bool found = GetFileStatus(path, status);
+  if (!m_ui.StepProgress(path, found ? status.size : 0)) {
+    outcome.kind = Outcome::kCancelled;
+    return std::nullopt;
+  }
+  if (!found || !status.isRegular) {
     outcome.AddProblem(Format(msg::kNotAFile, path.c_str()));
     return std::nullopt;
   }
@@ -68,6 +72,8 @@ Outcome CImporter::AddFiles(const std::vector<std::string>& paths, int folder) {
   std::vector<FileEntry> entries;
   for (const std::string& path : paths) {
     if (std::optional<FileEntry> entry = PendingEntry(path, outcome)) entries.push_back(std::move(*entry));
+    // Stopped before anything went in: nothing goes in.
+    if (outcome.kind == Outcome::kCancelled) return Outcome::Cancelled();
   }
   const bool anyReadable = !entries.empty();
   outcome.Absorb(m_doc.InsertFiles(std::move(entries), folder));
@@ -99,11 +105,13 @@ bool CImporter::ReadFolder(const std::string& path, bool includeSubFolders, NewF
       NewFolderTree sub;
       // An unreadable sub-folder is left out, with its problem.
       if (ReadFolder(child, true, sub, outcome)) tree.folders.push_back(std::move(sub));
+      if (outcome.kind == Outcome::kCancelled) return false;
       continue;
     }
     // Links to folders are not followed, so a loop in the tree cannot recur.
     if (entry.isSymlink && IsFolder(child)) continue;
     if (std::optional<FileEntry> file = PendingEntry(child, outcome)) tree.files.push_back(std::move(*file));
+    if (outcome.kind == Outcome::kCancelled) return false;
   }
   return true;
 }
@@ -115,6 +123,7 @@ Outcome CImporter::InsertDiskFolder(std::string path, int target) {
   Outcome outcome;
   NewFolderTree tree;
   if (!ReadFolder(path, include, tree, outcome)) {
+    if (outcome.kind == Outcome::kCancelled) return Outcome::Cancelled();
     outcome.RefuseIfNothingChanged(false);
     return outcome;
   }

@@ -20,26 +20,28 @@ CProgressDisplay::~CProgressDisplay() = default;
 void CProgressDisplay::Begin(const std::string& title) {
   if (m_depth++ > 0) return;
   m_title = title;
+  m_cancelled = false;
   m_start = m_clock();
   m_busy = std::make_unique<wxBusyCursor>();
 }
 
-void CProgressDisplay::Step(const std::string& currentItem) {
-  if (m_depth == 0) return;
+bool CProgressDisplay::Step(const std::string& currentItem) {
+  if (m_depth == 0) return true;
+  if (m_cancelled) return false;
   const auto now = m_clock();
   if (!m_dialog) {
-    if (now - m_start < kDelay) return;
+    if (now - m_start < kDelay) return true;
     if (!m_busy) m_busy = std::make_unique<wxBusyCursor>();
-    // No cancel button: every operation here runs to its end or to its own failure.
-    m_dialog = std::make_unique<wxGenericProgressDialog>(ToWx(m_title), ToWx(currentItem), 100,
-                                                         wxTheApp->GetTopWindow(),
-                                                         wxPD_APP_MODAL | wxPD_ELAPSED_TIME | wxPD_SMOOTH);
+    m_dialog = std::make_unique<wxGenericProgressDialog>(
+        ToWx(m_title), ToWx(currentItem), 100, wxTheApp->GetTopWindow(),
+        wxPD_APP_MODAL | wxPD_ELAPSED_TIME | wxPD_SMOOTH | wxPD_CAN_ABORT);
     m_lastUpdate = now;
-    return;
+    return true;
   }
-  if (now - m_lastUpdate < kUpdateInterval) return;
+  if (now - m_lastUpdate < kUpdateInterval) return true;
   m_lastUpdate = now;
-  m_dialog->Pulse(ToWx(currentItem));
+  m_cancelled = !m_dialog->Pulse(ToWx(currentItem));
+  return !m_cancelled;
 }
 
 void CProgressDisplay::End() {

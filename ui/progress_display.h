@@ -11,7 +11,8 @@ namespace quarry {
 
 // Progress of long work: a busy cursor at once, and a progress dialog with the
 // current item once the work has run for half a second, so that short work
-// never flashes a window. Begin and End nest; the outermost pair counts.
+// never flashes a window, with a Cancel button that stops the work. Begin
+// and End nest; the outermost pair counts.
 class CProgressDisplay {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -21,7 +22,8 @@ class CProgressDisplay {
   ~CProgressDisplay();
 
   void Begin(const std::string& title);
-  void Step(const std::string& currentItem);
+  // False once the user has pressed Cancel.
+  bool Step(const std::string& currentItem);
   void End();
   // Takes the dialog and the cursor away while a message box is up; the
   // next step brings them back.
@@ -39,6 +41,7 @@ class CProgressDisplay {
   std::chrono::steady_clock::time_point m_lastUpdate;
   std::unique_ptr<wxGenericProgressDialog> m_dialog;
   std::unique_ptr<wxBusyCursor> m_busy;
+  bool m_cancelled = false;
 };
 
 }  // namespace quarry

@@ -137,7 +137,7 @@ void CWxUiServices::AddToRecentFileList(const std::string& path) {
 
 void CWxUiServices::BeginProgress(const std::string& title) { m_progress.Begin(title); }
 
-void CWxUiServices::StepProgress(const std::string& currentItem) { m_progress.Step(currentItem); }
+bool CWxUiServices::StepProgress(const std::string& currentItem, uint64_t) { return m_progress.Step(currentItem); }
 
 void CWxUiServices::EndProgress() { m_progress.End(); }
 

@@ -27,7 +27,7 @@ class CWxUiServices : public IUiServices {
   void ShowProblems(const std::vector<std::string>& problems, unsigned icon) override;
 
   void BeginProgress(const std::string& title) override;
-  void StepProgress(const std::string& currentItem) override;
+  bool StepProgress(const std::string& currentItem, uint64_t bytes) override;
   void EndProgress() override;
 
  private:

@@ -291,6 +291,21 @@ TEST_F(StoreCommands, OnlyTheTemporaryFilesOfEndedSavesAreRemoved) {
   EXPECT_EQ(ReadFileText(dir / running), "a running save");
 }
 
+TEST_F(StoreCommands, ACancelledSaveLeavesArchiveAndDocumentAsTheyWere) {
+  AddDiskFile(f.doc, 1, dir / "new.DTX", "fresh bytes", "DTX");
+  const Bytes old = ReadFileBytes(archive());
+  const TableState before = CaptureState(f.doc);
+  for (const std::string& target : {archive(), dir / "copy.rez"}) {
+    SCOPED_TRACE(target);
+    f.ui.Clear();
+    f.ui.stopAtStep = 3;
+    EXPECT_EQ(f.doc.SaveAs(target).kind, Outcome::kCancelled);
+    EXPECT_EQ(ReadFileBytes(archive()), old);
+    EXPECT_EQ(ListTree(dir.path()), (std::vector<std::string>{"in.rez", "new.DTX"}));
+    EXPECT_EQ(CaptureState(f.doc), before);
+  }
+}
+
 TEST_F(StoreCommands, TwoSavesInOneFolderEachKeepTheirOwnArchive) {
   // Two documents saved into one folder, their writes interleaved: each
   // temporary file is its own, and each archive ends with its own contents.

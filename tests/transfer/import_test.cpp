@@ -68,6 +68,21 @@ TEST_F(Import, AFolderTreeImportShowsProgressThroughEveryFile) {
   EXPECT_EQ(f.ui.progress, (std::vector<std::string>{"begin Inserting files", deep, top, "end"}));
 }
 
+TEST_F(Import, CancelledInsertsTakeNothingIn) {
+  const std::string a = Disk("Pack/a.dat");
+  const std::string b = Disk("Pack/Inner/b.dat");
+  f.settings.AddSubFolders = 0;
+  const TableState before = CaptureState(f.doc);
+  // Stopped at the second file, of a tree and of a list of files alike.
+  f.ui.stopAtStep = 2;
+  EXPECT_EQ(InsertDiskFolder(f, dir / "Pack", 0).kind, Outcome::kCancelled);
+  EXPECT_TRUE(StateEquals(before, f.doc));
+  f.ui.Clear();
+  EXPECT_EQ(AddFiles(f, {a, b}, 0).kind, Outcome::kCancelled);
+  EXPECT_TRUE(StateEquals(before, f.doc));
+  EXPECT_TRUE(f.ui.shown.empty());
+}
+
 TEST_F(Import, AddFilesAppendsPendingEntriesFromTheFileStatus) {
   const std::string sky = Disk("data/sky.dtx", "0123456789");
   utimbuf times{1234567, 987654321};

@@ -1,5 +1,6 @@
 // The progress dialog of long work, on a clock the test moves.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/progdlg.h>
 #include <wx/stattext.h>
 
@@ -57,6 +58,27 @@ TEST_F(ProgressTest, TheDialogComesOnlyOnceTheWorkRunsForHalfASecond) {
   m_now += 10s;
   m_progress.Step("stray.dat");
   EXPECT_EQ(m_progress.Dialog(), nullptr);
+}
+
+TEST_F(ProgressTest, CancelStopsTheWorkAtItsNextStep) {
+  m_progress.Begin("Saving game.rez");
+  m_now += 600ms;
+  ASSERT_TRUE(m_progress.Step("first.dat"));
+  ASSERT_NE(m_progress.Dialog(), nullptr);
+  auto* cancel = dynamic_cast<wxButton*>(m_progress.Dialog()->FindWindow(wxID_CANCEL));
+  ASSERT_NE(cancel, nullptr);
+  wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+  click.SetEventObject(cancel);
+  cancel->ProcessWindowEvent(click);
+  m_now += 100ms;
+  EXPECT_FALSE(m_progress.Step("second.dat"));
+  EXPECT_FALSE(m_progress.Step("third.dat"));
+  m_progress.End();
+
+  // The next work starts afresh.
+  m_progress.Begin("Extracting files");
+  EXPECT_TRUE(m_progress.Step("other.dat"));
+  m_progress.End();
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// Progress of long commands on standard error: on a terminal only, never
+// when asked to be quiet, and cleared before a message.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "cli/command_line_ui.h"
+#include "support/test_support.h"
+
+namespace quarry::test {
+namespace {
+
+// What the code in `work` writes to standard error.
+template <typename Work>
+std::string StandardErrorOf(Work work) {
+  TempDir dir;
+  const std::string path = dir / "stderr";
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(file, STDERR_FILENO);
+  work();
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  ::close(file);
+  return ReadFileText(path);
+}
+
+void SaveWithAProblem(cli::CCommandLineUi& ui) {
+  ui.BeginProgress("Saving big.rez");
+  ui.StepProgress("a.dtx", 1 << 20);
+  ui.StepProgress("b.dtx", 1 << 19);
+  ui.MessageBox("Error adding: b.dtx", MB_OK);
+  ui.EndProgress();
+}
+
+TEST(Progress, ShownOnATerminalUnlessQuietAndClearedForMessages) {
+  struct Case {
+    bool quiet;
+    bool terminal;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {false, true, "\rSaving big.rez: 1 files, 1.0 MiB\033[K\r\033[KError adding: b.dtx\n"},
+      {true, true, "Error adding: b.dtx\n"},
+      {false, false, "Error adding: b.dtx\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.quiet) + " " + ::testing::PrintToString(c.terminal));
+    cli::CCommandLineUi ui(c.quiet, c.terminal, std::chrono::milliseconds(0));
+    EXPECT_EQ(StandardErrorOf([&] { SaveWithAProblem(ui); }), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace quarry::test
