@@ -197,6 +197,10 @@ TEST_F(StoreCommands, AnUnreadablePendingFileIsLeftOutAndStaysPending) {
       {"a folder", [](const std::string& path) { MakeFolder(path); }},
       // Shorter than inserted, and last in the table: the store must cut what it copied.
       {"shorter", [](const std::string& path) { WriteFileText(path, std::string(40000, 's')); }},
+      // Longer: keeping the first bytes would store a file that never was.
+      {"longer", [](const std::string& path) { WriteFileText(path, std::string(100001, 'l')); }},
+      // A FIFO would wait for a writer for ever.
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
