@@ -1,6 +1,7 @@
 #include "platform/fault_injection.h"
 
 #include <array>
+#include <utility>
 
 namespace quarry::fault {
 
@@ -12,6 +13,9 @@ struct State {
   int failAt = 0;
   int error = 0;
   bool persistent = false;
+  FileOp hookOp = FileOp::Open;
+  std::function<void()> hook;
+  bool inHook = false;
 };
 State& state() {
   static State s;
@@ -40,8 +44,24 @@ void ResetCounts() { state().counts.fill(0); }
 
 int Count(FileOp op) { return state().counts[static_cast<int>(op)]; }
 
+void SetHook(FileOp op, std::function<void()> hook) {
+  State& s = state();
+  s.hookOp = op;
+  s.hook = std::move(hook);
+}
+
 int InjectedError(FileOp op) {
   State& s = state();
+  if (s.hook && s.hookOp == op && !s.inHook) {
+    s.inHook = true;
+    struct Running {
+      bool& flag;
+      ~Running() { flag = false; }
+    } running{s.inHook};
+    // A copy: the hook may replace or remove itself.
+    const std::function<void()> hook = s.hook;
+    hook();
+  }
   const int n = ++s.counts[static_cast<int>(op)];
   if (!s.armed || s.op != op) return 0;
   if (n == s.failAt || (s.persistent && n > s.failAt)) return s.error;

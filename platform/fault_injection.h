@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 // A seam beneath the file object and the file-system helpers: tests make the
 // k-th call of one kind of operation fail with a chosen errno, once or from
@@ -17,6 +18,12 @@ void Arm(FileOp op, int k, int error, bool persistent);
 void Disarm();
 void ResetCounts();
 int Count(FileOp op);
+
+// Runs `hook` before every later call of `op`, ahead of any armed fault: a
+// test changes the disk at the very moment between two steps of a command.
+// One hook at a time: it replaces the last one, and an empty hook removes
+// it. Operations the hook itself makes do not run it.
+void SetHook(FileOp op, std::function<void()> hook);
 
 // Called by the platform layer before each operation: 0, or the errno to fail with.
 int InjectedError(FileOp op);

@@ -9,7 +9,9 @@
 
 #include "platform/disk_path.h"
 #include "platform/fault_injection.h"
+#include "platform/file.h"
 #include "platform/posix_status.h"
+#include "platform/temporary_files.h"
 
 namespace quarry {
 
@@ -53,11 +55,41 @@ bool CFolderHandle::EnterOrMake(const std::string& name, CFolderHandle& child) c
   return child.m_fd >= 0;
 }
 
+bool CFolderHandle::OpenParent(CFolderHandle& parent) const {
+  parent.Close();
+  parent.m_path = ParentPath(m_path);
+  if (m_fd < 0 || InjectedError(FileOp::Open)) return false;
+  parent.m_fd = ::openat(m_fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return parent.m_fd >= 0;
+}
+
 bool CFolderHandle::Status(const std::string& name, FileStatus& status) const {
   struct stat st {};
   if (m_fd < 0 || ::fstatat(m_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
   FillStatus(st, status);
   return true;
+}
+
+bool CFolderHandle::GetStatus(FileStatus& status) const {
+  struct stat st {};
+  if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return false;
+  FillStatus(st, status);
+  return true;
+}
+
+bool CFolderHandle::CreateTemporary(const std::string& name, CFile& file, std::string& temporaryName) const {
+  // Another name is tried only when the random one was taken.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const std::string candidate = TemporaryNameFor(name);
+    if (file.OpenIn(*this, candidate, CFile::modeWrite | CFile::modeCreateNew)) {
+      // Held while it runs, so that a clean-up of abandoned files leaves it alone.
+      file.TryLock();
+      temporaryName = candidate;
+      return true;
+    }
+    if (file.LastOpenError() != EEXIST) return false;
+  }
+  return false;
 }
 
 int CFolderHandle::Rename(const std::string& from, const std::string& to) const {

@@ -3,6 +3,7 @@
 
 namespace quarry {
 
+class CFile;
 struct FileStatus;
 
 // An open folder that names inside it are made and opened against, so that
@@ -22,12 +23,21 @@ class CFolderHandle {
   // The sub-folder `name`, made first when missing. False when it cannot be
   // made or opened, or when `name` is a symbolic link or no folder.
   bool EnterOrMake(const std::string& name, CFolderHandle& child) const;
+  // The folder that holds this one now, wherever that is; its path is taken
+  // to be this one's parent path.
+  bool OpenParent(CFolderHandle& parent) const;
 
   bool IsOpen() const { return m_fd >= 0; }
   // The path the folder was reached by, for messages.
   const std::string& Path() const { return m_path; }
   // The status of the entry `name` itself (a link is not followed); false when there is none.
   bool Status(const std::string& name, FileStatus& status) const;
+  // The status of the open folder itself, whatever its path names by now.
+  bool GetStatus(FileStatus& status) const;
+  // Creates a new file for writing beside `name`, under a temporary name no
+  // other file has (TemporaryNameFor), and locks it. False when none could be
+  // made; otherwise `temporaryName` is the name it has in this folder.
+  bool CreateTemporary(const std::string& name, CFile& file, std::string& temporaryName) const;
   // Renames an entry of this folder over another; 0, or the system's error.
   int Rename(const std::string& from, const std::string& to) const;
   // Removes a file of this folder; false when it could not be removed.
