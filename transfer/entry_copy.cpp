@@ -2,7 +2,9 @@
 
 #include "archive/document_messages.h"
 #include "platform/disk_path.h"
+#include "platform/file_error.h"
 #include "platform/file_system.h"
+#include "platform/temporary_files.h"
 #include "platform/text_format.h"
 #include "transfer/transfer_messages.h"
 
@@ -12,18 +14,56 @@ namespace {
 
 bool ReadsFromDisk(const FileEntry& entry) { return entry.IsPending() && !entry.diskPath.empty(); }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  FileStatus first, second;
-  return GetFileStatus(a, first) && GetFileStatus(b, second) && first.device == second.device &&
-         first.inode == second.inode;
-}
+// The output file while it is written: a temporary file in the output
+// folder, removed unless it was renamed into place.
+class TemporaryOutput {
+ public:
+  explicit TemporaryOutput(const CFolderHandle& folder) : m_folder(folder) {}
+  ~TemporaryOutput() { Discard(); }
+  TemporaryOutput(const TemporaryOutput&) = delete;
+  TemporaryOutput& operator=(const TemporaryOutput&) = delete;
+
+  bool Create(const std::string& name) {
+    if (!m_folder.CreateTemporary(name, m_file, m_name)) return false;
+    // An interrupted program removes it by this path.
+    RegisterTemporaryFile(m_file.GetFilePath());
+    return true;
+  }
+  CFile& File() { return m_file; }
+  // Closes the file and renames it over `name`, replacing a file there; 0
+  // or the system's error, and then the file is still to be discarded.
+  int Commit(const std::string& name) {
+    m_file.Flush();
+    m_file.Close();
+    const int error = m_folder.Rename(m_name, name);
+    if (error == 0) Forget();
+    return error;
+  }
+  void Discard() noexcept {
+    m_file.Abort();
+    if (m_name.empty()) return;
+    m_folder.Remove(m_name);
+    Forget();
+  }
+
+ private:
+  void Forget() noexcept {
+    ForgetTemporaryFile(m_file.GetFilePath());
+    m_name.clear();
+  }
+
+  const CFolderHandle& m_folder;
+  CFile m_file;
+  std::string m_name;
+};
 
 }  // namespace
 
 std::string ExtractEntry(IUiServices& ui, CFile& archive, const FileEntry& entry, const OutputFolder& folder) {
-  ui.StepProgress(entry.DisplayName());
-  const std::string output = JoinPath(folder.path, entry.DisplayName());
-  if (!folder.usable || !IsSafeOutputName(entry.DisplayName())) {
+  const std::string name = entry.DisplayName();
+  ui.StepProgress(name);
+  const std::string output = JoinPath(folder.path, name);
+  if (!folder.Usable() || !IsSafeOutputName(name)) {
     return Format(msg::kCantCreateOutput, output.c_str());
   }
 
@@ -43,31 +83,38 @@ std::string ExtractEntry(IUiServices& ui, CFile& archive, const FileEntry& entry
   if (source->GetLength() < position + entry.size) {
     return shortContents();
   }
-  // Emptying the output file must never empty the file its contents come from.
-  if (SameFile(output, source->GetFilePath())) {
-    return Format(msg::kOutputIsSource, output.c_str());
+  FileStatus existing;
+  if (folder.handle.Status(name, existing)) {
+    // Renaming over the source would put one entry where the whole archive was.
+    FileStatus from;
+    if (source->GetStatus(from) && from.device == existing.device && from.inode == existing.inode) {
+      return Format(msg::kOutputIsSource, output.c_str());
+    }
+    // Only a plain file is replaced; a link, a folder or anything else stays.
+    if (!existing.isRegular) return Format(msg::kCantCreateOutput, output.c_str());
   }
 
-  // An existing file is replaced, not written through: it may be a hard link
-  // to a file outside the destination. A link or anything else at the path
-  // makes the exclusive create fail.
-  if (IsPlainFile(output)) TryRemoveFile(output);
-  CFile out;
-  if (!out.Open(output, CFile::modeCreateNew | CFile::modeWrite | CFile::typeBinary)) {
+  // The rename replaces an existing file instead of writing through it: it
+  // may be a hard link to a file outside the destination.
+  TemporaryOutput out(folder.handle);
+  if (!out.Create(name)) {
     return Format(msg::kCantCreateOutput, output.c_str());
   }
   try {
-    if (out.CopyFrom(*source, position, entry.size) < entry.size) {
-      out.Abort();
-      TryRemoveFile(output);
+    if (out.File().CopyFrom(*source, position, entry.size) < entry.size) {
       return shortContents();
     }
-    out.Flush();
-    out.Close();
-  } catch (...) {
-    out.Abort();
-    TryRemoveFile(output);
-    throw;
+    if (const int error = out.Commit(name)) {
+      // Something other than a file took the name meanwhile.
+      if (folder.handle.Status(name, existing) && !existing.isRegular) {
+        return Format(msg::kCantCreateOutput, output.c_str());
+      }
+      throw CFileException("rename", output, error);
+    }
+  } catch (const CFileException& e) {
+    // The user knows the file by its own name, not by the temporary one.
+    if (e.Path() != out.File().GetFilePath()) throw;
+    throw CFileException(e.Operation(), output, e.Error());
   }
   return std::string();
 }

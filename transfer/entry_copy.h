@@ -9,9 +9,12 @@
 namespace quarry {
 
 // Copies one entry's contents into `folder`: from the archive, or for a
-// pending entry from its disk file. A failure leaves no output file and
+// pending entry from its disk file. The contents go to a temporary file that
+// is renamed over the output name once whole, so the name holds the old file
+// or the new one, never a part of it. A failure leaves no output file and
 // returns its message, so that the caller goes on with the next entry; an
-// empty text means the file was written.
+// empty text means the file was written. A CFileException that ends the
+// command leaves no temporary file either.
 std::string ExtractEntry(IUiServices& ui, CFile& archive, const FileEntry& entry, const OutputFolder& folder);
 
 }  // namespace quarry

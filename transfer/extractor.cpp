@@ -1,8 +1,6 @@
 #include "transfer/extractor.h"
 
 #include "archive/document_messages.h"
-#include "platform/disk_path.h"
-#include "platform/file_system.h"
 #include "platform/text_format.h"
 #include "transfer/entry_copy.h"
 #include "transfer/folder_browser.h"
@@ -23,7 +21,7 @@ std::string ProjectName(const std::string& title) {
 
 }  // namespace
 
-Outcome CExtractor::ChooseDestination(std::string& destination) {
+Outcome CExtractor::ChooseDestination(OutputFolder& destination) {
   std::string base;
   if (m_settings.ExtractDefault == 1) {
     // An empty default would put every output file at the file system's root.
@@ -33,16 +31,15 @@ Outcome CExtractor::ChooseDestination(std::string& destination) {
     base = CFolderBrowser(m_ui).BrowseForFolder(nullptr, msg::kSelectExtractionFolder);
     if (base.empty()) return Outcome::Cancelled();
   }
-  destination = base;
+  destination = OpenDestination(base);
   if (m_settings.ProjectFolder != 1) return Outcome{};
   const std::string project = ProjectName(m_doc.GetTitle());
   if (!IsSafeOutputName(project)) return Outcome{};
-  destination = JoinPath(base, project);
-  MakeFolder(destination);
+  destination = EnterOutputFolder(destination, project);
   return Outcome{};
 }
 
-Outcome CExtractor::Prepare(CFile& archive, std::string& destination) {
+Outcome CExtractor::Prepare(CFile& archive, OutputFolder& destination) {
   m_written = 0;
   if (!archive.Open(m_doc.m_archivePath, CFile::modeRead | CFile::typeBinary)) {
     return Outcome::Refused(Format(msg::kErrorOpening, m_doc.m_archivePath.c_str()));
@@ -55,8 +52,8 @@ Outcome CExtractor::Prepare(CFile& archive, std::string& destination) {
 
 Outcome CExtractor::ExtractFiles(const std::vector<int>& files) {
   CFile archive;
-  std::string destination;
-  Outcome outcome = Prepare(archive, destination);
+  OutputFolder folder;
+  Outcome outcome = Prepare(archive, folder);
   if (!outcome.Succeeded()) return outcome;
   ProgressScope progress(m_ui, msg::kExtractingFiles);
 
@@ -65,7 +62,6 @@ Outcome CExtractor::ExtractFiles(const std::vector<int>& files) {
     if (i >= 0 && i < m_doc.FileCount()) entries.push_back(i);
   }
 
-  OutputFolder folder{destination};
   if (m_settings.ExtractFolder == 1 && !entries.empty()) {
     std::vector<const std::string*> chain;
     for (int f = m_doc.m_files[entries.front()].folder; f > 0 && f < m_doc.FolderCount() && chain.size() < kMaxChainNames;
@@ -85,7 +81,7 @@ Outcome CExtractor::ExtractFiles(const std::vector<int>& files) {
 Outcome CExtractor::ExtractFolder(int folder) {
   if (folder < 0 || folder >= m_doc.FolderCount()) return Outcome{};
   CFile archive;
-  std::string destination;
+  OutputFolder destination;
   Outcome outcome = Prepare(archive, destination);
   if (!outcome.Succeeded()) return outcome;
   ProgressScope progress(m_ui, msg::kExtractingFiles);
@@ -102,7 +98,7 @@ Outcome CExtractor::ExtractFolder(int folder) {
     const int32_t holder = m_doc.m_files[i].folder;
     if (holder >= 0 && holder < count) m_folderFiles[holder].push_back(i);
   }
-  ExtractFolderInto(archive, folder, OutputFolder{destination}, outcome);
+  ExtractFolderInto(archive, folder, destination, outcome);
   archive.Close();
   outcome.RefuseIfNothingChanged(m_written > 0);
   return outcome;
@@ -110,12 +106,14 @@ Outcome CExtractor::ExtractFolder(int folder) {
 
 void CExtractor::ExtractFolderInto(CFile& archive, int folder, const OutputFolder& destination, Outcome& outcome) {
   const std::string& name = m_doc.m_folders[folder].name;
-  OutputFolder here = destination;
+  OutputFolder entered;
+  const OutputFolder* here = &destination;
   if (m_settings.ExtractFolder == 1 && name.find(".rez") == std::string::npos && IsSafeOutputName(name)) {
-    here = EnterOutputFolder(destination, name);
+    entered = EnterOutputFolder(destination, name);
+    here = &entered;
   }
-  for (int sub : m_subFolders[folder]) ExtractFolderInto(archive, sub, here, outcome);
-  for (int i : m_folderFiles[folder]) Extract(archive, i, here, outcome);
+  for (int sub : m_subFolders[folder]) ExtractFolderInto(archive, sub, *here, outcome);
+  for (int i : m_folderFiles[folder]) Extract(archive, i, *here, outcome);
 }
 
 void CExtractor::Extract(CFile& archive, int file, const OutputFolder& folder, Outcome& outcome) {

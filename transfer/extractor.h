@@ -27,8 +27,8 @@ class CExtractor {
 
  private:
   // The open archive and the destination; refused or cancelled when there is none.
-  Outcome Prepare(CFile& archive, std::string& destination);
-  Outcome ChooseDestination(std::string& destination);
+  Outcome Prepare(CFile& archive, OutputFolder& destination);
+  Outcome ChooseDestination(OutputFolder& destination);
   void ExtractFolderInto(CFile& archive, int folder, const OutputFolder& destination, Outcome& outcome);
   // One file; a file that cannot be written is a problem of `outcome`.
   void Extract(CFile& archive, int file, const OutputFolder& folder, Outcome& outcome);

@@ -1,7 +1,6 @@
 #include "transfer/output_paths.h"
 
 #include "platform/disk_path.h"
-#include "platform/file_system.h"
 
 namespace quarry {
 
@@ -10,11 +9,17 @@ bool IsSafeOutputName(std::string_view name) {
   return name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
 }
 
+OutputFolder OpenDestination(const std::string& path) {
+  OutputFolder folder;
+  folder.path = path;
+  folder.handle.Open(path);
+  return folder;
+}
+
 OutputFolder EnterOutputFolder(const OutputFolder& parent, const std::string& name) {
-  OutputFolder folder{JoinPath(parent.path, name), false};
-  if (!parent.usable) return folder;
-  MakeFolder(folder.path);
-  folder.usable = IsFolder(folder.path) && !IsSymbolicLink(folder.path);
+  OutputFolder folder;
+  folder.path = JoinPath(parent.path, name);
+  if (parent.Usable()) parent.handle.EnterOrMake(name, folder.handle);
   return folder;
 }
 

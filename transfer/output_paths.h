@@ -2,21 +2,29 @@
 #include <string>
 #include <string_view>
 
+#include "platform/folder_handle.h"
+
 namespace quarry {
 
-// A disk folder that extraction writes into. It is not usable when it could
-// not be made or is a symbolic link: nothing is written through it then, so
-// that no output lands outside the destination.
+// A disk folder that extraction writes into, held open: its sub-folders and
+// files are made against the open folder, never by path, so that whatever
+// takes its path later (a symbolic link, another folder) cannot lead output
+// out of the destination. It is not usable when it could not be made or
+// opened, or was no folder of its own; nothing is written through it then.
 struct OutputFolder {
-  std::string path;
-  bool usable = true;
+  std::string path;  // for messages
+  CFolderHandle handle;
+
+  bool Usable() const { return handle.IsOpen(); }
 };
 
 // True when an archive name can stand as exactly one component of an output
 // path: not empty, not "." or "..", and without "/", "\", ":" or a zero byte.
 bool IsSafeOutputName(std::string_view name);
 
-// The sub-folder `name` of `parent`, made on disk; `name` must be safe.
+// The folder the user chose; links in its path are followed.
+OutputFolder OpenDestination(const std::string& path);
+// The sub-folder `name` of `parent`, made on disk when missing; `name` must be safe.
 OutputFolder EnterOutputFolder(const OutputFolder& parent, const std::string& name);
 
 }  // namespace quarry

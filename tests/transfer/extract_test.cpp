@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <map>
 
@@ -10,6 +12,7 @@
 #include "platform/fault_injection.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
+#include "platform/temporary_files.h"
 #include "big_disk_tree.h"
 #include "platform/text_format.h"
 #include "support/test_support.h"
@@ -24,6 +27,26 @@ using Tree = std::vector<std::string>;
 
 std::string CantCreate(const std::string& path) { return "Cant create output file: " + path + "\nSkipping!"; }
 
+// The first time a file or folder is opened after the folder at `path` exists,
+// the folder is moved to `moved` and a link to `outside`, if given, takes its place.
+class FolderSwap {
+ public:
+  FolderSwap(std::string path, std::string moved, std::string outside = "")
+      : m_path(std::move(path)), m_moved(std::move(moved)), m_outside(std::move(outside)) {
+    fault::SetHook(fault::FileOp::Open, [this] {
+      if (m_swapped || !IsFolder(m_path) || IsSymbolicLink(m_path)) return;
+      m_swapped = ::rename(m_path.c_str(), m_moved.c_str()) == 0 &&
+                  (m_outside.empty() || ::symlink(m_outside.c_str(), m_path.c_str()) == 0);
+    });
+  }
+  ~FolderSwap() { fault::SetHook(fault::FileOp::Open, nullptr); }
+  bool Swapped() const { return m_swapped; }
+
+ private:
+  std::string m_path, m_moved, m_outside;
+  bool m_swapped = false;
+};
+
 // root > textures > walls (stone), textures (brick), empty, root (readme).
 TestFolder SampleTree() {
   TestFolder root;
@@ -37,6 +60,10 @@ TestFolder SampleTree() {
 
 class Extract : public ::testing::Test {
  public:
+  void TearDown() override {
+    fault::Disarm();
+    fault::SetHook(fault::FileOp::Open, nullptr);
+  }
   void SetUp() override {
     MakeFolder(out);
     f.settings.ExtractDefault = 1;
@@ -412,6 +439,208 @@ TEST_F(Extract, SymbolicLinksInTheDestinationAreNotWrittenThrough) {
   EXPECT_EQ(outcome.problems, (std::vector<std::string>{CantCreate(out + "/textures/walls/stone.DTX"),
                                                     CantCreate(out + "/textures/brick.DTX"),
                                                     CantCreate(out + "/readme.TXT")}));
+}
+
+TEST_F(Extract, AProjectFolderThatIsNoFolderOfItsOwnTakesNoFile) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& project, const std::string& outside)> plant;
+  };
+  const std::vector<Case> cases = {
+      {"a link to a folder outside",
+       [](const std::string& project, const std::string& outside) {
+         ASSERT_EQ(::symlink(outside.c_str(), project.c_str()), 0);
+       }},
+      {"a link to nothing",
+       [](const std::string& project, const std::string& outside) {
+         ASSERT_EQ(::symlink((outside + "/missing").c_str(), project.c_str()), 0);
+       }},
+      {"a plain file", [](const std::string& project, const std::string&) { WriteFileText(project, "was here"); }},
+  };
+  f.settings.ProjectFolder = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool wholeFolder : {true, false}) {
+      SCOPED_TRACE(wholeFolder ? "whole archive" : "selected files");
+      TempDir fresh;
+      const std::string dest = fresh / "dest";
+      const std::string outside = fresh / "outside";
+      MakeFolder(dest);
+      MakeFolder(outside);
+      c.plant(dest + "/sample", outside);
+      const Tree before = ListTree(fresh.path());
+      f.settings.DefaultFolder = dest;
+      Load(SampleTree());
+
+      const Outcome outcome = wholeFolder ? ExtractFolder(0) : ExtractFiles({File("stone.DTX"), File("readme.TXT")});
+      EXPECT_EQ(ListTree(fresh.path()), before);
+      const std::string project = dest + "/sample";
+      EXPECT_EQ(outcome.kind, Outcome::kRefused);
+      const std::vector<std::string> problems =
+          wholeFolder ? std::vector<std::string>{CantCreate(project + "/textures/walls/stone.DTX"),
+                                                 CantCreate(project + "/textures/brick.DTX"),
+                                                 CantCreate(project + "/readme.TXT")}
+                      : std::vector<std::string>{CantCreate(project + "/textures/walls/stone.DTX"),
+                                                 CantCreate(project + "/textures/walls/readme.TXT")};
+      EXPECT_EQ(outcome.problems, problems);
+      EXPECT_TRUE(f.ui.shown.empty());
+    }
+  }
+}
+
+TEST_F(Extract, AFolderSwappedForALinkAfterItWasEnteredKeepsItsFiles) {
+  struct Case {
+    const char* what;
+    bool wholeFolder;
+    std::string swapped;  // below the destination
+    Tree moved;           // what the folder holds afterwards, wherever it went
+  };
+  const std::vector<Case> cases = {
+      {"the project folder", true, "sample",
+       {"empty/", "readme.TXT", "textures/", "textures/brick.DTX", "textures/walls/", "textures/walls/stone.DTX"}},
+      {"a folder with a folder below", true, "sample/textures", {"brick.DTX", "walls/", "walls/stone.DTX"}},
+      {"the folder of a file", true, "sample/textures/walls", {"stone.DTX"}},
+      {"a folder of the chain above selected files", false, "sample/textures", {"walls/", "walls/readme.TXT", "walls/stone.DTX"}},
+      {"the folder of selected files", false, "sample/textures/walls", {"readme.TXT", "stone.DTX"}},
+  };
+  f.settings.ProjectFolder = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir fresh;
+    const std::string dest = fresh / "dest";
+    const std::string outside = fresh / "outside";
+    MakeFolder(dest);
+    MakeFolder(outside);
+    f.settings.DefaultFolder = dest;
+    Load(SampleTree());
+
+    FolderSwap swap(dest + "/" + c.swapped, fresh / "moved", outside);
+    const Outcome outcome = c.wholeFolder ? ExtractFolder(0) : ExtractFiles({File("stone.DTX"), File("readme.TXT")});
+    EXPECT_TRUE(swap.Swapped());
+    EXPECT_EQ(ListTree(outside), Tree{});
+    EXPECT_EQ(ListTree(fresh / "moved"), c.moved);
+    EXPECT_EQ(ReadFileText(fresh / ("moved/" + c.moved.back())), "abc");
+    EXPECT_EQ(outcome.kind, Outcome::kDone);
+    EXPECT_TRUE(outcome.problems.empty());
+    EXPECT_TRUE(f.ui.shown.empty());
+  }
+}
+
+TEST_F(Extract, SomethingOtherThanAFileAtAnOutputNameStaysAsItIs) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& at)> plant;
+    bool atRename;  // put there between the check of the name and the rename
+  };
+  const auto folder = [](const std::string& at) {
+    MakeFolder(at);
+    WriteFileText(at + "/inside", "kept");
+  };
+  const std::vector<Case> cases = {
+      {"a folder", folder, false},
+      {"a FIFO", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, false},
+      {"a link to nothing", [](const std::string& at) { ASSERT_EQ(::symlink("missing", at.c_str()), 0); }, false},
+      {"a folder made at the last moment", folder, true},
+  };
+  f.settings.ExtractFolder = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir fresh;
+    f.settings.DefaultFolder = fresh.path();
+    Load(SampleTree());
+    const std::string at = fresh / "readme.TXT";
+    if (c.atRename) {
+      fault::SetHook(fault::FileOp::Rename, [&] {
+        c.plant(at);
+        fault::SetHook(fault::FileOp::Rename, nullptr);
+      });
+    } else {
+      c.plant(at);
+    }
+    const Tree before = c.atRename ? Tree{"readme.TXT/", "readme.TXT/inside"} : ListTree(fresh.path());
+
+    const Outcome outcome = ExtractFiles({File("readme.TXT")});
+    fault::SetHook(fault::FileOp::Rename, nullptr);
+    EXPECT_EQ(ListTree(fresh.path()), before);
+    EXPECT_EQ(outcome.kind, Outcome::kRefused);
+    EXPECT_EQ(outcome.problems, std::vector<std::string>{CantCreate(at)});
+    EXPECT_TRUE(f.ui.shown.empty());
+  }
+}
+
+// Every operation of the kinds an extraction makes fails in turn: each file
+// at its final name is then whole (an old one or the new one) and no
+// temporary file is left over.
+TEST_F(Extract, AnyFailureLeavesWholeFilesAndNoTemporaryFile) {
+  using fault::FileOp;
+  const std::map<std::string, std::string> contents = {
+      {"readme.TXT", "hello"}, {"textures/brick.DTX", "0123456789"}, {"textures/walls/stone.DTX", "abc"}};
+  const auto run = [&](const std::string& dest) {
+    f.settings.DefaultFolder = dest;
+    MakeFolder(dest);
+    WriteFileText(dest + "/readme.TXT", "older");
+    return ExtractFolder(0);
+  };
+  Load(SampleTree());
+  TempDir clean;
+  fault::ResetCounts();
+  ASSERT_EQ(run(clean / "dest").kind, Outcome::kDone);
+  const FileOp ops[] = {FileOp::Open, FileOp::Read, FileOp::Write, FileOp::Flush, FileOp::Close, FileOp::Rename};
+  std::map<FileOp, int> counts;
+  for (FileOp op : ops) counts[op] = fault::Count(op);
+  EXPECT_GE(counts[FileOp::Write], 3);
+  EXPECT_EQ(counts[FileOp::Rename], 3);
+
+  for (FileOp op : ops) {
+    for (int k = 1; k <= counts[op]; ++k) {
+      SCOPED_TRACE(std::string(fault::FileOpName(op)) + " #" + std::to_string(k));
+      TempDir fresh;
+      const std::string dest = fresh / "dest";
+      fault::Arm(op, k, ENOSPC, false);
+      bool ended = false;
+      Outcome outcome;
+      try {
+        outcome = run(dest);
+      } catch (const CFileException& e) {
+        ended = true;
+        EXPECT_EQ(e.Error(), ENOSPC);
+        // The message names the archive or an output file, never a temporary file.
+        const bool inDest = e.Path().rfind(dest + "/", 0) == 0;
+        EXPECT_TRUE(e.Path() == dir / "sample.rez" || (inDest && contents.count(e.Path().substr(dest.size() + 1)) == 1))
+            << e.Path();
+      }
+      fault::Disarm();
+      // A file that cannot be opened or made is skipped; every other failure ends the command.
+      EXPECT_EQ(ended, op != FileOp::Open);
+      for (const std::string& entry : ListTree(dest)) {
+        if (entry.back() == '/') continue;
+        SCOPED_TRACE(entry);
+        ASSERT_EQ(contents.count(entry), 1u);
+        const std::string text = ReadFileText(dest + "/" + entry);
+        EXPECT_TRUE(text == contents.at(entry) || (entry == "readme.TXT" && text == "older")) << text;
+      }
+      EXPECT_FALSE(ReadFileText(dest + "/readme.TXT").empty());
+    }
+  }
+}
+
+TEST_F(Extract, AnInterruptedExtractionLeavesTheFilesBeforeAndNoTemporaryFile) {
+  Load(SampleTree());
+  WriteFileText(out + "/readme.TXT", "older");
+  EXPECT_EXIT(
+      {
+        InstallInterruptCleanup("extract");
+        int writes = 0;
+        // In the middle of the second file.
+        fault::SetHook(fault::FileOp::Write, [&writes] {
+          if (++writes == 2) ::raise(SIGINT);
+        });
+        ExtractFolder(0);
+      },
+      ::testing::ExitedWithCode(128 + SIGINT), "extract: Interrupted");
+  EXPECT_EQ(ListTree(out), (Tree{"readme.TXT", "textures/", "textures/walls/", "textures/walls/stone.DTX"}));
+  EXPECT_EQ(Out("textures/walls/stone.DTX"), "abc");
+  EXPECT_EQ(Out("readme.TXT"), "older");
 }
 
 // Names an archive may hold that must not lead out of the destination. An
