@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <functional>
 
+#include "archive/document_messages.h"
 #include "archive/rez_banner.h"
 #include "platform/fault_injection.h"
+#include "platform/text_format.h"
 #include "support/test_support.h"
 
 namespace quarry::test {
@@ -229,6 +231,36 @@ TEST_F(Load, DamagedArchivesAreRefusedAndChangeNothing) {
 
 // The tables grow as the archive needs: far more folders, nested, and files
 // than the old fixed tables held load whole.
+TEST_F(Load, AnArchiveReplacedWhileItLoadsIsNeverReadAsTheOneLoaded) {
+  // Another program renames a different archive over the path while the
+  // load reads: the tables describe the first file, so nothing may be read
+  // from the second at their offsets.
+  const std::string path = dir / "sample.rez";
+  WriteFileBytes(path, BuildRez(SampleTree()));
+  TestFolder other;
+  other.files.push_back({"other", "DAT", std::string(64, 'o'), 0, 1});
+  WriteFileBytes(dir / "other.rez", BuildRez(other));
+  const Bytes replacement = ReadFileBytes(dir / "other.rez");
+  bool replaced = false;
+  fault::SetHook(fault::FileOp::Read, [&] {
+    if (!replaced) replaced = ::rename((dir / "other.rez").c_str(), path.c_str()) == 0;
+  });
+  ASSERT_TRUE(f.doc.OpenDocumentFile(path));
+  fault::SetHook(fault::FileOp::Read, nullptr);
+  ASSERT_TRUE(replaced);
+  EXPECT_GE(f.doc.FindFile(1, "brick.DTX"), 0);
+
+  const std::string changed = Format(msg::kArchiveChanged, path.c_str());
+  EXPECT_EQ(f.doc.ArchiveChangedProblem(), changed);
+  CFile file;
+  EXPECT_EQ(f.doc.OpenArchive(file), CQuarryDoc::ArchiveAccess::kChanged);
+  f.doc.MarkModified();
+  const Outcome saved = f.doc.Save();
+  EXPECT_EQ(saved.kind, Outcome::kRefused);
+  EXPECT_EQ(saved.problems, std::vector<std::string>{changed});
+  EXPECT_EQ(ReadFileBytes(path), replacement);
+}
+
 TEST_F(Load, MoreThanTheOldTableSizesLoads) {
   TestFolder root;
   int id = 0;
