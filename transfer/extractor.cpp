@@ -12,6 +12,9 @@ namespace {
 
 // File extraction recreates at most this many folder names above the files.
 constexpr size_t kMaxChainNames = 20;
+// A folder extraction keeps at most this many output folders open above the
+// one it writes into: a deep tree would run out of descriptors.
+constexpr size_t kHeldFolders = 32;
 
 // The title up to its first ".rez"; empty when it has none.
 std::string ProjectName(const std::string& title) {
@@ -98,22 +101,31 @@ Outcome CExtractor::ExtractFolder(int folder) {
     const int32_t holder = m_doc.m_files[i].folder;
     if (holder >= 0 && holder < count) m_folderFiles[holder].push_back(i);
   }
-  ExtractFolderInto(archive, folder, destination, outcome);
+  ExtractFolderInto(archive, folder, destination, 0, outcome);
   archive.Close();
   outcome.RefuseIfNothingChanged(m_written > 0);
   return outcome;
 }
 
-void CExtractor::ExtractFolderInto(CFile& archive, int folder, const OutputFolder& destination, Outcome& outcome) {
+void CExtractor::ExtractFolderInto(CFile& archive, int folder, OutputFolder& destination, size_t depth,
+                                   Outcome& outcome) {
   const std::string& name = m_doc.m_folders[folder].name;
-  OutputFolder entered;
-  const OutputFolder* here = &destination;
-  if (m_settings.ExtractFolder == 1 && name.find(".rez") == std::string::npos && IsSafeOutputName(name)) {
-    entered = EnterOutputFolder(destination, name);
-    here = &entered;
+  if (m_settings.ExtractFolder != 1 || name.find(".rez") != std::string::npos || !IsSafeOutputName(name)) {
+    ExtractFolderContents(archive, folder, destination, depth, outcome);
+    return;
   }
-  for (int sub : m_subFolders[folder]) ExtractFolderInto(archive, sub, *here, outcome);
-  for (int i : m_folderFiles[folder]) Extract(archive, i, *here, outcome);
+  OutputFolder here = EnterOutputFolder(destination, name);
+  // Deep down, the folder above is let go meanwhile and found again from this one.
+  const bool release = depth >= kHeldFolders && here.Usable();
+  if (release) ReleaseOutputFolder(destination);
+  ExtractFolderContents(archive, folder, here, depth + 1, outcome);
+  if (release) ReturnToOutputFolder(destination, here);
+}
+
+void CExtractor::ExtractFolderContents(CFile& archive, int folder, OutputFolder& here, size_t depth,
+                                       Outcome& outcome) {
+  for (int sub : m_subFolders[folder]) ExtractFolderInto(archive, sub, here, depth, outcome);
+  for (int i : m_folderFiles[folder]) Extract(archive, i, here, outcome);
 }
 
 void CExtractor::Extract(CFile& archive, int file, const OutputFolder& folder, Outcome& outcome) {

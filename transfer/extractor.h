@@ -29,7 +29,9 @@ class CExtractor {
   // The open archive and the destination; refused or cancelled when there is none.
   Outcome Prepare(CFile& archive, OutputFolder& destination);
   Outcome ChooseDestination(OutputFolder& destination);
-  void ExtractFolderInto(CFile& archive, int folder, const OutputFolder& destination, Outcome& outcome);
+  // `depth` counts the output folders entered above `destination`.
+  void ExtractFolderInto(CFile& archive, int folder, OutputFolder& destination, size_t depth, Outcome& outcome);
+  void ExtractFolderContents(CFile& archive, int folder, OutputFolder& here, size_t depth, Outcome& outcome);
   // One file; a file that cannot be written is a problem of `outcome`.
   void Extract(CFile& archive, int file, const OutputFolder& folder, Outcome& outcome);
 

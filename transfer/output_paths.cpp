@@ -1,8 +1,25 @@
 #include "transfer/output_paths.h"
 
+#include <utility>
+
 #include "platform/disk_path.h"
+#include "platform/file_system.h"
 
 namespace quarry {
+
+namespace {
+
+void RecordIdentity(OutputFolder& folder) {
+  FileStatus status;
+  if (!folder.handle.GetStatus(status)) {
+    folder.handle = CFolderHandle();
+    return;
+  }
+  folder.device = status.device;
+  folder.inode = status.inode;
+}
+
+}  // namespace
 
 bool IsSafeOutputName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -12,15 +29,28 @@ bool IsSafeOutputName(std::string_view name) {
 OutputFolder OpenDestination(const std::string& path) {
   OutputFolder folder;
   folder.path = path;
-  folder.handle.Open(path);
+  if (folder.handle.Open(path)) RecordIdentity(folder);
   return folder;
 }
 
 OutputFolder EnterOutputFolder(const OutputFolder& parent, const std::string& name) {
   OutputFolder folder;
   folder.path = JoinPath(parent.path, name);
-  if (parent.Usable()) parent.handle.EnterOrMake(name, folder.handle);
+  if (parent.Usable() && parent.handle.EnterOrMake(name, folder.handle)) RecordIdentity(folder);
   return folder;
+}
+
+void ReleaseOutputFolder(OutputFolder& folder) { folder.handle = CFolderHandle(); }
+
+void ReturnToOutputFolder(OutputFolder& folder, const OutputFolder& child) {
+  CFolderHandle parent;
+  FileStatus status;
+  // The child may have been moved elsewhere since: its parent now is then another folder.
+  if (!child.handle.OpenParent(parent) || !parent.GetStatus(status) || status.device != folder.device ||
+      status.inode != folder.inode) {
+    return;
+  }
+  folder.handle = std::move(parent);
 }
 
 }  // namespace quarry

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ namespace quarry {
 struct OutputFolder {
   std::string path;  // for messages
   CFolderHandle handle;
+  // The folder's identity, to know it again once its handle was let go.
+  uint64_t device = 0;
+  uint64_t inode = 0;
 
   bool Usable() const { return handle.IsOpen(); }
 };
@@ -26,5 +30,11 @@ bool IsSafeOutputName(std::string_view name);
 OutputFolder OpenDestination(const std::string& path);
 // The sub-folder `name` of `parent`, made on disk when missing; `name` must be safe.
 OutputFolder EnterOutputFolder(const OutputFolder& parent, const std::string& name);
+
+// Closes the folder's handle while only folders below it are written to.
+void ReleaseOutputFolder(OutputFolder& folder);
+// Opens a released folder again as the folder that holds `child` now; it
+// stays unusable when that is no longer the same folder.
+void ReturnToOutputFolder(OutputFolder& folder, const OutputFolder& child);
 
 }  // namespace quarry

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -641,6 +642,73 @@ TEST_F(Extract, AnInterruptedExtractionLeavesTheFilesBeforeAndNoTemporaryFile) {
   EXPECT_EQ(ListTree(out), (Tree{"readme.TXT", "textures/", "textures/walls/", "textures/walls/stone.DTX"}));
   EXPECT_EQ(Out("textures/walls/stone.DTX"), "abc");
   EXPECT_EQ(Out("readme.TXT"), "older");
+}
+
+TEST_F(Extract, ATreeDeeperThanTheDescriptorsAtHandIsWrittenWhole) {
+  constexpr int kDepth = 150;
+  TestFolder root;
+  TestFolder* at = &root;
+  std::string deepest;
+  for (int depth = 1; depth <= kDepth; ++depth) {
+    at->folders.push_back({"d" + std::to_string(depth), 0, {}, {{"f", "DTX", std::to_string(depth), 0, depth}}});
+    at = &at->folders.back();
+    deepest += "d" + std::to_string(depth) + "/";
+  }
+  Load(root);
+  // Far fewer descriptors than folders: those open now and 64 more.
+  struct Limit {
+    rlimit saved{};
+    Limit() {
+      ::getrlimit(RLIMIT_NOFILE, &saved);
+      const int lowestFree = ::dup(0);
+      ::close(lowestFree);
+      rlimit low = saved;
+      low.rlim_cur = static_cast<rlim_t>(lowestFree + 64);
+      ::setrlimit(RLIMIT_NOFILE, &low);
+    }
+    ~Limit() { ::setrlimit(RLIMIT_NOFILE, &saved); }
+  };
+  Outcome outcome;
+  {
+    Limit limit;
+    outcome = ExtractFolder(0);
+  }
+  EXPECT_EQ(outcome.kind, Outcome::kDone);
+  EXPECT_TRUE(outcome.problems.empty()) << outcome.problems.front();
+  EXPECT_EQ(ListTree(out).size(), 2u * kDepth);
+  EXPECT_EQ(Out(deepest + "f.DTX"), std::to_string(kDepth));
+  EXPECT_EQ(Out("d1/d2/f.DTX"), "2");
+}
+
+// Deep down, a folder's handle is let go while its sub-folders are written
+// and found again through one of them: a sub-folder moved away meanwhile
+// leads elsewhere, and that is not the folder.
+TEST_F(Extract, ADeepFolderIsNotTakenForTheOneItsMovedSubFolderIsInNow) {
+  TestFolder root;
+  TestFolder* at = &root;
+  std::string chain;
+  for (int depth = 1; depth <= 100; ++depth) {
+    at->folders.push_back({"d" + std::to_string(depth), 0, {}, {}});
+    at = &at->folders.back();
+    chain += "/d" + std::to_string(depth);
+  }
+  at->folders.push_back({"inner", 0, {}, {{"i", "DTX", "in", 0, 1}}});
+  at->files.push_back({"own", "DTX", "own", 0, 2});
+  TempDir fresh;
+  const std::string dest = fresh / "dest";
+  MakeFolder(dest);
+  f.settings.DefaultFolder = dest;
+  Load(root);
+
+  FolderSwap move(dest + chain + "/inner", fresh / "moved");
+  const Outcome outcome = ExtractFolder(0);
+  EXPECT_TRUE(move.Swapped());
+  EXPECT_EQ(ListTree(fresh / "moved"), Tree{"i.DTX"});
+  EXPECT_FALSE(FileExists(fresh / "own.DTX"));
+  // The folder's own file is written into it, or when it cannot be found again, reported.
+  const bool written = FileExists(dest + chain + "/own.DTX");
+  EXPECT_EQ(outcome.problems,
+            written ? std::vector<std::string>{} : std::vector<std::string>{CantCreate(dest + chain + "/own.DTX")});
 }
 
 // Names an archive may hold that must not lead out of the destination. An
