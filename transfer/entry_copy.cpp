@@ -59,9 +59,8 @@ class TemporaryOutput {
 
 }  // namespace
 
-std::string ExtractEntry(IUiServices& ui, CFile& archive, const FileEntry& entry, const OutputFolder& folder) {
+std::string ExtractEntry(CFile& archive, const FileEntry& entry, const OutputFolder& folder) {
   const std::string name = entry.DisplayName();
-  ui.StepProgress(name);
   const std::string output = JoinPath(folder.path, name);
   if (!folder.Usable() || !IsSafeOutputName(name)) {
     return Format(msg::kCantCreateOutput, output.c_str());

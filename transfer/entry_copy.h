@@ -15,6 +15,6 @@ namespace quarry {
 // returns its message, so that the caller goes on with the next entry; an
 // empty text means the file was written. A CFileException that ends the
 // command leaves no temporary file either.
-std::string ExtractEntry(IUiServices& ui, CFile& archive, const FileEntry& entry, const OutputFolder& folder);
+std::string ExtractEntry(CFile& archive, const FileEntry& entry, const OutputFolder& folder);
 
 }  // namespace quarry

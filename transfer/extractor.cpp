@@ -109,6 +109,7 @@ Outcome CExtractor::ExtractFolder(int folder) {
 
 void CExtractor::ExtractFolderInto(CFile& archive, int folder, OutputFolder& destination, size_t depth,
                                    Outcome& outcome) {
+  if (outcome.kind == Outcome::kCancelled) return;
   const std::string& name = m_doc.m_folders[folder].name;
   if (m_settings.ExtractFolder != 1 || name.find(".rez") != std::string::npos || !IsSafeOutputName(name)) {
     ExtractFolderContents(archive, folder, destination, depth, outcome);
@@ -129,7 +130,14 @@ void CExtractor::ExtractFolderContents(CFile& archive, int folder, OutputFolder&
 }
 
 void CExtractor::Extract(CFile& archive, int file, const OutputFolder& folder, Outcome& outcome) {
-  if (std::string problem = ExtractEntry(m_ui, archive, m_doc.m_files[file], folder); !problem.empty()) {
+  // Cancelled, the files already written stay: each is whole.
+  if (outcome.kind == Outcome::kCancelled) return;
+  const FileEntry& entry = m_doc.m_files[file];
+  if (!m_ui.StepProgress(entry.DisplayName(), entry.size)) {
+    outcome.kind = Outcome::kCancelled;
+    return;
+  }
+  if (std::string problem = ExtractEntry(archive, entry, folder); !problem.empty()) {
     outcome.AddProblem(std::move(problem));
   } else {
     ++m_written;

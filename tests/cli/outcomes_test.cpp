@@ -97,6 +97,17 @@ TEST_F(Outcomes, PathsThroughNamesThatAreNotUtf8AreTypedAsListShowsThem) {
   EXPECT_EQ(ListedPaths(archive), (Paths{"caf\xc3\xa9/menu.TXT"}));
 }
 
+TEST_F(Outcomes, AProjectFolderPlantedAsALinkTakesNothingOutside) {
+  const std::string archive = Sample();
+  std::filesystem::create_directories(dir / "dest");
+  std::filesystem::create_directories(dir / "outside");
+  std::filesystem::create_symlink(dir / "outside", dir / "dest/sample");
+  const CliResult r = RunCli({"extract", archive, dir / "dest", "--project"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("Cant create output file"), std::string::npos) << r.err;
+  EXPECT_EQ(ListTree(dir / "outside"), Paths{});
+}
+
 TEST_F(Outcomes, VerifyOfAnEmptyArchiveFindsNoProblem) {
   const std::string archive = Archive(BuildRez(TestFolder{}));
   ASSERT_EQ(ReadFileBytes(archive).size(), 171u);

@@ -150,6 +150,18 @@ TEST_F(Extract, ExtractionShowsProgressThroughEveryEntry) {
   EXPECT_EQ(f.ui.progress, (Steps{"begin Extracting files", "readme.TXT", "brick.DTX", "end"}));
 }
 
+TEST_F(Extract, CancelKeepsTheWholeFilesAlreadyWritten) {
+  Load(SampleTree());
+  f.ui.stopAtStep = 3;
+  const Outcome outcome = ExtractFolder(0);
+  EXPECT_EQ(outcome.kind, Outcome::kCancelled);
+  EXPECT_EQ(f.ui.progress, (std::vector<std::string>{"begin Extracting files", "stone.DTX", "brick.DTX", "readme.TXT", "end"}));
+  // Two files went out whole; the third was not begun.
+  EXPECT_EQ(ListTree(out),
+            (Tree{"empty/", "textures/", "textures/brick.DTX", "textures/walls/", "textures/walls/stone.DTX"}));
+  EXPECT_EQ(Out("textures/brick.DTX"), "0123456789");
+}
+
 TEST_F(Extract, AFolderIsExtractedByItsIndexAndAnIndexOfNoFolderDoesNothing) {
   Load(SampleTree());
   EXPECT_EQ(ExtractFolder(Folder("walls")).kind, Outcome::kDone);
