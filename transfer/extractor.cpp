@@ -44,13 +44,14 @@ Outcome CExtractor::ChooseDestination(OutputFolder& destination) {
 
 Outcome CExtractor::Prepare(CFile& archive, OutputFolder& destination) {
   m_written = 0;
-  if (!archive.Open(m_doc.m_archivePath, CFile::modeRead | CFile::typeBinary)) {
-    return Outcome::Refused(Format(msg::kErrorOpening, m_doc.m_archivePath.c_str()));
+  // Contents come only from the very file the tables describe.
+  switch (m_doc.OpenArchive(archive)) {
+    case CQuarryDoc::ArchiveAccess::kOpen: return ChooseDestination(destination);
+    case CQuarryDoc::ArchiveAccess::kChanged:
+      return Outcome::Refused(Format(msg::kArchiveChanged, m_doc.m_archivePath.c_str()));
+    case CQuarryDoc::ArchiveAccess::kCannotOpen: break;
   }
-  if (std::string problem = m_doc.ArchiveChangedProblem(); !problem.empty()) {
-    return Outcome::Refused(std::move(problem));
-  }
-  return ChooseDestination(destination);
+  return Outcome::Refused(Format(msg::kErrorOpening, m_doc.m_archivePath.c_str()));
 }
 
 Outcome CExtractor::ExtractFiles(const std::vector<int>& files) {
