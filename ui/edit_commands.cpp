@@ -12,12 +12,12 @@ namespace quarry {
 
 namespace {
 
-// "New Folder", or the first of "New Folder 2", "New Folder 3", ... that
-// `parent` does not hold yet.
+// "New Folder", or the first of "New Folder (2)", "New Folder (3)", ...
+// that `parent` does not hold yet.
 std::string UnusedFolderName(const CQuarryDoc& doc, int parent) {
   std::string name = msg::kNewFolderName;
   for (int n = 2; doc.FolderCount() > 0 && doc.FindChildFolder(parent, name) >= 0; ++n) {
-    name = Format("%s %d", msg::kNewFolderName, n);
+    name = Format("%s (%d)", msg::kNewFolderName, n);
   }
   return name;
 }

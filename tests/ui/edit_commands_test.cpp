@@ -372,7 +372,7 @@ TEST_F(EditCommandsTest, ASecondEmptyFolderGetsANameOfItsOwn) {
   SelectFolder(1);
   Run(cmd::kInsertEmptyFolder);
   FinishTreeEdit("", true);
-  EXPECT_EQ(TreeOutline(), (Outline{"edit.rez+", "  Maps+", "    New Folder", "    New Folder 2", "  Sounds", "    Deep"}));
+  EXPECT_EQ(TreeOutline(), (Outline{"edit.rez+", "  Maps+", "    New Folder", "    New Folder (2)", "  Sounds", "    Deep"}));
 }
 
 TEST_F(EditCommandsTest, RowsOfNamesThatAreNotUtf8FindTheirEntries) {
