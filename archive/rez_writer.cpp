@@ -13,6 +13,64 @@
 
 namespace quarry {
 
+namespace {
+
+// Small entries whose contents lie close together in the old archive are
+// read in one piece and written in one. A load gives a folder's entries in
+// the reverse order of their contents, so copied entry by entry, as the
+// table order asks, no two copies of a repack could be merged.
+class CContentsBatch {
+ public:
+  static constexpr uint64_t kWindow = 1u << 20;
+  static constexpr uint32_t kSmall = 64u << 10;
+
+  bool Empty() const { return m_entries.empty(); }
+  // True when the entry can go with those gathered so far.
+  bool Takes(const FileEntry& entry) const {
+    if (entry.size > kSmall) return false;
+    if (Empty()) return true;
+    const uint64_t low = std::min<uint64_t>(m_low, entry.offset);
+    const uint64_t high = std::max<uint64_t>(m_high, uint64_t{entry.offset} + entry.size);
+    return high - low <= kWindow;
+  }
+  void Add(const FileEntry& entry) {
+    if (Empty()) {
+      m_low = entry.offset;
+      m_high = entry.offset;
+    }
+    m_low = std::min<uint64_t>(m_low, entry.offset);
+    m_high = std::max<uint64_t>(m_high, uint64_t{entry.offset} + entry.size);
+    m_entries.push_back({entry.offset, entry.size});
+  }
+  // Writes the gathered entries in the order they came; false when the
+  // archive holds fewer bytes than they need.
+  bool WriteOut(CFile& archive, CFile& out) {
+    if (Empty()) return true;
+    m_window.resize(static_cast<size_t>(m_high - m_low));
+    const size_t got = archive.ReadAt(m_low, m_window.data(), m_window.size());
+    const bool whole = got == m_window.size();
+    if (whole) {
+      m_out.clear();
+      for (const auto& [offset, size] : m_entries) {
+        const uint8_t* from = m_window.data() + (offset - m_low);
+        m_out.insert(m_out.end(), from, from + size);
+      }
+      out.Write(m_out.data(), m_out.size());
+    }
+    m_entries.clear();
+    return whole;
+  }
+
+ private:
+  std::vector<std::pair<uint32_t, uint32_t>> m_entries;  // offset and size
+  uint64_t m_low = 0;
+  uint64_t m_high = 0;
+  std::vector<uint8_t> m_window;
+  std::vector<uint8_t> m_out;
+};
+
+}  // namespace
+
 std::string CRezWriter::StoreProblem() const {
   for (int d = 1; d < m_doc.FolderCount(); ++d) {
     const std::string& name = m_doc.m_folders[d].name;
@@ -65,20 +123,24 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
   const bool archiveOpen = access == CQuarryDoc::ArchiveAccess::kOpen;
   uint64_t pos = kContentsStart;
   bool wroteOverShortCopy = false;
+  CContentsBatch batch;
+  const auto changed = [&archivePath] { return Outcome::Refused(Format(msg::kArchiveChanged, archivePath.c_str())); };
 
   for (size_t i = 0; i < m_doc.m_files.size(); ++i) {
     const FileEntry& entry = m_doc.m_files[i];
     if (!m_ui.StepProgress(entry.DisplayName(), entry.size)) return Outcome::Cancelled();
     if (!entry.IsPending()) {
       // Another file at the path is no source of these contents.
-      if (access == CQuarryDoc::ArchiveAccess::kChanged) {
-        return Outcome::Refused(Format(msg::kArchiveChanged, archivePath.c_str()));
-      }
+      if (access == CQuarryDoc::ArchiveAccess::kChanged) return changed();
       if (!archiveOpen) return Outcome::Refused(Format(msg::kErrorOpeningArchive, archivePath.c_str()));
-      if (out.CopyFrom(archive, entry.offset, entry.size) != entry.size) {
-        return Outcome::Refused(Format(msg::kArchiveChanged, archivePath.c_str()));
+      if (!batch.Takes(entry) && !batch.WriteOut(archive, out)) return changed();
+      if (batch.Takes(entry)) {
+        batch.Add(entry);
+      } else if (out.CopyFrom(archive, entry.offset, entry.size) != entry.size) {
+        return changed();
       }
     } else {
+      if (!batch.WriteOut(archive, out)) return changed();
       // A FIFO must not stop the save, and a file that is no longer the one
       // inserted, of the size inserted, has no contents to keep.
       CFile disk;
@@ -106,6 +168,7 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
     pos += entry.size;
   }
 
+  if (!batch.WriteOut(archive, out)) return changed();
   out.Flush();
   if (wroteOverShortCopy) out.SetLength(pos);
   result.header.dataEnd = static_cast<uint32_t>(pos);
