@@ -5,13 +5,14 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include "quarry_version.h"
 #include "ui/art.h"
 
 namespace quarry {
 
 CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "About Quarry") {
   auto* texts = new wxBoxSizer(wxVERTICAL);
-  texts->Add(new wxStaticText(this, wxID_ANY, "Quarry Version 0.7 Alpha"), 0, wxBOTTOM, 6);
+  texts->Add(new wxStaticText(this, wxID_ANY, "Quarry Version " QUARRY_VERSION " Alpha"), 0, wxBOTTOM, 6);
   texts->Add(new wxStaticText(this, wxID_ANY, "An editor for REZ resource archives, by Velmora."));
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);

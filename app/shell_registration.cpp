@@ -1,6 +1,10 @@
 #include "app/shell_registration.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -71,10 +75,65 @@ std::string QuoteExecArgument(const std::string& text) {
   return quoted + "\"";
 }
 
+// The program named first in the Exec key of the entry's main group.
+std::string ExecProgram(const std::string& entry) {
+  bool mainGroup = false;
+  size_t start = 0;
+  while (start < entry.size()) {
+    const size_t end = std::min(entry.find('\n', start), entry.size());
+    std::string_view line(entry.data() + start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.front() == '[') {
+      mainGroup = line == "[Desktop Entry]";
+      continue;
+    }
+    if (!mainGroup || !line.starts_with("Exec")) continue;
+    line.remove_prefix(4);
+    // Blanks may stand around the "=".
+    while (line.starts_with(' ')) line.remove_prefix(1);
+    if (!line.starts_with('=')) continue;
+    line.remove_prefix(1);
+    while (line.starts_with(' ')) line.remove_prefix(1);
+    return std::string(line.substr(0, line.find(' ')));
+  }
+  return std::string();
+}
+
+// The absolute folders of a list such as PATH; relative ones would depend
+// on where the program was started.
+std::vector<std::string> AbsoluteFolders(std::string_view list) {
+  std::vector<std::string> folders;
+  while (!list.empty()) {
+    const size_t colon = std::min(list.find(':'), list.size());
+    if (list.front() == '/') folders.emplace_back(list.substr(0, colon));
+    list.remove_prefix(std::min(colon + 1, list.size()));
+  }
+  return folders;
+}
+
+// The file the desktop starts for a program's bare name: the first in PATH.
+std::string FindProgram(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  for (const std::string& folder : AbsoluteFolders(path ? path : "")) {
+    const std::string candidate = JoinPath(folder, program);
+    FileStatus status;
+    if (GetFileStatus(candidate, status) && status.isRegular && ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+  }
+  return std::string();
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  FileStatus first, second;
+  return GetFileStatus(a, first) && GetFileStatus(b, second) && first.device == second.device &&
+         first.inode == second.inode;
+}
+
 void RunIfPresent(const char* tool, const std::string& folder) {
-  wxString found;
-  if (!wxFindFileInPath(&found, wxGetenv("PATH"), tool)) return;
-  const wxString folderText = ToWx(folder);
+  const std::string program = FindProgram(tool);
+  if (program.empty()) return;
+  const wxString found = ToWx(program), folderText = ToWx(folder);
   const wchar_t* argv[] = {found.wc_str(), folderText.wc_str(), nullptr};
   wxExecute(argv, wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE);
 }
@@ -95,7 +154,30 @@ std::string DesktopEntryText(const std::string& executable) {
   return text;
 }
 
+bool InstalledEntryLaunches(const std::string& executable) {
+  const char* dataDirs = std::getenv("XDG_DATA_DIRS");
+  std::vector<std::string> folders{UserDataHome()};
+  for (std::string& folder : AbsoluteFolders(dataDirs && *dataDirs ? dataDirs : "/usr/local/share/:/usr/share/")) {
+    folders.push_back(std::move(folder));
+  }
+  for (const std::string& folder : folders) {
+    const std::string entry = JoinPath(JoinPath(folder, "applications"), "quarry.desktop");
+    if (!FileExists(entry)) continue;
+    // An install names the program plainly, to be found in PATH; the entry
+    // written below names a path, and quoting or escapes mean neither.
+    const std::string program = ExecProgram(ReadWhole(entry));
+    if (program.empty() || program.find_first_of("/\\\"'") != std::string::npos) continue;
+    const std::string found = FindProgram(program);
+    if (!found.empty() && SameFile(found, executable)) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> RegisterShellTypes(const std::string& executable) {
+  // An installed editor has its entry, MIME type and icons from the package or
+  // `cmake --install`; a user entry would hide them and point at an old path
+  // after the next upgrade.
+  if (InstalledEntryLaunches(executable)) return {};
   const std::string home = UserDataHome();
   const std::string applications = JoinPath(home, "applications");
   const std::string mime = JoinPath(home, "mime");

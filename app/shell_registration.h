@@ -6,8 +6,16 @@ namespace quarry {
 
 // The desktop entry, the MIME type of ".rez" and their icons under the user's
 // data folder ($XDG_DATA_HOME, default ~/.local/share), written when missing
-// or out of date. Returns the files it wrote.
+// or out of date; nothing when an installed entry starts `executable`.
+// Returns the files it wrote.
 std::vector<std::string> RegisterShellTypes(const std::string& executable);
+
+// Whether an installed quarry.desktop, in the user's data folder or a system
+// one ($XDG_DATA_DIRS, default /usr/local/share and /usr/share), starts
+// `executable`: its Exec names a program without a path, and the one PATH
+// finds is that very file. The entry RegisterShellTypes writes names a path,
+// so it never counts.
+bool InstalledEntryLaunches(const std::string& executable);
 
 // The user's data folder as the desktop defines it.
 std::string UserDataHome();

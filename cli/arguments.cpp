@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/command_session.h"
+#include "quarry_version.h"
 
 
 namespace quarry::cli {
@@ -26,6 +27,7 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
                "quarry-cli"};
   app.require_subcommand(1);
   app.add_flag("-q,--quiet", inv.quiet, "Show no progress, even on a terminal");
+  app.set_version_flag("--version", "Quarry " QUARRY_VERSION, "Print the version and exit");
   app.fallthrough();
 
   CLI::App* list = AddCommand(app, "list", "Print the file entries: path, size, type, ID, time, offset", inv);
