@@ -57,6 +57,16 @@ std::vector<FileEntry> AcceptFiles(std::vector<FileEntry> entries, int folder, i
   return accepted;
 }
 
+// A file with the contents of the pending entry `replacement`: its size,
+// time and disk file; name, type, ID and folder stay.
+FileEntry WithNewContents(FileEntry file, const FileEntry& replacement) {
+  file.size = replacement.size;
+  file.time = replacement.time;
+  file.offset = 0;
+  file.diskPath = replacement.diskPath;
+  return file;
+}
+
 // The new folders of a tree in table order: each folder, then its
 // sub-folders last met first, as inserting them one by one right after
 // their parent gives.
@@ -99,39 +109,64 @@ Outcome CQuarryDoc::InsertFolder(const std::string& name, int parent) {
 }
 
 Outcome CQuarryDoc::InsertFiles(std::vector<FileEntry> entries, int folder) {
-  const bool noTop = FolderCount() == 0;
-  if (noTop || folder < 0 || folder >= FolderCount()) folder = 0;
-  Outcome outcome;
-  std::vector<FileEntry> accepted = AcceptFiles(std::move(entries), folder, noTop ? 0 : LargestId(folder), outcome);
-  const bool changed = !accepted.empty();
-  if (changed) {
-    EditStep step{CountedName("Insert", accepted.size())};
-    if (noTop) RecreateTopFolder(step);
-    Make(step, {TableChange::kInsertFiles, Range(FileCount(), accepted.size()), {}, std::move(accepted)});
-    step.folderBefore = step.folderAfter = folder;
-    Commit(std::move(step));
-  }
-  if (IFileListView* list = FileList(); list && folder < FolderCount()) list->ShowFolderFiles(folder);
-  outcome.RefuseIfNothingChanged(changed);
-  return outcome;
+  NewFolderTree tree;
+  tree.files = std::move(entries);
+  return InsertFolderTree(std::move(tree), folder, true);
 }
 
 Outcome CQuarryDoc::InsertFolderTree(NewFolderTree tree, int parent, bool intoParent) {
   const bool noTop = FolderCount() == 0;
   if (noTop || parent < 0 || parent >= FolderCount()) parent = 0;
+  // Without a top folder nothing exists yet that the tree could go into.
+  if (intoParent) {
+    tree.existing = parent;
+  } else if (noTop || tree.existing >= FolderCount()) {
+    tree.existing = -1;
+  }
 
-  // The new folders take the slots right after the parent.
+  // Where new folders hang below existing ones, by the existing folder. The
+  // top folder made again counts as existing at slot 0.
+  std::vector<std::pair<int, std::vector<const NewFolderTree*>>> attached;
+  std::vector<const NewFolderTree*> merged;
+  const auto collect = [&](const auto& self, const NewFolderTree& node) -> void {
+    merged.push_back(&node);
+    std::vector<const NewFolderTree*> fresh;
+    for (const NewFolderTree& child : node.folders) {
+      if (child.existing >= 0 && !noTop) {
+        self(self, child);
+      } else {
+        fresh.push_back(&child);
+      }
+    }
+    if (!fresh.empty()) attached.push_back({node.existing, std::move(fresh)});
+  };
+  if (tree.existing >= 0) {
+    collect(collect, tree);
+  } else {
+    attached.push_back({parent, {&tree}});
+  }
+  std::sort(attached.begin(), attached.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  // Each block of new folders takes the slots right after its existing
+  // folder, which moves up by the blocks before it.
   std::vector<FolderEntry> folders;
   std::vector<std::pair<const NewFolderTree*, int>> placed;
-  int next = parent + 1;
-  if (intoParent) {
-    placed.push_back({&tree, parent});
-    for (auto child = tree.folders.rbegin(); child != tree.folders.rend(); ++child) {
-      LayOutFolders(*child, parent, next, folders, placed);
+  std::vector<std::pair<int, int>> blocks;
+  const auto finalIndex = [&blocks](int existing) {
+    int index = existing;
+    for (const auto& [start, count] : blocks) {
+      if (start <= index) index += count;
     }
-  } else {
-    LayOutFolders(tree, parent, next, folders, placed);
+    return index;
+  };
+  for (const auto& [existing, fresh] : attached) {
+    const int at = finalIndex(existing);
+    int next = at + 1;
+    // Inserted one by one right after their parent, the last met comes first.
+    for (auto child = fresh.rbegin(); child != fresh.rend(); ++child) LayOutFolders(**child, at, next, folders, placed);
+    blocks.push_back({at + 1, next - at - 1});
   }
+  for (const NewFolderTree* node : merged) placed.push_back({node, finalIndex(node->existing)});
 
   // Files go in after the existing ones: each folder's files after those of
   // its sub-folders, as met.
@@ -141,35 +176,59 @@ Outcome CQuarryDoc::InsertFolderTree(NewFolderTree tree, int parent, bool intoPa
   };
   Outcome outcome;
   std::vector<FileEntry> files;
+  std::vector<std::pair<int, const FileEntry*>> replacements;
   const auto addFiles = [&](const auto& self, const NewFolderTree& node) -> void {
     for (const NewFolderTree& child : node.folders) self(self, child);
-    const int folder = indexOf(&node);
-    const bool existing = intoParent && &node == &tree && !noTop;
-    for (FileEntry& entry : AcceptFiles(node.files, folder, existing ? LargestId(folder) : 0, outcome)) {
+    const bool existing = node.existing >= 0 && !noTop;
+    for (FileEntry& entry : AcceptFiles(node.files, indexOf(&node), existing ? LargestId(node.existing) : 0, outcome)) {
       files.push_back(std::move(entry));
+    }
+    if (!existing) return;
+    for (const auto& [file, replacement] : node.replacements) {
+      if (file >= 0 && file < FileCount()) replacements.push_back({file, &replacement});
     }
   };
   addFiles(addFiles, tree);
 
   const size_t newFolders = folders.size();
-  const bool changed = newFolders > 0 || !files.empty();
+  const int shown = tree.existing >= 0 ? finalIndex(tree.existing) : parent + 1;
+  const bool changed = newFolders > 0 || !files.empty() || !replacements.empty();
   if (!changed) {
+    if (IFileListView* list = FileList(); list && intoParent && !noTop) list->ShowFolderFiles(shown);
     outcome.RefuseIfNothingChanged(false);
     return outcome;
   }
-  EditStep step{intoParent ? CountedName("Insert", files.size()) : std::string("Insert Folder")};
+  EditStep step{intoParent ? CountedName("Insert", files.size() + replacements.size()) : std::string("Insert Folder")};
   if (noTop) RecreateTopFolder(step);
-  Make(step, {TableChange::kInsertFolders, Range(parent + 1, newFolders), std::move(folders), {}});
-  Make(step, {TableChange::kInsertFiles, Range(FileCount(), files.size()), {}, std::move(files)});
-  if (IFolderTreeView* view = FolderTree(); view && newFolders > 0) {
-    view->OnFoldersInserted(parent + 1, static_cast<int>(newFolders));
+  std::vector<int> folderSlots;
+  for (const auto& [start, count] : blocks) {
+    for (int i = 0; i < count; ++i) folderSlots.push_back(start + i);
   }
-  const int shown = intoParent ? parent : parent + 1;
+  Make(step, {TableChange::kInsertFolders, std::move(folderSlots), std::move(folders), {}});
+  // Taken after the folders went in, so that each keeps its renumbered folder.
+  for (const auto& [file, replacement] : replacements) {
+    // A disk file inserted over an entry brings its type along.
+    FileEntry replaced = WithNewContents(m_files[file], *replacement);
+    replaced.type = replacement->type;
+    Make(step, {TableChange::kReplaceFile, {file}, {}, {std::move(replaced)}});
+  }
+  Make(step, {TableChange::kInsertFiles, Range(FileCount(), files.size()), {}, std::move(files)});
+  if (IFolderTreeView* view = FolderTree()) {
+    for (const auto& [start, count] : blocks) {
+      if (count > 0) view->OnFoldersInserted(start, count);
+    }
+  }
   if (IFileListView* list = FileList()) list->ShowFolderFiles(shown);
   step.folderBefore = parent;
   step.folderAfter = shown;
   Commit(std::move(step));
-  outcome.index = newFolders > 0 ? parent + 1 : -1;
+  // The folder to select: the one the tree went into or became, or the
+  // last made directly below the target.
+  if (!intoParent) {
+    outcome.index = shown;
+  } else if (newFolders > 0) {
+    outcome.index = parent + 1;
+  }
   return outcome;
 }
 
@@ -243,14 +302,9 @@ Outcome CQuarryDoc::RenameFolder(int folder, const std::string& name) {
 
 Outcome CQuarryDoc::ReplaceFileContents(int file, const FileEntry& replacement) {
   if (file < 0 || file >= FileCount()) return Outcome::Refused(kNoSuchFile);
-  FileEntry replaced = m_files[file];
-  replaced.size = replacement.size;
-  replaced.time = replacement.time;
-  replaced.offset = 0;
-  replaced.diskPath = replacement.diskPath;
   EditStep step{"Replace File"};
-  step.folderBefore = step.folderAfter = replaced.folder;
-  Make(step, {TableChange::kReplaceFile, {file}, {}, {std::move(replaced)}});
+  step.folderBefore = step.folderAfter = m_files[file].folder;
+  Make(step, {TableChange::kReplaceFile, {file}, {}, {WithNewContents(m_files[file], replacement)}});
   Commit(std::move(step));
   return Outcome{};
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/table_entries.h"
@@ -14,6 +15,12 @@ struct NewFolderTree {
   std::vector<NewFolderTree> folders;
   // Pending entries; the insert gives them their folder and ID.
   std::vector<FileEntry> files;
+  // New contents, from pending entries, for files the folder holds already,
+  // by file index; they keep their IDs.
+  std::vector<std::pair<int, FileEntry>> replacements{};
+  // The document's folder that this one goes into instead of a new folder;
+  // -1 for a new one. A new folder holds only new folders.
+  int existing = -1;
 };
 
 }  // namespace quarry

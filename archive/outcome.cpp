@@ -23,6 +23,8 @@ void Outcome::AddProblem(std::string text) {
 void Outcome::Absorb(Outcome other) {
   if (other.index >= 0) index = other.index;
   for (std::string& text : other.problems) problems.push_back(std::move(text));
+  for (std::string& text : other.replaced) replaced.push_back(std::move(text));
+  for (std::string& text : other.skipped) skipped.push_back(std::move(text));
   if (other.kind > kind) kind = other.kind;
   if (kind == kDone && !problems.empty()) kind = kDoneWithProblems;
 }

@@ -19,6 +19,11 @@ struct Outcome {
   Kind kind = kDone;
   // One text per entry skipped or refused, or the reasons of a refusal.
   std::vector<std::string> problems;
+  // Entries that took the place of existing ones, and entries left out
+  // because one of their name existed, as the user or the flags answered;
+  // one text each. Not problems: the editor shows none of them.
+  std::vector<std::string> replaced;
+  std::vector<std::string> skipped;
   // The entry the operation made or acted on (a new folder's index), or -1.
   int index = -1;
 
@@ -28,7 +33,8 @@ struct Outcome {
   bool Succeeded() const { return kind == kDone || kind == kDoneWithProblems; }
   // A problem with one entry; the rest goes on.
   void AddProblem(std::string text);
-  // Takes over another outcome's problems, its refusal or cancellation, and its entry.
+  // Takes over another outcome's problems, replaced and skipped entries, its
+  // refusal or cancellation, and its entry.
   void Absorb(Outcome other);
   // An operation that changed nothing but reported problems did nothing.
   void RefuseIfNothingChanged(bool changed);

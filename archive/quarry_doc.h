@@ -57,7 +57,9 @@ class CQuarryDoc : public CDocument {
   Outcome InsertFolder(const std::string& name, int parent);
   Outcome InsertFiles(std::vector<FileEntry> entries, int folder);
   // The tree as a new folder under `parent`, or with `intoParent` its
-  // contents straight into `parent`. Outcome::index is the first new folder.
+  // contents straight into `parent`; a tree or sub-tree marked `existing`
+  // goes into that folder, its replacements in the same step. Outcome::index
+  // is the folder to show: the tree's, or the first new one in `parent`.
   Outcome InsertFolderTree(NewFolderTree tree, int parent, bool intoParent);
   Outcome DeleteFiles(std::vector<int> files);
   Outcome DeleteFolder(int folder);

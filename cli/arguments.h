@@ -21,6 +21,7 @@ struct Invocation {
   bool flat = false;
   bool project = false;
   bool quiet = false;
+  bool keepExisting = false;  // create, add, extract
   std::vector<std::string> paths;  // disk paths or archive paths
 };
 

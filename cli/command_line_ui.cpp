@@ -28,6 +28,10 @@ int CCommandLineUi::MessageBox(const std::string& text, unsigned type) {
   }
 }
 
+ReplaceAnswer CCommandLineUi::AskReplace(const std::string&) {
+  return m_keepExisting ? ReplaceAnswer::kSkipAll : ReplaceAnswer::kReplaceAll;
+}
+
 void CCommandLineUi::ShowProblems(const std::vector<std::string>& problems, unsigned) {
   ClearProgressLine();
   for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());

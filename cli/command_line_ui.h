@@ -10,7 +10,9 @@ namespace quarry::cli {
 // The command line's UI services: what the editor shows in a message box
 // goes to standard error with the same text. Nothing is ever asked: the
 // flags answer every setting before a command runs, so a question that
-// still arrives gets the answer that does less (No, Cancel).
+// still arrives gets the answer that does less (No, Cancel). Existing files
+// and entries are replaced, or all kept with --keep-existing; the outcome
+// names each one.
 class CCommandLineUi : public IUiServices {
  public:
   // Progress goes to standard error once a command runs for `delay`, when
@@ -20,6 +22,8 @@ class CCommandLineUi : public IUiServices {
   static bool StandardErrorIsTerminal();
 
   int MessageBox(const std::string& text, unsigned type = MB_OK) override;
+  ReplaceAnswer AskReplace(const std::string& question) override;
+  void SetKeepExisting(bool keep) { m_keepExisting = keep; }
   std::string BrowseForFolder(OwnerWindow owner, const std::string& title) override;
   bool OpenFileDialog(const FileDialogRequest& request, std::vector<std::string>& paths) override;
   bool SaveFileDialog(const FileDialogRequest& request, std::string& path) override;
@@ -35,6 +39,7 @@ class CCommandLineUi : public IUiServices {
   void ClearProgressLine();
 
   bool m_showProgress;
+  bool m_keepExisting = false;
   std::chrono::milliseconds m_delay;
   int m_depth = 0;
   std::string m_title;

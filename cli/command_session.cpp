@@ -18,7 +18,9 @@ int ExitStatusOf(const Outcome& outcome) {
 }
 
 CCommandSession::CCommandSession(const Invocation& invocation)
-    : m_ui(invocation.quiet), m_settings(SettingsFor(invocation)), m_doc(m_ui, m_profile) {}
+    : m_ui(invocation.quiet), m_settings(SettingsFor(invocation)), m_doc(m_ui, m_profile) {
+  m_ui.SetKeepExisting(invocation.keepExisting);
+}
 
 bool CCommandSession::Open(const std::string& path) { return m_doc.OpenDocumentFile(path); }
 
@@ -33,9 +35,12 @@ bool CCommandSession::OpenForChanges(const std::string& path) {
 void CCommandSession::New() { m_doc.OnNewDocument(); }
 
 void CCommandSession::Take(Outcome outcome) {
+  // What took the place of something, or was kept out by it, is said line by line.
+  m_ui.ShowProblems(outcome.replaced, MB_ICONINFORMATION);
+  m_ui.ShowProblems(outcome.skipped, MB_ICONINFORMATION);
   ReportOutcome(m_ui, outcome);
   if (outcome.Succeeded()) m_anyDone = true;
-  if (outcome.kind != Outcome::kDone) m_anyProblems = true;
+  if (outcome.kind != Outcome::kDone || !outcome.skipped.empty()) m_anyProblems = true;
 }
 
 int CCommandSession::Finish() const {

@@ -14,6 +14,14 @@ int CScriptedUiServices::MessageBox(const std::string& text, unsigned type) {
   return buttons == MB_OKCANCEL ? IDOK : IDYES;
 }
 
+ReplaceAnswer CScriptedUiServices::AskReplace(const std::string& question) {
+  shown.push_back({question, kReplaceQuestion});
+  if (replaceAnswers.empty()) return ReplaceAnswer::kReplace;
+  const ReplaceAnswer answer = replaceAnswers.front();
+  replaceAnswers.pop_front();
+  return answer;
+}
+
 void CScriptedUiServices::ShowProblems(const std::vector<std::string>& problems, unsigned icon) {
   ++problemLists;
   for (const std::string& problem : problems) shown.push_back({problem, MB_OK | icon});

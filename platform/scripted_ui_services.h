@@ -9,8 +9,8 @@
 namespace quarry {
 
 // UI services with answers given in advance; records every text shown.
-// An unscripted question gets its first button (OK or Yes); an unscripted
-// dialog or folder picker is cancelled.
+// An unscripted question gets its first button (OK, Yes or Replace); an
+// unscripted dialog or folder picker is cancelled.
 class CScriptedUiServices : public IUiServices {
  public:
   struct Shown {
@@ -18,7 +18,11 @@ class CScriptedUiServices : public IUiServices {
     unsigned type;
   };
 
+  // The type a replace question is recorded with among the texts shown.
+  static constexpr unsigned kReplaceQuestion = 0x10000;
+
   int MessageBox(const std::string& text, unsigned type) override;
+  ReplaceAnswer AskReplace(const std::string& question) override;
   std::string BrowseForFolder(OwnerWindow owner, const std::string& title) override;
   bool OpenFileDialog(const FileDialogRequest& request, std::vector<std::string>& paths) override;
   bool SaveFileDialog(const FileDialogRequest& request, std::string& path) override;
@@ -35,6 +39,7 @@ class CScriptedUiServices : public IUiServices {
   void Clear();
 
   std::deque<int> answers;
+  std::deque<ReplaceAnswer> replaceAnswers;
   std::deque<std::string> folderChoices;
   std::deque<std::optional<std::vector<std::string>>> openChoices;
   std::deque<std::optional<std::string>> saveChoices;

@@ -19,6 +19,10 @@ enum MessageBoxType : unsigned {
 };
 enum MessageBoxResult : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
+// The answers to "replace it?" about one name of several; an "All" answer
+// stands for the rest of the command.
+enum class ReplaceAnswer { kReplace, kSkip, kReplaceAll, kSkipAll, kCancel };
+
 // An opaque owner window for a dialog; null for none.
 using OwnerWindow = void*;
 
@@ -40,6 +44,8 @@ class IUiServices {
   virtual ~IUiServices() = default;
 
   virtual int MessageBox(const std::string& text, unsigned type = MB_OK) = 0;
+  // Whether a new file takes the place of one that exists already.
+  virtual ReplaceAnswer AskReplace(const std::string& question) = 0;
   // The chosen folder's path, or an empty string when cancelled.
   virtual std::string BrowseForFolder(OwnerWindow owner, const std::string& title) = 0;
   // The chosen paths; false when cancelled.

@@ -7,7 +7,9 @@
 #include "archive/name_rules.h"
 #include "platform/disk_path.h"
 #include "platform/file_system.h"
+#include "platform/replace_questions.h"
 #include "platform/text_format.h"
+#include "transfer/insert_clashes.h"
 #include "transfer/transfer_messages.h"
 
 namespace quarry {
@@ -75,9 +77,15 @@ Outcome CImporter::AddFiles(const std::vector<std::string>& paths, int folder) {
     // Stopped before anything went in: nothing goes in.
     if (outcome.kind == Outcome::kCancelled) return Outcome::Cancelled();
   }
-  const bool anyReadable = !entries.empty();
-  outcome.Absorb(m_doc.InsertFiles(std::move(entries), folder));
-  if (!anyReadable) outcome.RefuseIfNothingChanged(false);
+  NewFolderTree tree;
+  tree.files = std::move(entries);
+  CReplaceQuestions questions(m_ui);
+  if (SettleInsertClashes(m_doc, tree, folder, true, questions, outcome) == Settled::kCancelled) {
+    return Outcome::Cancelled();
+  }
+  const bool anyToInsert = !tree.files.empty() || !tree.replacements.empty();
+  outcome.Absorb(m_doc.InsertFolderTree(std::move(tree), folder, true));
+  if (!anyToInsert) outcome.RefuseIfNothingChanged(false);
   return outcome;
 }
 
@@ -132,6 +140,12 @@ Outcome CImporter::InsertDiskFolder(std::string path, int target) {
   if (intoTarget && tree.folders.empty() && tree.files.empty()) {
     outcome.RefuseIfNothingChanged(false);
     return outcome;
+  }
+  CReplaceQuestions questions(m_ui);
+  switch (SettleInsertClashes(m_doc, tree, target, intoTarget, questions, outcome)) {
+    case Settled::kCancelled: return Outcome::Cancelled();
+    case Settled::kStaysOut: outcome.RefuseIfNothingChanged(false); return outcome;
+    case Settled::kGoesIn: break;
   }
   outcome.Absorb(m_doc.InsertFolderTree(std::move(tree), target, intoTarget));
   return outcome;

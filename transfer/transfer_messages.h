@@ -10,6 +10,13 @@ inline constexpr const char* kExtractingFiles = "Extracting files";
 inline constexpr const char* kCantCreateOutput = "Cant create output file: %s\nSkipping!";
 
 inline constexpr const char* kNotAFile = "Cannot add '%s': it is not a readable file.\nSkipping!";
+inline constexpr const char* kAlreadyExistsIn = "'%s' already exists in '%s'. Replace it?";
+inline constexpr const char* kReplacedIn = "Replaced '%s' in '%s' with '%s'.";
+inline constexpr const char* kKeptIn = "Kept '%s' in '%s'; '%s' was not added.";
+inline constexpr const char* kFileWhereFolderIs =
+    "Cannot add '%s': '%s' holds a folder of that name.\nSkipping!";
+inline constexpr const char* kFolderWhereFileIs =
+    "Cannot add the folder '%s': '%s' holds a file of that name.\nSkipping it and everything in it!";
 inline constexpr const char* kCannotReadFolder = "Cannot read the folder: %s\nSkipping!";
 
 inline constexpr const char* kNoDefaultFolder =

@@ -20,6 +20,7 @@ class CWxUiServices : public IUiServices {
   ~CWxUiServices() override;
 
   int MessageBox(const std::string& text, unsigned type) override;
+  ReplaceAnswer AskReplace(const std::string& question) override;
   std::string BrowseForFolder(OwnerWindow owner, const std::string& title) override;
   bool OpenFileDialog(const FileDialogRequest& request, std::vector<std::string>& paths) override;
   bool SaveFileDialog(const FileDialogRequest& request, std::string& path) override;

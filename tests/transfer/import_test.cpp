@@ -135,6 +135,7 @@ TEST_F(Import, IdsCountUpPerFolderFromTheLargest) {
       {"no successor", {{1, INT32_MAX}}, {10000000, 10000001}},
   };
   const std::string file = Disk("a.dtx");
+  const std::string other = Disk("b.dtx");
   int archive = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -152,12 +153,10 @@ TEST_F(Import, IdsCountUpPerFolderFromTheLargest) {
     ASSERT_EQ(g.doc.FolderCount(), 3);
     ASSERT_EQ(g.doc.m_folders[2].name, "two");
     const int first = g.doc.FileCount();
-    // The same file twice: two entries of one name with consecutive IDs.
-    ASSERT_TRUE(AddFiles(g, {file, file}, 1).Succeeded());
+    ASSERT_TRUE(AddFiles(g, {file, other}, 1).Succeeded());
     ASSERT_EQ(g.doc.FileCount(), first + 2);
     EXPECT_EQ(g.doc.m_files[first].id, c.expected[0]);
     EXPECT_EQ(g.doc.m_files[first + 1].id, c.expected[1]);
-    EXPECT_EQ(g.doc.m_files[first + 1].name, g.doc.m_files[first].name);
   }
 }
 

@@ -394,28 +394,28 @@ TEST_F(EditCommandsTest, RowsOfNamesThatAreNotUtf8FindTheirEntries) {
 }
 
 TEST_F(EditCommandsTest, RowsOfTheSameNameStandForDistinctEntries) {
-  StartOnTree();
-  const std::string disk = m_home / "twin.dat";
-  WriteFileText(disk, "twin");
-  SelectFolder(2);
+  // Only an archive written elsewhere holds one name twice in a folder.
+  TestFolder root;
+  TestFolder sounds{"Sounds", 0, {}, {File("boom", "bb")}};
+  for (int i = 0; i < 4; ++i) sounds.files.push_back({"twin", "DAT", "twin", 0, 10 + i});
+  root.folders = {sounds};
+  ASSERT_TRUE(Start({WriteArchive("twins.rez", root)}));
+  m_ui.Clear();
+  SelectFolder(1);
   Frame().SetActivePane(1);
-  m_ui.openChoices = {std::vector<std::string>{disk, disk, disk, disk}};
-  Run(cmd::kInsert);
-  ASSERT_EQ(ListRows(1), (std::vector<Names>{{"boom.DAT"}, {"twin.dat"}, {"twin.dat"}, {"twin.dat"}, {"twin.dat"}}));
-  const int first = Doc().FindFile(2, "twin.dat");
-  const int32_t secondId = Doc().m_files[first + 1].id;
+  ASSERT_EQ(ListRows(1), (std::vector<Names>{{"boom.DAT"}, {"twin.DAT"}, {"twin.DAT"}, {"twin.DAT"}, {"twin.DAT"}}));
 
   // One row alone stands for the first entry of its name.
   SelectRows({2});
   Run(cmd::kDelete);
-  ASSERT_EQ(FileNames(2), (Names{"boom.DAT", disk, disk, disk}));
-  EXPECT_EQ(Doc().m_files[Doc().FindFile(2, "twin.dat")].id, secondId);
+  ASSERT_EQ(FileNames(1), (Names{"boom.DAT", "twin.DAT", "twin.DAT", "twin.DAT"}));
+  EXPECT_EQ(Doc().m_files[Doc().FindFile(1, "twin.DAT")].id, 11);
 
   // Three rows of one name delete three entries: the list and the table agree.
   SelectRows({1, 2, 3});
   Run(cmd::kDelete);
   EXPECT_EQ(List().GetItemCount(), 1);
-  EXPECT_EQ(FileNames(2), (Names{"boom.DAT"}));
+  EXPECT_EQ(FileNames(1), (Names{"boom.DAT"}));
 }
 
 }  // namespace

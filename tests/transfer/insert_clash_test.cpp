@@ -1,0 +1,197 @@
+// Inserting names a folder holds already: the question, its answers, and
+// folders that go into the folder of their name.
+#include <gtest/gtest.h>
+
+#include "platform/disk_path.h"
+#include "platform/file_system.h"
+#include "support/test_support.h"
+#include "transfer/importer.h"
+
+namespace quarry::test {
+namespace {
+
+using Answers = std::deque<ReplaceAnswer>;
+using Texts = std::vector<std::string>;
+constexpr ReplaceAnswer kReplace = ReplaceAnswer::kReplace, kSkip = ReplaceAnswer::kSkip,
+                        kReplaceAll = ReplaceAnswer::kReplaceAll, kSkipAll = ReplaceAnswer::kSkipAll,
+                        kCancel = ReplaceAnswer::kCancel;
+
+std::string Question(const std::string& name, const std::string& folder) {
+  return "'" + name + "' already exists in '" + folder + "'. Replace it?";
+}
+
+// The archive: folder 1 "s" with b.txt (ID 42) and keep.txt, and below it
+// "inner" with deep.txt.
+TestFolder ClashTree() {
+  TestFolder inner{"inner", 0, {}, {{"deep", "txt", "DEEP", 5, 7}}};
+  TestFolder s{"s", 0, {inner}, {{"b", "txt", "OLD-B", 100, 42}, {"keep", "txt", "OLD-K", 100, 43}}};
+  TestFolder root;
+  root.folders = {s};
+  return root;
+}
+
+class InsertClash : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFileBytes(dir / "in.rez", BuildRez(ClashTree()));
+    ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "in.rez"));
+    ASSERT_EQ(f.doc.m_folders[1].name, "s");
+    MakeFolder(dir / "s");
+    MakeFolder(dir / "s/inner");
+    MakeFolder(dir / "s/fresh");
+    for (const char* name : {"s/b.txt", "s/keep.txt", "s/c.txt", "s/inner/deep.txt", "s/fresh/f.txt"}) {
+      WriteFileText(dir / name, std::string("NEW ") + name);
+    }
+    f.ui.Clear();
+  }
+  int File(int folder, const std::string& name) const { return f.doc.FindFile(folder, name); }
+  TempDir dir;
+  DocFixture f;
+};
+
+TEST_F(InsertClash, EachAnswerReplacesSkipsOrCancelsAndAllAnswersAskNoMore) {
+  struct Case {
+    const char* label;
+    Answers answers;
+    int questions;
+    bool bReplaced, keepReplaced;
+    Outcome::Kind kind;
+  };
+  const Case cases[] = {
+      {"replace, skip", {kReplace, kSkip}, 2, true, false, Outcome::kDone},
+      {"skip, replace", {kSkip, kReplace}, 2, false, true, Outcome::kDone},
+      {"replace all", {kReplaceAll}, 1, true, true, Outcome::kDone},
+      {"skip all", {kSkipAll}, 1, false, false, Outcome::kDone},
+      {"replace, cancel", {kReplace, kCancel}, 2, false, false, Outcome::kCancelled},
+      {"cancel", {kCancel}, 1, false, false, Outcome::kCancelled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    DocFixture g;
+    ASSERT_TRUE(g.doc.OpenDocumentFile(dir / "in.rez"));
+    const TableState before = CaptureState(g.doc);
+    g.ui.replaceAnswers = c.answers;
+    const Outcome outcome =
+        CImporter(g.doc, g.settings, g.ui).AddFiles({dir / "s/b.txt", dir / "s/c.txt", dir / "s/keep.txt"}, 1);
+    EXPECT_EQ(outcome.kind, c.kind);
+    const Texts asked = {Question("b.txt", "s"), Question("keep.txt", "s")};
+    EXPECT_EQ(g.ui.Texts(), Texts(asked.begin(), asked.begin() + c.questions));
+    if (c.kind == Outcome::kCancelled) {
+      EXPECT_TRUE(StateEquals(before, g.doc));
+      continue;
+    }
+    // Only c.txt is new; a replaced entry keeps its place, name and ID.
+    ASSERT_EQ(g.doc.FileCount(), before.files.size() + 1);
+    EXPECT_EQ(g.doc.m_files.back().diskPath, dir / "s/c.txt");
+    for (const auto& [name, replaced, id] :
+         {std::tuple{"b.txt", c.bReplaced, 42}, std::tuple{"keep.txt", c.keepReplaced, 43}}) {
+      const int i = g.doc.FindFile(1, name);
+      ASSERT_GE(i, 0);
+      const FileEntry& e = g.doc.m_files[i];
+      EXPECT_EQ(e.name, name);
+      EXPECT_EQ(e.id, id);
+      EXPECT_EQ(e.folder, 1);
+      EXPECT_EQ(e.IsPending(), replaced) << name;
+      if (replaced) {
+        EXPECT_EQ(e.diskPath, dir / "s/" + name);
+        EXPECT_EQ(e.size, ("NEW s/" + std::string(name)).size());
+      }
+    }
+    EXPECT_EQ(outcome.replaced.size() + outcome.skipped.size(), 2u);
+    EXPECT_TRUE(outcome.problems.empty());
+    // The whole insert is one step.
+    g.doc.Undo();
+    EXPECT_EQ(g.doc.m_files, before.files);
+    EXPECT_FALSE(g.doc.CanUndo());
+  }
+}
+
+TEST_F(InsertClash, ReplacedAndSkippedEntriesAreNamedInTheOutcome) {
+  f.ui.replaceAnswers = {kReplace, kSkip};
+  const Outcome outcome = CImporter(f.doc, f.settings, f.ui).AddFiles({dir / "s/b.txt", dir / "s/keep.txt"}, 1);
+  EXPECT_EQ(outcome.replaced, Texts{"Replaced 'b.txt' in 's' with '" + dir / "s/b.txt" + "'."});
+  EXPECT_EQ(outcome.skipped, Texts{"Kept 'keep.txt' in 's'; '" + dir / "s/keep.txt" + "' was not added."});
+  EXPECT_EQ(f.doc.UndoName(), "Insert File");
+}
+
+TEST_F(InsertClash, TwoNewFilesOfOneNameAreAClashLikeAnyOther) {
+  const std::string c = dir / "s/c.txt";
+  const std::string other = dir / "other/c.txt";
+  MakeFolder(dir / "other");
+  WriteFileText(other, "OTHER C");
+  for (const auto& [answer, kept] : {std::pair{kReplace, other}, std::pair{kSkip, c}}) {
+    DocFixture g;
+    ASSERT_TRUE(g.doc.OpenDocumentFile(dir / "in.rez"));
+    const int before = g.doc.FileCount();
+    g.ui.replaceAnswers = {answer};
+    ASSERT_EQ(CImporter(g.doc, g.settings, g.ui).AddFiles({c, other}, 0).kind, Outcome::kDone);
+    EXPECT_EQ(g.ui.Texts(), Texts{Question("c.txt", "in.rez")});
+    ASSERT_EQ(g.doc.FileCount(), before + 1);
+    EXPECT_EQ(g.doc.m_files.back().diskPath, kept);
+  }
+}
+
+TEST_F(InsertClash, ADiskFolderGoesIntoTheFolderOfItsNameAskingForEachClash) {
+  struct Case {
+    const char* label;
+    int createRootFolder;  // 1 a folder of its own, 2 into the target
+    int target;
+    Answers answers;
+    Texts questions;
+    bool deepReplaced, bReplaced, keepReplaced;
+    int shown;
+  };
+  const Case cases[] = {
+      {"as a new folder beside s", 1, 0, {kReplace, kSkip, kReplace},
+       {Question("deep.txt", "inner"), Question("b.txt", "s"), Question("keep.txt", "s")}, true, false, true, 1},
+      {"into s itself", 2, 1, {kSkip, kReplaceAll}, {Question("deep.txt", "inner"), Question("b.txt", "s")}, false,
+       true, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    DocFixture g;
+    ASSERT_TRUE(g.doc.OpenDocumentFile(dir / "in.rez"));
+    const TableState before = CaptureState(g.doc);
+    g.settings.CreateRootFolder = c.createRootFolder;
+    g.ui.replaceAnswers = c.answers;
+    const Outcome outcome = CImporter(g.doc, g.settings, g.ui).InsertDiskFolder(dir / "s", c.target);
+    EXPECT_EQ(outcome.kind, Outcome::kDone);
+    EXPECT_EQ(g.ui.Texts(), c.questions);
+    // One folder more, "fresh" in s; no second "s" or "inner".
+    std::vector<std::pair<std::string, int>> folders;
+    for (const FolderEntry& folder : g.doc.m_folders) folders.emplace_back(folder.name, folder.parent);
+    EXPECT_EQ(folders, (std::vector<std::pair<std::string, int>>{{"in.rez", -1}, {"s", 0}, {"fresh", 1}, {"inner", 1}}));
+    EXPECT_EQ(g.doc.FileCount(), static_cast<int>(before.files.size()) + 2);
+    EXPECT_GE(g.doc.FindFile(2, "f.txt"), 0);
+    EXPECT_GE(g.doc.FindFile(1, "c.txt"), 0);
+    const FileEntry& deep = g.doc.m_files[g.doc.FindFile(3, "deep.txt")];
+    EXPECT_EQ(deep.IsPending(), c.deepReplaced);
+    EXPECT_EQ(deep.id, 7);
+    EXPECT_EQ(g.doc.m_files[g.doc.FindFile(1, "b.txt")].IsPending(), c.bReplaced);
+    EXPECT_EQ(g.doc.m_files[g.doc.FindFile(1, "keep.txt")].IsPending(), c.keepReplaced);
+    EXPECT_EQ(outcome.index, c.shown);
+    g.doc.Undo();
+    EXPECT_EQ(g.doc.m_folders, before.folders);
+    EXPECT_EQ(g.doc.m_files, before.files);
+    EXPECT_FALSE(g.doc.CanUndo());
+  }
+}
+
+TEST_F(InsertClash, AFileAndAFolderNeverShareAName) {
+  // A disk file named like the folder "inner", and a disk folder named like the file b.txt.
+  WriteFileText(dir / "inner", "a file");
+  MakeFolder(dir / "b.txt");
+  WriteFileText(dir / "b.txt/x", "x");
+  const TableState before = CaptureState(f.doc);
+  const Outcome file = CImporter(f.doc, f.settings, f.ui).AddFiles({dir / "inner"}, 1);
+  EXPECT_EQ(file.kind, Outcome::kRefused);
+  EXPECT_EQ(file.problems, Texts{"Cannot add '" + dir / "inner" + "': 's' holds a folder of that name.\nSkipping!"});
+  const Outcome folder = CImporter(f.doc, f.settings, f.ui).InsertDiskFolder(dir / "b.txt", 1);
+  EXPECT_EQ(folder.kind, Outcome::kRefused);
+  EXPECT_EQ(folder.problems,
+            Texts{"Cannot add the folder 'b.txt': 's' holds a file of that name.\nSkipping it and everything in it!"});
+  EXPECT_TRUE(StateEquals(before, f.doc));
+}
+
+}  // namespace
+}  // namespace quarry::test
