@@ -8,8 +8,8 @@ _quarry_cli_commands='list info verify create add extract mkdir rm rename repack
 _quarry_cli_options() {
     case $1 in
         list) echo --json ;;
-        create) echo --sub-folders= --start= ;;
-        add) echo --to= --sub-folders= --start= ;;
+        create) echo --sub-folders= --start= --keep-existing ;;
+        add) echo --to= --sub-folders= --start= --keep-existing ;;
         extract) echo --flat --project ;;
     esac
 }

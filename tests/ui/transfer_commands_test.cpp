@@ -154,6 +154,47 @@ TEST_F(TransferCommandsTest, InsertWithTheTreeActiveAddsADiskFolderAndSelectsIt)
   EXPECT_EQ(Doc().GetTitle(), "game.rez *");
 }
 
+TEST_F(TransferCommandsTest, InsertingNamesTheFolderHoldsAsksForEachAndKeepsOneRowPerName) {
+  StartOn(SmallTree());
+  const std::string a = Disk("new/a.DAT", "NEW A");
+  const std::string b = Disk("new/b.DAT", "NEW B");
+  const std::string c = Disk("new/c.DAT", "NEW C");
+  SelectFolder(1);
+  Frame().SetActivePane(1);
+  m_ui.openChoices = {std::vector<std::string>{a, b, c}};
+  m_ui.replaceAnswers = {ReplaceAnswer::kReplace, ReplaceAnswer::kSkip};
+  Run(cmd::kInsert);
+  EXPECT_EQ(m_ui.Texts(), (Names{Format(msg::kAlreadyExistsIn, "a.DAT", "Maps"), Format(msg::kAlreadyExistsIn, "b.DAT", "Maps")}));
+  // Neither answer is a problem to show.
+  EXPECT_EQ(m_ui.problemLists, 0);
+  EXPECT_EQ(ListRows(2), (std::vector<Names>{{"a.DAT", "0 Kb"}, {"b.DAT", "0 Kb"}, {"c.DAT", "0 Kb"}}));
+  EXPECT_EQ(Doc().m_files[Doc().FindFile(1, "a.DAT")].diskPath, a);
+  EXPECT_TRUE(Doc().m_files[Doc().FindFile(1, "b.DAT")].diskPath.empty());
+
+  // Cancel leaves everything as it was; Skip All asks no more and keeps the
+  // rest of the folder's files out, merged into the folder of its name.
+  Disk("Maps/a.DAT", "A AGAIN");
+  Disk("Maps/b.DAT", "B AGAIN");
+  Disk("Maps/d.DAT", "NEW D");
+  Settings().AddSubFolders = 0;
+  Settings().CreateRootFolder = 1;
+  Frame().SetActivePane(0);
+  const TableState before = CaptureState(Doc());
+  for (ReplaceAnswer answer : {ReplaceAnswer::kCancel, ReplaceAnswer::kSkipAll}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    m_ui.Clear();
+    SelectFolder(0);
+    m_ui.folderChoices = {m_home / "Maps"};
+    m_ui.replaceAnswers = {answer};
+    Run(cmd::kInsert);
+    EXPECT_EQ(m_ui.Texts(), Names{Format(msg::kAlreadyExistsIn, "a.DAT", "Maps")});
+  }
+  EXPECT_EQ(TreeOutline(), (Outline{"game.rez+", "  Maps", "  Sounds"}));
+  EXPECT_EQ(Tree().GetSelectedFolder(), 1);
+  EXPECT_EQ(ListRows(1), (std::vector<Names>{{"a.DAT"}, {"b.DAT"}, {"c.DAT"}, {"d.DAT"}}));
+  EXPECT_EQ(Doc().FileCount(), static_cast<int>(before.files.size()) + 1);
+}
+
 TEST_F(TransferCommandsTest, ExtractWithNothingSelectedWritesNothing) {
   for (int pane : {0, 1}) {
     SCOPED_TRACE(pane);
