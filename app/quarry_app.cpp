@@ -103,8 +103,11 @@ bool CQuarryApp::InitInstance(const std::vector<std::string>& args) {
 
 void CQuarryApp::InitialUpdateViews() {
   if (!m_frame) return;
-  if (CLeftView* tree = m_frame->GetTreePane()) tree->OnInitialUpdate();
+  CLeftView* tree = m_frame->GetTreePane();
+  if (tree) tree->OnInitialUpdate();
   if (CQuarryView* list = m_frame->GetListPane()) list->OnInitialUpdate();
+  // A document opens at its top folder, its files showing.
+  if (tree) tree->SelectTopFolder();
 }
 
 bool CQuarryApp::SaveModified() {

@@ -105,6 +105,13 @@ void CLeftView::SelectFolder(int folder) {
   SelectItem(item);
 }
 
+void CLeftView::SelectTopFolder() {
+  if (!GetRootItem().IsOk()) return;
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId top = GetFirstChild(GetRootItem(), cookie);
+  if (top.IsOk()) SelectItem(top);
+}
+
 int CLeftView::OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& second) {
   const wxString a = GetItemText(first);
   const wxString b = GetItemText(second);

@@ -35,6 +35,8 @@ class CLeftView : public wxTreeCtrl, public CView, public IFolderTreeView {
   int GetSelectedFolder() const;
   // Selects a folder's item, showing it.
   void SelectFolder(int folder);
+  // Selects the first top-level folder, so that its files show.
+  void SelectTopFolder();
 
  protected:
   // Alphabetical, as a user reads it: letter case only breaks ties.

@@ -2,19 +2,46 @@
 // drops and closing.
 #include "ui/main_frame.h"
 
+#include <cmath>
+
+#include <wx/display.h>
 #include <wx/dnd.h>
+#include <wx/toolbar.h>
 
 #include "ui/art.h"
 #include "ui/command_ids.h"
 #include "ui/left_view.h"
 #include "ui/quarry_view.h"
+#include "ui/window_fit.h"
 #include "ui/wx_text.h"
 
 namespace quarry {
 
 namespace {
 
+// The tree's width at the opening size; it keeps that share as the window grows.
 constexpr int kTreeWidth = 200;
+
+WindowPlacement PlacementOf(const wxRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
+wxRect RectOf(const WindowPlacement& placement) {
+  return wxRect(placement.x, placement.y, placement.width, placement.height);
+}
+
+// The displays' work areas, the primary display's first.
+std::vector<WindowPlacement> WorkAreas() {
+  std::vector<WindowPlacement> areas;
+  for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+    const wxDisplay display(i);
+    const WindowPlacement area = PlacementOf(display.GetClientArea());
+    if (display.IsPrimary()) {
+      areas.insert(areas.begin(), area);
+    } else {
+      areas.push_back(area);
+    }
+  }
+  return areas;
+}
 
 class CFrameDropTarget : public wxFileDropTarget {
  public:
@@ -35,8 +62,9 @@ class CFrameDropTarget : public wxFileDropTarget {
 CMainFrame::CMainFrame(const FrameServices& services)
     : m_services(services), m_clock(this, cmd::kClockTimer) {
   LoadTransferSettings(m_services.profile, m_services.settings);
-  const WindowPlacement placement = LoadWindowPlacement(m_services.profile);
-  m_normalRect = wxRect(placement.x, placement.y, placement.width, placement.height);
+  const std::optional<WindowPlacement> stored = LoadWindowPlacement(m_services.profile);
+  const std::vector<WindowPlacement> areas = WorkAreas();
+  m_normalRect = RectOf(OpeningPlacement(stored, areas, 0));
   Create(nullptr, wxID_ANY, "Quarry", m_normalRect.GetPosition(), m_normalRect.GetSize());
   SetIcons(AppIcons());
 
@@ -47,6 +75,14 @@ CMainFrame::CMainFrame(const FrameServices& services)
   CreateMainStatusBar();
   AddClockPanes();
   BindCommands();
+
+  // Only now is the toolbar's width known; a first window is made wide enough for it.
+  const wxRect opening = RectOf(OpeningPlacement(stored, areas, ToolBarFrameWidth()));
+  if (opening != m_normalRect) {
+    m_normalRect = opening;
+    SetSize(opening);
+  }
+  if (LoadMaximized(m_services.profile)) Maximize();
 
   SetDropTarget(new CFrameDropTarget(*this));
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -69,11 +105,34 @@ void CMainFrame::OnCreateClient() {
   m_tree = new CLeftView(m_splitter, *this, m_services.images);
   m_list = new CQuarryView(m_splitter, *this, m_services.images, LoadViewMode(m_services.profile));
   m_splitter->SplitVertically(m_tree, m_list, kTreeWidth);
+  m_splitter->Bind(wxEVT_SIZE, &CMainFrame::OnSplitterSize, this);
+  m_splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& event) {
+    const int width = m_splitter->GetClientSize().x;
+    if (width > 0) m_treeShare = static_cast<double>(event.GetSashPosition()) / width;
+    event.Skip();
+  });
   // The tree is the document's first view, the list its second.
   m_services.doc.AddView(m_tree);
   m_services.doc.AddView(m_list);
   TrackPaneFocus(m_tree, 0);
   TrackPaneFocus(m_list->GetInputWindow(), 1);
+}
+
+void CMainFrame::OnSplitterSize(wxSizeEvent& event) {
+  event.Skip();
+  const int width = event.GetSize().x;
+  // The splitter is sized a few times before the frame has its size; the
+  // tree's share is taken from the first size that can hold both panes.
+  if (width <= kTreeWidth + m_splitter->GetMinimumPaneSize()) return;
+  if (m_treeShare < 0) m_treeShare = static_cast<double>(kTreeWidth) / width;
+  const int position = static_cast<int>(std::lround(m_treeShare * width));
+  if (position != m_splitter->GetSashPosition()) m_splitter->SetSashPosition(position);
+}
+
+int CMainFrame::ToolBarFrameWidth() const {
+  wxToolBar* bar = GetToolBar();
+  if (!bar) return 0;
+  return bar->GetBestSize().x + GetSize().x - GetClientSize().x;
 }
 
 void CMainFrame::TrackPaneFocus(wxWindow* window, int column) {
@@ -131,9 +190,7 @@ void CMainFrame::OnMoveOrSize(wxEvent& event) {
   event.Skip();
 }
 
-WindowPlacement CMainFrame::GetNormalPlacement() const {
-  return {m_normalRect.x, m_normalRect.y, m_normalRect.width, m_normalRect.height};
-}
+WindowPlacement CMainFrame::GetNormalPlacement() const { return PlacementOf(m_normalRect); }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
   // A name still being typed belongs to what the close prompt saves.
@@ -143,7 +200,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     return;
   }
   m_clock.Stop();
-  StoreWindowPlacement(m_services.profile, GetNormalPlacement());
+  StoreWindowPlacement(m_services.profile, GetNormalPlacement(), IsMaximized());
   m_services.doc.RemoveView(m_tree);
   m_services.doc.RemoveView(m_list);
   m_services.app.OnFrameClosed();

@@ -103,6 +103,10 @@ class CMainFrame : public wxFrame {
   void OnCreateClient();
   void OnClose(wxCloseEvent& event);
   void OnMoveOrSize(wxEvent& event);
+  // The tree keeps its share of the width as the splitter grows and shrinks.
+  void OnSplitterSize(wxSizeEvent& event);
+  // The frame width at which the toolbar shows every button.
+  int ToolBarFrameWidth() const;
   void TrackPaneFocus(wxWindow* window, int column);
 
   // Bars (main_frame_bars.cpp)
@@ -148,6 +152,7 @@ class CMainFrame : public wxFrame {
   int m_activePane = 0;
   bool m_contextMenuPending = false;
   wxRect m_normalRect;
+  double m_treeShare = -1;  // of the splitter's width; -1 until it has a size
 };
 
 template <typename Command>

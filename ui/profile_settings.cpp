@@ -1,5 +1,7 @@
 #include "ui/profile_settings.h"
 
+#include <climits>
+
 namespace quarry {
 
 void LoadTransferSettings(IProfile& profile, TransferSettings& settings) {
@@ -12,19 +14,23 @@ void LoadTransferSettings(IProfile& profile, TransferSettings& settings) {
   settings.CreateRootFolder = profile.GetProfileInt(kProfileSection, "CreateRootFolder", defaults.CreateRootFolder);
 }
 
-WindowPlacement LoadWindowPlacement(IProfile& profile) {
-  const WindowPlacement defaults;
-  return {profile.GetProfileInt(kProfileSection, "XPos", defaults.x),
-          profile.GetProfileInt(kProfileSection, "YPos", defaults.y),
-          profile.GetProfileInt(kProfileSection, "Width", defaults.width),
-          profile.GetProfileInt(kProfileSection, "Height", defaults.height)};
+std::optional<WindowPlacement> LoadWindowPlacement(IProfile& profile) {
+  const WindowPlacement placement{profile.GetProfileInt(kProfileSection, "XPos", 0),
+                                  profile.GetProfileInt(kProfileSection, "YPos", 0),
+                                  profile.GetProfileInt(kProfileSection, "Width", INT_MIN),
+                                  profile.GetProfileInt(kProfileSection, "Height", INT_MIN)};
+  if (placement.width <= 0 || placement.height <= 0) return std::nullopt;
+  return placement;
 }
 
-void StoreWindowPlacement(IProfile& profile, const WindowPlacement& placement) {
+bool LoadMaximized(IProfile& profile) { return profile.GetProfileInt(kProfileSection, "Maximized", 0) != 0; }
+
+void StoreWindowPlacement(IProfile& profile, const WindowPlacement& placement, bool maximized) {
   profile.WriteProfileInt(kProfileSection, "XPos", placement.x);
   profile.WriteProfileInt(kProfileSection, "YPos", placement.y);
   profile.WriteProfileInt(kProfileSection, "Width", placement.width);
   profile.WriteProfileInt(kProfileSection, "Height", placement.height);
+  profile.WriteProfileInt(kProfileSection, "Maximized", maximized ? 1 : 0);
 }
 
 int LoadViewMode(IProfile& profile) { return profile.GetProfileInt(kProfileSection, kViewModeKey, kDefaultViewMode); }

@@ -188,7 +188,9 @@ TEST_F(EditCommandsTest, RenameInTheTreeStoresWhatWasTyped) {
 
 TEST_F(EditCommandsTest, RenameInTheTreeWithNoFolderSelectedDoesNothing) {
   StartOnTree();
-  // Nothing selected yet: the control has made its hidden root the selection.
+  // A rebuilt tree has nothing selected: the control has made its hidden root the selection.
+  Doc().UpdateAllViews(nullptr);
+  Flush();
   Frame().SetActivePane(0);
   ASSERT_EQ(Tree().GetSelectedFolder(), -1);
   Run(cmd::kRename);

@@ -193,12 +193,6 @@ TEST_F(StartTest, CancelledPromptKeepsTheDocument) {
   }
 }
 
-TEST_F(StartTest, FirstStartUsesTheDefaultPlacement) {
-  ASSERT_TRUE(Start());
-  EXPECT_EQ(Frame().GetRect(), wxRect(0, 0, 600, 400));
-  EXPECT_EQ(Frame().GetTreePane()->GetSize().x, 200);
-}
-
 TEST_F(StartTest, PlacementIsStoredOnCloseAndRestored) {
   StoreInt("XPos", 40);
   StoreInt("YPos", 30);

@@ -78,7 +78,9 @@ TEST_F(TransferCommandsTest, InsertWithTheListActiveAddsThePickedFilesToTheSelec
 TEST_F(TransferCommandsTest, FilesInsertedWithNoFolderSelectedCanBeDeletedFromTheList) {
   StartOn(SmallTree());
   const std::string one = Disk("one.wav", "1");
-  // Nothing selected yet, as at the start: the control has selected its hidden root.
+  // A rebuilt tree has nothing selected: the control has selected its hidden root.
+  Doc().UpdateAllViews(nullptr);
+  Flush();
   ASSERT_EQ(Tree().GetSelectedFolder(), -1);
   Frame().SetActivePane(1);
   m_ui.openChoices = {std::vector<std::string>{one}};
