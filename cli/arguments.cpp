@@ -32,6 +32,8 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
 
   CLI::App* list = AddCommand(app, "list", "Print the file entries: path, size, type, ID, time, offset", inv);
   list->add_flag("--json", inv.json, "Print header, folders and files as one JSON object");
+  list->add_option("--match", inv.match,
+                   "Only files whose name contains PATTERN, or matches it when it holds * or ? (case ignored)");
 
   AddCommand(app, "info", "Print the header values and the folder and file counts", inv);
   AddCommand(app, "verify", "Check that every entry's contents lie inside the contents area and the file", inv);

@@ -24,7 +24,7 @@ nlohmann::json HeaderToJson(const ArchiveHeader& h) {
 
 }  // namespace
 
-nlohmann::json ArchiveToJson(const CQuarryDoc& doc) {
+nlohmann::json ArchiveToJson(const CQuarryDoc& doc, const std::function<bool(int)>& keepFile) {
   nlohmann::json folders = nlohmann::json::array();
   for (int i = 0; i < doc.FolderCount(); ++i) {
     const FolderEntry& f = doc.m_folders[i];
@@ -32,6 +32,7 @@ nlohmann::json ArchiveToJson(const CQuarryDoc& doc) {
   }
   nlohmann::json files = nlohmann::json::array();
   for (int i = 0; i < doc.FileCount(); ++i) {
+    if (!keepFile(i)) continue;
     const FileEntry& e = doc.m_files[i];
     files.push_back({{"index", i},
                      {"folder", e.folder},

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 namespace quarry {
@@ -7,7 +9,8 @@ class CQuarryDoc;
 
 namespace quarry::cli {
 
-// {"header": {...}, "folders": [...], "files": [...]}, names decoded as text.
-nlohmann::json ArchiveToJson(const CQuarryDoc& doc);
+// {"header": {...}, "folders": [...], "files": [...]}, names decoded as text;
+// the files only where `keepFile` says so.
+nlohmann::json ArchiveToJson(const CQuarryDoc& doc, const std::function<bool(int)>& keepFile);
 
 }  // namespace quarry::cli

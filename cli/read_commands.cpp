@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/json_output.h"
 #include "cli/text_output.h"
+#include "platform/name_match.h"
 #include "platform/name_text.h"
 #include "platform/text_format.h"
 
@@ -16,8 +17,10 @@ int RunList(const Invocation& inv) {
   CCommandSession session(inv);
   if (!session.Open(inv.archive)) return kExitNothingDone;
   const CQuarryDoc& doc = session.Doc();
+  const CNameMatcher matcher(inv.match);
+  const auto listed = [&](int file) { return matcher.MatchesAll() || matcher.Matches(ShownFileName(doc.m_files[file].name)); };
   if (inv.json) {
-    const std::string json = ArchiveToJson(doc).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string json = ArchiveToJson(doc, listed).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     return WriteOut(json + "\n") ? kExitDone : kExitNothingDone;
   }
   // Written in pieces: the whole listing of a large archive would cost as
@@ -25,6 +28,7 @@ int RunList(const Invocation& inv) {
   constexpr size_t kPiece = 1 << 20;
   std::string out;
   for (int i = 0; i < doc.FileCount(); ++i) {
+    if (!listed(i)) continue;
     const FileEntry& e = doc.m_files[i];
     out += EscapeForLine(FileArchivePath(doc, i));
     out += Format("\t%u\t", e.size);

@@ -22,6 +22,41 @@ TEST_F(ReadCommands, ListPrintsOneLinePerFileInTableOrder) {
   EXPECT_EQ(r.err, "");
 }
 
+TEST_F(ReadCommands, ListMatchKeepsFilesWhoseNameContainsOrMatchesThePattern) {
+  const std::string archive = Archive(BuildRez(SampleTree()));
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> paths;
+  };
+  const Case cases[] = {
+      {"SKY", {"textures/sky.DTX"}},                                  // contained, case ignored
+      {"*.dtx", {"textures/walls/brick.DTX", "textures/sky.DTX"}},  // a pattern matches the whole name
+      {"b*", {"textures/walls/brick.DTX", "sounds/boom.WAV"}},
+      {"????.WAV", {"sounds/boom.WAV"}},
+      {"textures", {}},  // folder names are not searched
+  };
+  for (const Case& c : cases) {
+    for (bool json : {false, true}) {
+      std::vector<std::string> args{"list", archive, "--match", c.pattern};
+      if (json) args.push_back("--json");
+      const CliResult r = RunCli(args);
+      ASSERT_EQ(r.status, 0) << r.err;
+      std::vector<std::string> paths;
+      if (json) {
+        const nlohmann::json listing = nlohmann::json::parse(r.out);
+        for (const auto& file : listing.at("files")) paths.push_back(file.at("name"));
+      } else {
+        for (const std::string& line : Lines(r.out)) paths.push_back(line.substr(0, line.find('\t')));
+      }
+      std::vector<std::string> expected = c.paths;
+      if (json) {
+        for (std::string& path : expected) path = path.substr(path.rfind('/') + 1);
+      }
+      EXPECT_EQ(paths, expected) << c.pattern << (json ? " --json" : "");
+    }
+  }
+}
+
 TEST_F(ReadCommands, ListShowsOddNamesAsTextOnOneLine) {
   // A Windows-1252 name, and names that would break a line or a column.
   TestFolder root{"", 0, {{"caf\xe9", 0, {}, {{"a\tb", "DTX", "x", 0, 1}}}}, {{"two\nlines", "TXT", "y", 0, 2}}};
