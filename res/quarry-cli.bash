@@ -7,7 +7,7 @@
 _quarry_cli_commands='list info verify create add extract mkdir rm rename repack'
 _quarry_cli_options() {
     case $1 in
-        list) echo --json ;;
+        list) echo --json --match= ;;
         create) echo --sub-folders= --start= --keep-existing ;;
         add) echo --to= --sub-folders= --start= --keep-existing ;;
         extract) echo --flat --project ;;
@@ -116,7 +116,7 @@ _quarry_cli() {
         elif [[ -z $dashdash && $w == -* ]]; then
             case $w in
                 --) [[ -n $command ]] && dashdash=1 ;;
-                --to | --sub-folders | --start) pending=$w ;;
+                --to | --sub-folders | --start | --match) pending=$w ;;
             esac
         elif [[ -z $command ]]; then
             command=$w

@@ -97,12 +97,15 @@ expect 'quarry-cli --v' --version
 for command in "${commands[@]}"; do
     mapfile -t options < <({ quarry-cli --help; quarry-cli "$command" --help; } |
         sed -n '/^Options:/,/^[A-Z]/p' | grep -oE '^ +(-[a-z],)?--[a-z-]+' | tr ',' '\n' | tr -d ' ' |
-        sort -u | sed -E 's/^(--to|--sub-folders|--start)$/\1=/')
+        sort -u | sed -E 's/^(--to|--sub-folders|--start|--match)$/\1=/')
     expect "quarry-cli $command -" "${options[@]}"
 done
 expect 'quarry-cli add game.rez --sub-folders=' always never
 expect 'quarry-cli create new.rez --start=s' selected
 expect 'quarry-cli create new.rez --start ' new selected
+# A pattern is typed, not chosen; the archive comes after it.
+expect 'quarry-cli list --match ' 
+expect 'quarry-cli list --match x g' game.rez
 
 # ARCHIVE: archive files and folders, nothing else.
 expect 'quarry-cli list ' data game.rez other.REZ out sub
