@@ -48,6 +48,8 @@ std::string DecodeTypeField(const uint8_t* field) {
 }
 
 std::string StoredName(std::string_view name, std::string_view type) {
+  // A name without a type is stored whole: its dots are its own.
+  if (type.empty()) return std::string(name);
   // Cutting ".DTX" at its last dot would keep it whole, and it would load as ".DTX.DTX".
   if (name.size() > type.size() && name[name.size() - type.size() - 1] == '.' && name.ends_with(type)) {
     return std::string(name.substr(0, name.size() - type.size() - 1));
@@ -55,6 +57,16 @@ std::string StoredName(std::string_view name, std::string_view type) {
   const size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return std::string(name);
   return std::string(name.substr(0, dot));
+}
+
+std::string LoadedName(std::string_view storedName, std::string_view type) {
+  std::string name(storedName);
+  if (!type.empty()) name.append(".").append(type);
+  return name;
+}
+
+size_t CountedNameLength(std::string_view storedName, std::string_view type) {
+  return storedName.size() + 1 + type.size();
 }
 
 }  // namespace quarry

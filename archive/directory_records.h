@@ -40,10 +40,15 @@ void AppendFileRecord(std::vector<uint8_t>& image, const FileRecord& record);
 std::array<uint8_t, kTypeFieldSize> EncodeTypeField(std::string_view type);
 std::string DecodeTypeField(const uint8_t* field);
 
-// The part of an entry name a file record stores. A name that ends in a dot
-// and its type loses just that ending, as a load puts the two back together;
-// any other name is cut at its last dot, or kept whole when it has no dot or
-// its last dot is its first character.
+// The part of an entry name a file record stores. A name without a type is
+// stored whole; one that ends in a dot and its type loses just that ending,
+// as a load puts the two back together; any other name is cut at its last
+// dot, or kept whole when it has no dot or its last dot is its first character.
 std::string StoredName(std::string_view name, std::string_view type);
+// The entry name a load makes of a record's stored name and type.
+std::string LoadedName(std::string_view storedName, std::string_view type);
+// The header's maxFileNameLen counts a name with its dot and type, as the
+// format's first writer did, even for a name without a type.
+size_t CountedNameLength(std::string_view storedName, std::string_view type);
 
 }  // namespace quarry

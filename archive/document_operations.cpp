@@ -269,13 +269,15 @@ Outcome CQuarryDoc::DeleteFolder(int folder) {
 Outcome CQuarryDoc::RenameFile(int file, const std::string& name) {
   if (file < 0 || file >= FileCount()) return Outcome::Refused(kNoSuchFile);
   const FileEntry& old = m_files[file];
-  if (name == old.DisplayName()) return Outcome{};
+  EntryNaming naming = NameFileEntry(name);
+  if (naming.name == old.DisplayName()) return Outcome{};
   if (std::string problem = FileNameProblem(*this, old.folder, name, file); !problem.empty()) {
     return Outcome::Refused(std::move(problem));
   }
-  // The name alone changes: the type stays, and a pending entry keeps its disk file.
+  // The type follows the new name; a pending entry keeps its disk file.
   FileEntry renamed = old;
-  renamed.name = name;
+  renamed.name = std::move(naming.name);
+  renamed.type = std::move(naming.type);
   EditStep step{"Rename"};
   step.folderBefore = step.folderAfter = old.folder;
   Make(step, {TableChange::kReplaceFile, {file}, {}, {std::move(renamed)}});

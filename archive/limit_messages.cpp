@@ -15,9 +15,8 @@ std::string ImportNameTooLong(const std::string& path) {
   return Format("Cannot add '%s': its name is longer than %u bytes.\nSkipping!", path.c_str(), kName);
 }
 
-std::string ImportTypeTooLong(const std::string& path, const std::string& type) {
-  return Format("Cannot add '%s': its type code '%s' is longer than %u bytes.\nSkipping!", path.c_str(), type.c_str(),
-                kType);
+std::string ImportNameRefused(const std::string& path, const std::string& reason) {
+  return Format("Cannot add '%s': %s.\nSkipping!", path.c_str(), reason.c_str());
 }
 
 std::string ImportFileTooLarge(const std::string& path) {

@@ -7,7 +7,8 @@ namespace quarry::msg {
 
 // Import of a disk file that an archive record cannot hold.
 std::string ImportNameTooLong(const std::string& path);
-std::string ImportTypeTooLong(const std::string& path, const std::string& type);
+// Import of a disk file whose name breaks a name rule, with the rule's reason.
+std::string ImportNameRefused(const std::string& path, const std::string& reason);
 std::string ImportFileTooLarge(const std::string& path);
 
 // Why a name typed for a rename or a new folder is refused.

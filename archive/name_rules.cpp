@@ -10,12 +10,9 @@ namespace quarry {
 
 namespace {
 
-// What every name must be: one path component that a record can hold.
-std::string BasicProblem(const std::string& name) {
-  if (name.empty()) return "a name cannot be empty";
-  if (name.find('/') != std::string::npos) return "a name cannot hold '/'";
-  if (name.size() > kMaxNameLength) return msg::NameLengthRule();
-  return std::string();
+bool IsControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
 }
 
 std::string Refusal(const std::string& name, const std::string& reason, bool rename) {
@@ -23,39 +20,81 @@ std::string Refusal(const std::string& name, const std::string& reason, bool ren
   return Format("Cannot rename to '%s': %s.\nThe old name stays.", name.c_str(), reason.c_str());
 }
 
-}  // namespace
-
-std::string FolderNameProblem(const CQuarryDoc& doc, int parent, const std::string& name, int self) {
-  const bool rename = self >= 0;
-  if (std::string problem = BasicProblem(name); !problem.empty()) return Refusal(name, problem, rename);
-  const int other = doc.FindChildFolder(parent, name);
-  if (other >= 0 && other != self) return Refusal(name, "its folder holds a folder of that name", rename);
+// Why another entry of the folder keeps `name` from being taken; empty when none does.
+std::string SiblingProblem(const CQuarryDoc& doc, int folder, const std::string& name, int selfFile, int selfFolder) {
+  const NamedChild other = FindNamedChild(doc, folder, name, selfFile, selfFolder);
+  if (other.file >= 0) return "its folder holds a file of that name";
+  if (other.folder >= 0) return "its folder holds a folder of that name";
   return std::string();
 }
 
-std::string FileNameProblem(const CQuarryDoc& doc, int folder, const std::string& name, int self) {
-  if (std::string problem = BasicProblem(name); !problem.empty()) return Refusal(name, problem, true);
-  for (int i = 0; i < doc.FileCount(); ++i) {
+}  // namespace
+
+EntryNaming NameFileEntry(std::string_view given) {
+  const size_t dot = given.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {std::string(given), std::string()};
+  const std::string_view extension = given.substr(dot + 1);
+  if (extension.empty()) return {std::string(given.substr(0, dot)), std::string()};
+  if (extension.size() > kTypeFieldSize) return {std::string(given), std::string()};
+  return {std::string(given), std::string(extension)};
+}
+
+NamedChild FindNamedChild(const CQuarryDoc& doc, int folder, std::string_view name, int skipFile, int skipFolder) {
+  NamedChild child;
+  for (int i = 0; i < doc.FileCount() && child.file < 0; ++i) {
     const FileEntry& file = doc.m_files[i];
-    if (i != self && file.folder == folder && file.DisplayName() == name) {
-      return Refusal(name, "its folder holds a file of that name", true);
-    }
+    if (i != skipFile && file.folder == folder && file.DisplayName() == name) child.file = i;
+  }
+  for (int i = folder + 1; i < doc.FolderCount() && child.folder < 0; ++i) {
+    const FolderEntry& sub = doc.m_folders[i];
+    if (i != skipFolder && sub.parent == folder && sub.name == name) child.folder = i;
+  }
+  return child;
+}
+
+std::string UnusedFolderName(const CQuarryDoc& doc, int parent, const std::string& base) {
+  std::string name = base;
+  for (int n = 2; doc.FolderCount() > 0 && FindNamedChild(doc, parent, name).Found(); ++n) {
+    name = Format("%s (%d)", base.c_str(), n);
+  }
+  return name;
+}
+
+std::string NameRuleProblem(std::string_view name) {
+  if (name.empty()) return "a name cannot be empty";
+  if (name == "." || name == "..") return "a name cannot be '.' or '..'";
+  if (name.size() > kMaxNameLength) return msg::NameLengthRule();
+  if (name.find('/') != std::string_view::npos) return "a name cannot hold '/'";
+  if (name.find('\\') != std::string_view::npos) return "a name cannot hold '\\'";
+  for (char c : name) {
+    if (IsControl(c)) return "a name cannot hold a control character";
   }
   return std::string();
 }
 
-std::string ImportTypeCode(std::string_view path) {
-  const std::string name = LastPathComponent(path);
-  const size_t dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+std::string FolderNameProblem(const CQuarryDoc& doc, int parent, const std::string& name, int self) {
+  const bool rename = self >= 0;
+  std::string problem = NameRuleProblem(name);
+  if (problem.empty()) problem = SiblingProblem(doc, parent, name, -1, self);
+  return problem.empty() ? problem : Refusal(name, problem, rename);
+}
+
+std::string FileNameProblem(const CQuarryDoc& doc, int folder, const std::string& typed, int self) {
+  // "..." would become "..": the name it becomes must hold as well.
+  std::string problem = NameRuleProblem(typed);
+  const std::string name = NameFileEntry(typed).name;
+  if (problem.empty()) problem = NameRuleProblem(name);
+  if (problem.empty()) problem = SiblingProblem(doc, folder, name, self, -1);
+  return problem.empty() ? problem : Refusal(typed, problem, true);
 }
 
 std::string ImportNameProblem(std::string_view path) {
   const std::string text(path);
-  if (LastPathComponent(path).size() > kMaxNameLength) return msg::ImportNameTooLong(text);
-  const std::string type = ImportTypeCode(path);
-  if (type.size() > kTypeFieldSize) return msg::ImportTypeTooLong(text, type);
-  return std::string();
+  const std::string own = LastPathComponent(path);
+  if (own.size() > kMaxNameLength) return msg::ImportNameTooLong(text);
+  std::string problem = NameRuleProblem(own);
+  if (problem.empty()) problem = NameRuleProblem(NameFileEntry(own).name);
+  return problem.empty() ? problem : msg::ImportNameRefused(text, problem);
 }
 
 }  // namespace quarry

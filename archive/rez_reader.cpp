@@ -83,7 +83,7 @@ void CRezReader::ReadBlock(DirectorySource& source, uint32_t position, uint32_t 
       if (entry.offset < kContentsStart || uint64_t{entry.offset} + entry.size > source.Length()) {
         throw DamagedArchive("an entry's contents lie outside the file");
       }
-      entry.name = storedName + "." + entry.type;
+      entry.name = LoadedName(storedName, entry.type);
       m_loaded.files.push_back(std::move(entry));
     }
   }

@@ -209,10 +209,10 @@ Outcome CRezWriter::WriteDirectories(CFile& out, StoreResult& result) {
     }
     for (int i : files[d]) {
       const FileEntry& entry = m_doc.m_files[i];
-      const std::string name = entry.DisplayName();
-      AppendFileRecord(image,
-                       {result.offsets[i], entry.size, entry.time, entry.id, entry.type, StoredName(name, entry.type)});
-      header.maxFileNameLen = std::max(header.maxFileNameLen, static_cast<uint32_t>(name.size()));
+      std::string stored = StoredName(entry.DisplayName(), entry.type);
+      const size_t counted = CountedNameLength(stored, entry.type);
+      AppendFileRecord(image, {result.offsets[i], entry.size, entry.time, entry.id, entry.type, std::move(stored)});
+      header.maxFileNameLen = std::max(header.maxFileNameLen, static_cast<uint32_t>(counted));
     }
     result.dirSize[d] = static_cast<uint32_t>(image.size() - start);
     if (d != 0) image.resize(image.size() + result.dirSize[d], 0);

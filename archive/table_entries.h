@@ -42,7 +42,7 @@ struct FileEntry {
   bool IsPending() const { return offset == 0; }
   // The name the list shows, a save stores and an extraction writes: a
   // pending entry's name is still its disk path until the save cuts it.
-  std::string DisplayName() const { return IsPending() ? LastPathComponent(name) : name; }
+  std::string DisplayName() const;
   bool operator==(const FileEntry&) const = default;
 };
 

@@ -4,7 +4,6 @@
 
 #include "archive/quarry_doc.h"
 #include "cli/command_line_ui.h"
-#include "platform/disk_path.h"
 #include "platform/name_text.h"
 
 namespace quarry::cli {
@@ -27,14 +26,22 @@ std::vector<std::string_view> SplitComponents(std::string_view path) {
   }
 }
 
-int FindFileShown(const CQuarryDoc& doc, int folder, std::string_view name) {
+int FindFileNamed(const CQuarryDoc& doc, int folder, std::string_view name) {
   const int exact = doc.FindFile(folder, std::string(name));
   if (exact >= 0) return exact;
   // A name that is not valid UTF-8 is typed as it is shown.
   for (int i = 0; i < doc.FileCount(); ++i) {
-    if (doc.m_files[i].folder == folder && ShownFileName(doc.m_files[i].name) == name) return i;
+    if (doc.m_files[i].folder == folder && ShownFileName(doc.m_files[i]) == name) return i;
   }
   return -1;
+}
+
+int FindFileShown(const CQuarryDoc& doc, int folder, std::string_view name) {
+  const int file = FindFileNamed(doc, folder, name);
+  if (file >= 0 || !name.ends_with('.')) return file;
+  // Scripts written when a name without a type was shown with a dot after it.
+  const int undotted = FindFileNamed(doc, folder, name.substr(0, name.size() - 1));
+  return undotted >= 0 && doc.m_files[undotted].type.empty() ? undotted : -1;
 }
 
 }  // namespace
@@ -91,9 +98,7 @@ int ResolveFolderPath(const CQuarryDoc& doc, std::string_view path) {
   return target ? target->index : -1;
 }
 
-std::string ShownFileName(const std::string& storedName) {
-  return DecodeNameForDisplay(LastPathComponent(storedName));
-}
+std::string ShownFileName(const FileEntry& entry) { return DecodeNameForDisplay(entry.DisplayName()); }
 
 std::string FolderArchivePath(const CQuarryDoc& doc, int folder) {
   std::vector<int> chain;
@@ -111,7 +116,7 @@ std::string FolderArchivePath(const CQuarryDoc& doc, int folder) {
 
 std::string FileArchivePath(const CQuarryDoc& doc, int file) {
   const std::string folder = FolderArchivePath(doc, doc.m_files[file].folder);
-  const std::string name = ShownFileName(doc.m_files[file].name);
+  const std::string name = ShownFileName(doc.m_files[file]);
   return folder.empty() ? name : folder + "/" + name;
 }
 

@@ -6,6 +6,7 @@
 
 namespace quarry {
 class CQuarryDoc;
+struct FileEntry;
 }
 
 namespace quarry::cli {
@@ -18,7 +19,8 @@ struct ArchiveTarget {
 
 // Archive paths are folder names joined with "/", relative to the unnamed
 // top folder ("" and "/" name the top folder itself); a file is its folder's
-// path, "/" and its name as the file list shows it. A trailing "/" asks for a
+// path, "/" and its name as the file list shows it (a name without a type
+// also with a dot after it, as it was once shown). A trailing "/" asks for a
 // folder; otherwise a file of that name wins over a folder of that name.
 // Among entries of the same name the first in table order wins.
 std::optional<ArchiveTarget> ResolveArchivePath(const CQuarryDoc& doc, std::string_view path);
@@ -34,7 +36,7 @@ int ResolveFolderPath(const CQuarryDoc& doc, std::string_view path);
 int FindChildFolderShown(const CQuarryDoc& doc, int parent, std::string_view name);
 
 // A file entry's name as the file list shows it (decoded for display).
-std::string ShownFileName(const std::string& storedName);
+std::string ShownFileName(const FileEntry& entry);
 // The archive path of a folder ("" for the top folder) and of a file entry.
 std::string FolderArchivePath(const CQuarryDoc& doc, int folder);
 std::string FileArchivePath(const CQuarryDoc& doc, int file);

@@ -36,7 +36,7 @@ nlohmann::json ArchiveToJson(const CQuarryDoc& doc, const std::function<bool(int
     const FileEntry& e = doc.m_files[i];
     files.push_back({{"index", i},
                      {"folder", e.folder},
-                     {"name", DecodeNameForDisplay(e.name)},
+                     {"name", DecodeNameForDisplay(e.DisplayName())},
                      {"type", DecodeNameForDisplay(e.type)},
                      {"size", e.size},
                      {"time", e.time},

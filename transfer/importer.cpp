@@ -65,7 +65,7 @@ std::optional<FileEntry> CImporter::PendingEntry(const std::string& path, Outcom
   entry.time = ArchiveTime(status.modifiedSeconds);
   entry.name = path;
   entry.diskPath = path;
-  entry.type = ImportTypeCode(path);
+  entry.type = NameFileEntry(LastPathComponent(path)).type;
   return entry;
 }
 

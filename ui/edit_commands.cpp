@@ -2,27 +2,13 @@
 // Insert Empty Folder, Undo, Redo and Undo All Changes. The tables change
 // through the document's operations, which keep the tree in step; the list
 // rows are kept in step here.
-#include "platform/text_format.h"
+#include "archive/name_rules.h"
 #include "ui/edit_messages.h"
 #include "ui/left_view.h"
 #include "ui/main_frame.h"
 #include "ui/quarry_view.h"
 
 namespace quarry {
-
-namespace {
-
-// "New Folder", or the first of "New Folder (2)", "New Folder (3)", ...
-// that `parent` does not hold yet.
-std::string UnusedFolderName(const CQuarryDoc& doc, int parent) {
-  std::string name = msg::kNewFolderName;
-  for (int n = 2; doc.FolderCount() > 0 && doc.FindChildFolder(parent, name) >= 0; ++n) {
-    name = Format("%s (%d)", msg::kNewFolderName, n);
-  }
-  return name;
-}
-
-}  // namespace
 
 std::optional<std::vector<long>> CMainFrame::SelectedRowsOrReport() {
   std::vector<long> rows = m_list->SelectedRows();
@@ -86,7 +72,7 @@ void CMainFrame::OnInsertEmptyFolder() {
     parent = SelectedFolder();
     if (parent < 0) return;
   }
-  const Outcome outcome = doc.InsertFolder(UnusedFolderName(doc, parent), parent);
+  const Outcome outcome = doc.InsertFolder(UnusedFolderName(doc, parent, msg::kNewFolderName), parent);
   ReportOutcome(m_services.ui, outcome);
   if (!outcome.Succeeded()) return;
   const wxTreeItemId item = m_tree->ItemOfFolder(outcome.index);

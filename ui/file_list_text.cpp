@@ -4,7 +4,6 @@
 #include <ctime>
 #include <strings.h>
 
-#include "platform/disk_path.h"
 #include "platform/text_format.h"
 
 namespace quarry {
@@ -32,13 +31,6 @@ FileTypeInfo LookUpFileType(const std::string& type) {
     if (::strcasecmp(type.c_str(), row.code) == 0) return row.info;
   }
   return {"Unspecified", -1};
-}
-
-std::string ListDisplayName(const std::string& name) {
-  for (size_t i = name.size(); i-- > 1;) {
-    if (IsPathSeparator(name[i])) return name.substr(i + 1);
-  }
-  return name;
 }
 
 std::string SizeText(uint32_t size) {

@@ -13,10 +13,6 @@ struct FileTypeInfo {
 // The type name and image for a type code, compared ignoring case.
 FileTypeInfo LookUpFileType(const std::string& type);
 
-// A pending entry may hold its disk path; the list shows the last component.
-// A name whose only separator is its first character is shown whole.
-std::string ListDisplayName(const std::string& name);
-
 std::string SizeText(uint32_t size);
 std::string TimeText(int32_t time);  // local time
 std::string IdText(int32_t id);

@@ -108,16 +108,21 @@ void CQuarryView::ShowFolderFiles(int folder) {
   for (int i = 0; i < doc->FileCount(); ++i) {
     const FileEntry& file = doc->m_files[i];
     if (file.folder != folder) continue;
-    const FileTypeInfo type = LookUpFileType(file.type);
-    row = InsertItem(row, ToWx(ListDisplayName(file.name)), type.image);
-    if (details) {
-      SetItem(row, 1, SizeText(file.size));
-      SetItem(row, 2, type.name);
-      SetItem(row, 3, TimeText(file.time));
-      SetItem(row, 4, IdText(file.id));
-      SetItem(row, 5, OffsetText(file.offset));
-    }
+    row = InsertItem(row, wxString());
+    FillRow(row, file, details);
     ++row;
+  }
+}
+
+void CQuarryView::FillRow(long row, const FileEntry& file, bool details) {
+  const FileTypeInfo type = LookUpFileType(file.type);
+  SetItem(row, 0, ToWx(file.DisplayName()), type.image);
+  if (details) {
+    SetItem(row, 1, SizeText(file.size));
+    SetItem(row, 2, type.name);
+    SetItem(row, 3, TimeText(file.time));
+    SetItem(row, 4, IdText(file.id));
+    SetItem(row, 5, OffsetText(file.offset));
   }
 }
 
@@ -152,7 +157,7 @@ int CQuarryView::FileOfRow(int folder, long row) const {
     for (int i = 0; i < doc->FileCount(); ++i) {
       const FileEntry& entry = doc->m_files[i];
       if (entry.folder != folder) continue;
-      const std::string shown = ListDisplayName(entry.name);
+      const std::string shown = entry.DisplayName();
       if (FromWx(ToWx(shown)) == text) {
         file = doc->FindFile(folder, shown);
         break;
@@ -180,10 +185,10 @@ std::vector<int> CQuarryView::FilesOfRows(int folder, const std::vector<long>& r
 int CQuarryView::NextFileOfSameName(int file) const {
   const CQuarryDoc* doc = GetDocument();
   const FileEntry& entry = doc->m_files[file];
-  const std::string shown = ListDisplayName(entry.name);
+  const std::string shown = entry.DisplayName();
   for (int i = file + 1; i < doc->FileCount(); ++i) {
     const FileEntry& other = doc->m_files[i];
-    if (other.folder == entry.folder && ListDisplayName(other.name) == shown) return i;
+    if (other.folder == entry.folder && other.DisplayName() == shown) return i;
   }
   return -1;
 }
@@ -199,7 +204,8 @@ void CQuarryView::OnFileLabelEdited(wxListEvent& event) {
   // A row that stands for no entry keeps its text.
   if (file < 0) return;
   const Outcome outcome = doc->RenameFile(file, EncodeTypedName(FromWx(event.GetLabel())));
-  if (outcome.Succeeded()) SetItemText(row, ToWx(ListDisplayName(doc->m_files[file].name)));
+  // The new name may bring a new type, and with it another type name and picture.
+  if (outcome.Succeeded()) FillRow(row, doc->m_files[file], m_mode == kModeDetails);
   ReportOutcome(doc->Ui(), outcome);
 }
 

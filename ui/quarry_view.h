@@ -43,6 +43,8 @@ class CQuarryView : public wxListCtrl, public CView, public IFileListView {
 
  private:
   int NextFileOfSameName(int file) const;
+  // Sets every shown cell of `row` from `file`.
+  void FillRow(long row, const FileEntry& file, bool details);
   void OnKeyDown(wxListEvent& event);
   void OnDoubleClick(wxMouseEvent& event);
   // Commits a file rename typed in place.

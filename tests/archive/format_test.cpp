@@ -58,16 +58,17 @@ TEST(Format, TypeCodesAreStoredReversed) {
   }
 }
 
-// A load gives the stored name, a dot and the type; the stored name is what
-// brings the entry's name back.
+// A load gives the stored name, and a dot and the type when there is one; the
+// stored name is what brings the entry's name back.
 TEST(Format, StoredNameIsTheNameUpToItsLastDot) {
   const struct {
     const char *name, *type, *stored;
   } cases[] = {
       {"TEXTURE.DTX", "DTX", "TEXTURE"}, {"a.b.c", "c", "a.b"},  {"noext", "", "noext"},
-      {".hidden", "", ".hidden"},        {"trail.", "", "trail"}, {"", "", ""},
+      {".hidden", "", ".hidden"},        {"trail.", "", "trail."}, {"", "", ""},
+      {"README.Debian", "", "README.Debian"}, {"from.other", "", "from.other"},
       {"renamed.TXT", "DTX", "renamed"},  // a renamed entry keeps its type
-      {".DTX", "DTX", ""},               {".", "", ""},           {"a.B.C", "B.C", "a"},
+      {".DTX", "DTX", ""},               {".", "", "."},           {"a.B.C", "B.C", "a"},
   };
   for (const auto& c : cases) EXPECT_EQ(StoredName(c.name, c.type), c.stored) << c.name << " " << c.type;
 }

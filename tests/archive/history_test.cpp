@@ -26,7 +26,7 @@ std::vector<FileEntry> PendingFiles(int count) {
 }
 
 // The save sample: folders 0 root, 1 textures, 2 walls, 3 empty; files
-// 0 stone (walls), 1 brick, 2 moss (textures), 3 readme., 4 tree.ABC (root).
+// 0 stone (walls), 1 brick, 2 moss (textures), 3 readme, 4 tree.ABC (root).
 class History : public ::testing::Test {
  protected:
   void SetUp() override { WriteFileBytes(archive(), BuildRez(SaveSampleTree())); }
@@ -346,7 +346,7 @@ TEST_F(History, StepsOfARenameHoldTheOneEntryTheyChanged) {
   ASSERT_TRUE(doc.OpenDocumentFile(dir / "many.rez"));
   const int file = kFiles / 2;
   const std::string original = doc.m_files[file].name;
-  for (int n = 0; n < 100; ++n) ASSERT_EQ(doc.RenameFile(file, "n" + std::to_string(n)).kind, Outcome::kDone);
+  for (int n = 0; n < 100; ++n) ASSERT_EQ(doc.RenameFile(file, "n" + std::to_string(n) + ".DTX").kind, Outcome::kDone);
 
   // Marks set behind the history's back: a step that put back more than its
   // one entry would wipe them.
@@ -355,13 +355,13 @@ TEST_F(History, StepsOfARenameHoldTheOneEntryTheyChanged) {
   std::vector<FileEntry> expected = doc.m_files;
   for (int n = 98; n >= -1; --n) {
     doc.Undo();
-    expected[file].name = n >= 0 ? "n" + std::to_string(n) : original;
+    expected[file].name = n >= 0 ? "n" + std::to_string(n) + ".DTX" : original;
     ASSERT_EQ(doc.m_files, expected) << n;
   }
   EXPECT_FALSE(doc.CanUndo());
   EXPECT_FALSE(doc.IsModified());
   for (int n = 0; n < 100; ++n) doc.Redo();
-  expected[file].name = "n99";
+  expected[file].name = "n99.DTX";
   EXPECT_EQ(doc.m_files, expected);
 }
 

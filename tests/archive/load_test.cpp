@@ -77,7 +77,7 @@ TEST_F(Load, FoldersDepthFirstFilesInRecordOrder) {
   EXPECT_EQ(stone.offset, 171u);  // contents follow the writer's depth-first order
   EXPECT_EQ(f.doc.m_files[1].name, "brick.DTX");
   EXPECT_EQ(f.doc.m_files[1].offset, 174u);
-  EXPECT_EQ(f.doc.m_files[2].name, "readme.");  // empty type keeps its dot
+  EXPECT_EQ(f.doc.m_files[2].name, "readme");  // no type, no dot
   EXPECT_EQ(f.doc.m_files[2].type, "");
   EXPECT_EQ(f.doc.m_files[2].folder, 0);
 }

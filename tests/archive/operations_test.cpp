@@ -19,7 +19,7 @@ FileEntry Pending(const std::string& path, const std::string& type = "DTX", uint
 }
 
 // The save sample: folders 0 root, 1 textures, 2 walls, 3 empty; files
-// 0 stone (walls), 1 brick, 2 moss (textures), 3 readme., 4 tree.ABC (root).
+// 0 stone (walls), 1 brick, 2 moss (textures), 3 readme, 4 tree.ABC (root).
 class Operations : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,7 +44,7 @@ TEST_F(Operations, EachEndsInTheOutcomeItsInputCalls) {
   const std::string noFile = "There is no such file in the archive.";
   const std::string longPath = "/disk/" + tooLong + ".DTX";
   const std::string nameTooLong = "Cannot add '" + longPath + "': its name is longer than 255 bytes.\nSkipping!";
-  const std::string typeTooLong = "Cannot add '/disk/x.WAVE2': its type code 'WAVE2' is longer than 4 bytes.\nSkipping!";
+  const std::string backslash = "Cannot add '/disk/x\\y.DTX': a name cannot hold '\\'.\nSkipping!";
 
   enum Effect { kChanges, kNoChange };
   struct Case {
@@ -119,11 +119,11 @@ TEST_F(Operations, EachEndsInTheOutcomeItsInputCalls) {
        kChanges},
       {"insert files, some refused",
        [&](CQuarryDoc& d) {
-         return d.InsertFiles({Pending("/disk/a.DTX"), Pending(longPath), Pending("/disk/x.WAVE2", "WAVE"),
+         return d.InsertFiles({Pending("/disk/a.DTX"), Pending(longPath), Pending("/disk/x\\y.DTX"),
                                Pending("/disk/b.DTX")},
                               1);
        },
-       Outcome::kDoneWithProblems, {nameTooLong, typeTooLong}, kChanges},
+       Outcome::kDoneWithProblems, {nameTooLong, backslash}, kChanges},
       {"insert files, all refused", [&](CQuarryDoc& d) { return d.InsertFiles({Pending(longPath)}, 1); },
        Outcome::kRefused, {nameTooLong}, kNoChange},
       {"insert nothing", [](CQuarryDoc& d) { return d.InsertFiles({}, 1); }, Outcome::kDone, {}, kNoChange},
@@ -158,7 +158,7 @@ TEST_F(Operations, AnInsertWithRefusedEntriesKeepsTheOthersInOrder) {
   const Outcome outcome = f.doc.InsertFiles(
       {Pending("/disk/a.DTX"), Pending(longPath), Pending("/disk/b.DTX"), Pending("/disk/c.DTX")}, 1);
   EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
-  EXPECT_EQ(FileNames(f.doc), (std::vector<std::string>{"stone.DTX", "brick.DTX", "moss.DTX", "readme.",
+  EXPECT_EQ(FileNames(f.doc), (std::vector<std::string>{"stone.DTX", "brick.DTX", "moss.DTX", "readme",
                                                         "tree.ABC", "/disk/a.DTX", "/disk/b.DTX", "/disk/c.DTX"}));
   for (int i = 5; i < 8; ++i) EXPECT_EQ(f.doc.m_files[i].folder, 1) << i;
   EXPECT_EQ(f.doc.UndoName(), "Insert 3 Files");
@@ -241,7 +241,7 @@ TEST_F(Operations, AFolderTreeGoesInRightAfterItsParent) {
   EXPECT_EQ(files, (std::vector<std::pair<std::string, int>>{{"stone.DTX", 6},
                                                              {"brick.DTX", 1},
                                                              {"moss.DTX", 1},
-                                                             {"readme.", 0},
+                                                             {"readme", 0},
                                                              {"tree.ABC", 0},
                                                              {"x.DTX", 5},
                                                              {"b.DTX", 3},

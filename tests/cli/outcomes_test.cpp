@@ -22,7 +22,7 @@ ino_t InodeOf(const std::string& path) {
 TEST_F(Outcomes, StatusComesFromWhatWasDoneAndNothingDoneWritesNothing) {
   WriteFileText(dir / "good.dtx", "good");
   WriteFileText(dir / "other.dat", "other");
-  WriteFileText(dir / "notes.toolong", "type code too long");
+  WriteFileText(dir / "back\\slash.txt", "a name no extraction can write");
   struct Case {
     Paths args;
     int status;
@@ -30,11 +30,12 @@ TEST_F(Outcomes, StatusComesFromWhatWasDoneAndNothingDoneWritesNothing) {
   };
   const std::vector<Case> cases = {
       {{"add", "ARCHIVE", dir / "good.dtx"}, 0, true},
-      {{"add", "ARCHIVE", dir / "other.dat", dir / "notes.toolong"}, 1, true},
-      {{"add", "ARCHIVE", dir / "notes.toolong"}, 2, false},
-      {{"add", "ARCHIVE", dir / "notes.toolong", dir / "notes.toolong"}, 2, false},
+      {{"add", "ARCHIVE", dir / "other.dat", dir / "back\\slash.txt"}, 1, true},
+      {{"add", "ARCHIVE", dir / "back\\slash.txt"}, 2, false},
+      {{"add", "ARCHIVE", dir / "back\\slash.txt", dir / "back\\slash.txt"}, 2, false},
       {{"rename", "ARCHIVE", "readme.TXT", "readme.TXT"}, 0, false},
-      {{"rename", "ARCHIVE", "readme.TXT", "sounds"}, 0, true},
+      {{"rename", "ARCHIVE", "readme.TXT", "sounds"}, 2, false},
+      {{"rename", "ARCHIVE", "readme.TXT", "readme"}, 0, true},
       {{"rm", "ARCHIVE", "sounds/boom.WAV"}, 0, true},
       {{"mkdir", "ARCHIVE", "textures"}, 2, false},
   };
@@ -55,7 +56,7 @@ TEST_F(Outcomes, StatusComesFromWhatWasDoneAndNothingDoneWritesNothing) {
   }
 
   // A create that could take nothing makes no archive.
-  const CliResult r = RunCli({"create", dir / "none.rez", dir / "notes.toolong"});
+  const CliResult r = RunCli({"create", dir / "none.rez", dir / "back\\slash.txt"});
   EXPECT_EQ(r.status, 2);
   EXPECT_FALSE(std::filesystem::exists(dir / "none.rez"));
 }

@@ -56,11 +56,11 @@ TEST_F(TransferCommands, CreateInsertsByTheFlagsAndExtractGivesTheTreeBack) {
 }
 
 TEST_F(TransferCommands, CreateReportsASkippedFileAndKeepsTheOthers) {
-  WriteFileText(dir / "notes.toolong", "x");
+  WriteFileText(dir / "back\\slash.txt", "x");
   WriteFileText(dir / "good.dtx", "y");
-  const CliResult r = RunCli({"create", dir / "out.rez", dir / "notes.toolong", dir / "good.dtx"});
+  const CliResult r = RunCli({"create", dir / "out.rez", dir / "back\\slash.txt", dir / "good.dtx"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("notes.toolong"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("a name cannot hold '\\'"), std::string::npos) << r.err;
   EXPECT_EQ(ListedPaths(dir / "out.rez"), (Paths{"good.dtx"}));
 }
 

@@ -734,8 +734,8 @@ TEST_F(Extract, HostileNamesNeverLeadOutOfTheDestination) {
   };
   const Tree innerOnly{"inner.DTX"};
   const std::vector<Case> cases = {
-      {"..", ".", "", innerOnly},                 // entry ".."
-      {".", "", "", innerOnly},                   // entry "."
+      {"..", "..", "", innerOnly},                // entry ".."
+      {".", ".", "", innerOnly},                  // entry "."
       {"../x", ".", "/x", innerOnly},             // entry "../x"
       {"a/../../x", "a/../.", "/x", innerOnly},   // entry "a/../../x"
       {"/abs", "/abs", "DTX", innerOnly},
@@ -763,7 +763,7 @@ TEST_F(Extract, HostileNamesNeverLeadOutOfTheDestination) {
       Load(root);
       // The loader refuses a nameless folder; importing the file system's root makes one.
       if (c.folderName.empty()) f.doc.m_folders[1].name.clear();
-      const std::string entryName = c.storedName + "." + c.type;
+      const std::string entryName = c.type.empty() ? c.storedName : c.storedName + "." + c.type;
       std::vector<std::string> problems;
       const auto keep = [&problems](const Outcome& outcome) {
         problems.insert(problems.end(), outcome.problems.begin(), outcome.problems.end());

@@ -110,7 +110,8 @@ TEST_F(Import, AddFilesAppendsPendingEntriesFromTheFileStatus) {
 TEST_F(Import, TypeCodeIsTheTextAfterTheLastDotOfTheFilesOwnName) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"my.dir/readme", ""},   {"my.dir/SKY.DTX", "DTX"}, {"my.dir/a.tar.gz", "gz"},
-      {"my.dir/trailing.", ""}, {"my.dir/.rc", "rc"}, {"my.dir/photo.jpeg", "jpeg"},
+      {"my.dir/trailing.", ""}, {"my.dir/.rc", ""}, {"my.dir/photo.jpeg", "jpeg"},
+      {"my.dir/notes.markdown", ""},
   };
   for (const auto& [relative, type] : cases) {
     SCOPED_TRACE(relative);
@@ -163,13 +164,13 @@ TEST_F(Import, IdsCountUpPerFolderFromTheLargest) {
 TEST_F(Import, FilesThatDoNotFitAreSkippedWithAProblemEachAndTheRestGoIn) {
   // A name longer than the file system allows cannot be on disk at all.
   const std::string longName = dir / (std::string(256, 'n') + ".dtx");
-  const std::string longType = Disk("notes.markdown");
+  const std::string backslash = Disk("back\\slash.dtx");
   const std::string missing = dir / "missing.dtx";
   MakeFolder(dir / "folder.dtx");
   const std::string huge = Disk("huge.dtx");
   ASSERT_EQ(::truncate(huge.c_str(), 4294967296), 0);  // sparse: one byte more than a size can say
   const std::string good = Disk("good.dtx");
-  const Outcome outcome = AddFiles(f, {longName, longType, missing, dir / "folder.dtx", huge, good}, 0);
+  const Outcome outcome = AddFiles(f, {longName, backslash, missing, dir / "folder.dtx", huge, good}, 0);
   EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
   EXPECT_EQ(Names(), std::vector<std::string>{"good.dtx"});
   // What the disk status shows comes first, then what the names show.
@@ -178,7 +179,7 @@ TEST_F(Import, FilesThatDoNotFitAreSkippedWithAProblemEachAndTheRestGoIn) {
                                   NotAFile(missing),
                                   NotAFile(dir / "folder.dtx"),
                                   "Cannot add '" + huge + "': an archive entry holds at most 4294967295 bytes.\nSkipping!",
-                                  "Cannot add '" + longType + "': its type code 'markdown' is longer than 4 bytes.\nSkipping!",
+                                  "Cannot add '" + backslash + "': a name cannot hold '\\'.\nSkipping!",
                               }));
   EXPECT_TRUE(f.ui.shown.empty());
 }
@@ -190,7 +191,7 @@ TEST_F(Import, FilesThatCannotGoInGiveOneOutcomeWithAProblemEachAndNoMessageBox)
   MakeFolder(dir / "dead");
   ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "dead/a.dtx").c_str()), 0);
   ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "dead/b.dtx").c_str()), 0);
-  const std::string longType = Disk("mixed/b.markdown");
+  const std::string backslash = Disk("mixed/b\\c.dtx");
   Disk("mixed/c.dtx");
   ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "mixed/a.dtx").c_str()), 0);
   const std::vector<std::string> unreadable = {NotAFile(missing), NotAFile(dir / "folder.dtx")};
@@ -219,14 +220,14 @@ TEST_F(Import, FilesThatCannotGoInGiveOneOutcomeWithAProblemEachAndNoMessageBox)
          return InsertDiskFolder(d, dir / "dead", 0);
        },
        Outcome::kRefused, deadLinks, 1, 0},
-      {"folder of a dead link, a long type code and a good file",
+      {"folder of a dead link, a name with a backslash and a good file",
        [&](DocFixture& d) {
          d.settings.CreateRootFolder = 2;
          return InsertDiskFolder(d, dir / "mixed", 0);
        },
        Outcome::kDoneWithProblems,
        {NotAFile(dir / "mixed/a.dtx"),
-        "Cannot add '" + longType + "': its type code 'markdown' is longer than 4 bytes.\nSkipping!"},
+        "Cannot add '" + backslash + "': a name cannot hold '\\'.\nSkipping!"},
        1, 1},
   };
   for (const Case& c : cases) {

@@ -199,7 +199,7 @@ TEST_F(EditCommandsTest, RenameInTheTreeWithNoFolderSelectedDoesNothing) {
   EXPECT_EQ(Doc().GetTitle(), "edit.rez");
 }
 
-TEST_F(EditCommandsTest, RenameInTheListChangesTheNameOnlyAndKeepsTheType) {
+TEST_F(EditCommandsTest, RenameInTheListTakesTheTypeFromTheNewName) {
   StartOnTree();
   SelectFolder(1);
   Frame().SetActivePane(1);
@@ -208,8 +208,8 @@ TEST_F(EditCommandsTest, RenameInTheListChangesTheNameOnlyAndKeepsTheType) {
   FinishListEdit("b.wav");
   // The lowest selected row is the one renamed.
   EXPECT_EQ(FileNames(1), (Names{"a.DAT", "b.wav", "c.DAT", "d.DAT", "e.DAT"}));
-  EXPECT_EQ(ListRows(3)[1], (Names{"b.wav", "0 Kb", "Game Data"}));
-  EXPECT_EQ(Doc().m_files[Doc().FindFile(1, "b.wav")].type, "DAT");
+  EXPECT_EQ(ListRows(3)[1], (Names{"b.wav", "0 Kb", "Wave File"}));
+  EXPECT_EQ(Doc().m_files[Doc().FindFile(1, "b.wav")].type, "wav");
 
   // Nothing selected: no edit starts.
   SelectRows({});

@@ -32,12 +32,6 @@ TEST(ListTextTest, IdsOffsetsAndTimes) {
   EXPECT_EQ(TimeText(-1), "23:59:59 31/12/1969");
 }
 
-TEST(ListTextTest, DisplayNameIsTheLastComponentOfADiskPath) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/home/me/data/sky.dtx", "sky.dtx"}, {"sky.dtx", "sky.dtx"}, {"/sky.dtx", "/sky.dtx"}, {"a/", ""}, {"", ""}};
-  for (const auto& [name, shown] : cases) EXPECT_EQ(ListDisplayName(name), shown) << name;
-}
-
 TEST(ListTextTest, TypeCodesMatchIgnoringCase) {
   const std::tuple<const char*, const char*, int> cases[] = {
       {"ABC", "3D Model", 2}, {"dat", "Game Data", 3}, {"dtx", "Texture", 4}, {"Wav", "Wave File", 5},
