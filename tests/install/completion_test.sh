@@ -72,16 +72,18 @@ expect() {
 }
 
 # An archive with nested folders, a name with a blank, one with ":" (a word
-# break for bash) and one with a backslash (escaped by list).
+# break for bash) and one with a backslash (escaped by list; no import takes
+# it, so it is patched in as another program could have written it).
 cd "$work/here" || exit 1
 mkdir -p data/textures/walls data/sounds data/maps out sub
 echo a >data/textures/walls/brick.dtx
 echo b >data/textures/sky.dtx
 echo c >"data/sounds/my door.wav"
 echo d >"data/maps/e1:m1.dat"
-echo e >'data/maps/back\slash.dat'
+echo e >data/maps/backXslash.dat
 echo f >data/readme.txt
 quarry-cli create --start=selected game.rez data || { echo "FAIL: cannot make the archive" >&2; exit 1; }
+perl -pi -e 's/backXslash/back\\slash/' game.rez
 touch other.REZ notes.txt
 
 # Commands: exactly those of --help.
