@@ -18,7 +18,7 @@ int RunList(const Invocation& inv) {
   if (!session.Open(inv.archive)) return kExitNothingDone;
   const CQuarryDoc& doc = session.Doc();
   const CNameMatcher matcher(inv.match);
-  const auto listed = [&](int file) { return matcher.MatchesAll() || matcher.Matches(ShownFileName(doc.m_files[file].name)); };
+  const auto listed = [&](int file) { return matcher.MatchesAll() || matcher.Matches(ShownFileName(doc.m_files[file])); };
   if (inv.json) {
     const std::string json = ArchiveToJson(doc, listed).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     return WriteOut(json + "\n") ? kExitDone : kExitNothingDone;
