@@ -4,18 +4,15 @@
 #include "archive/limit_messages.h"
 #include "archive/quarry_doc.h"
 #include "platform/disk_path.h"
+#include "platform/name_text.h"
 #include "platform/text_format.h"
 
 namespace quarry {
 
 namespace {
 
-bool IsControl(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 0x20 || byte == 0x7F;
-}
-
-std::string Refusal(const std::string& name, const std::string& reason, bool rename) {
+std::string Refusal(const std::string& typed, const std::string& reason, bool rename) {
+  const std::string name = EscapeControls(typed);
   if (!rename) return Format("Cannot make a folder named '%s': %s.", name.c_str(), reason.c_str());
   return Format("Cannot rename to '%s': %s.\nThe old name stays.", name.c_str(), reason.c_str());
 }
@@ -66,8 +63,9 @@ std::string NameRuleProblem(std::string_view name) {
   if (name.size() > kMaxNameLength) return msg::NameLengthRule();
   if (name.find('/') != std::string_view::npos) return "a name cannot hold '/'";
   if (name.find('\\') != std::string_view::npos) return "a name cannot hold '\\'";
+  if (name.find('\0') != std::string_view::npos) return "a name cannot hold a NUL byte";
   for (char c : name) {
-    if (IsControl(c)) return "a name cannot hold a control character";
+    if (IsControlByte(c)) return "a name cannot hold a control character";
   }
   return std::string();
 }
@@ -94,7 +92,7 @@ std::string ImportNameProblem(std::string_view path) {
   if (own.size() > kMaxNameLength) return msg::ImportNameTooLong(text);
   std::string problem = NameRuleProblem(own);
   if (problem.empty()) problem = NameRuleProblem(NameFileEntry(own).name);
-  return problem.empty() ? problem : msg::ImportNameRefused(text, problem);
+  return problem.empty() ? problem : msg::ImportNameRefused(EscapeControls(text), problem);
 }
 
 }  // namespace quarry

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/text_format.h"
+
 namespace quarry {
 
 namespace {
@@ -76,6 +78,30 @@ std::string DecodeNameForDisplay(std::string_view bytes) {
     }
   }
   return text;
+}
+
+bool IsControlByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+std::string EscapeControls(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    if (!IsControlByte(c)) {
+      escaped.push_back(c);
+      continue;
+    }
+    switch (c) {
+      case '\0': escaped += "\\0"; break;
+      case '\t': escaped += "\\t"; break;
+      case '\n': escaped += "\\n"; break;
+      case '\r': escaped += "\\r"; break;
+      default: escaped += Format("\\x%02x", static_cast<unsigned char>(c));
+    }
+  }
+  return escaped;
 }
 
 std::string EncodeTypedName(std::string_view utf8) { return std::string(utf8); }

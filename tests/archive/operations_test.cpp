@@ -4,6 +4,7 @@
 #include <functional>
 #include <tuple>
 
+#include "archive/name_rules.h"
 #include "archive/store_fixture.h"
 #include "support/fake_views.h"
 
@@ -68,6 +69,20 @@ TEST_F(Operations, EachEndsInTheOutcomeItsInputCalls) {
        {newFolder("a/b", "a name cannot hold '/'")}, kNoChange},
       {"new folder of 256 bytes", [&](CQuarryDoc& d) { return d.InsertFolder(tooLong, 0); }, Outcome::kRefused,
        {newFolder(tooLong, ruleTooLong)}, kNoChange},
+      {"new folder named as a file beside it", [](CQuarryDoc& d) { return d.InsertFolder("brick.DTX", 1); },
+       Outcome::kRefused, {newFolder("brick.DTX", "its folder holds a file of that name")}, kNoChange},
+      {"new folder named as a file of another case", [](CQuarryDoc& d) { return d.InsertFolder("BRICK.DTX", 1); },
+       Outcome::kDone, {}, kChanges},
+      {"new folder '.'", [](CQuarryDoc& d) { return d.InsertFolder(".", 0); }, Outcome::kRefused,
+       {newFolder(".", "a name cannot be '.' or '..'")}, kNoChange},
+      {"new folder '..'", [](CQuarryDoc& d) { return d.InsertFolder("..", 0); }, Outcome::kRefused,
+       {newFolder("..", "a name cannot be '.' or '..'")}, kNoChange},
+      {"new folder, backslash", [](CQuarryDoc& d) { return d.InsertFolder("a\\b", 0); }, Outcome::kRefused,
+       {newFolder("a\\b", "a name cannot hold '\\'")}, kNoChange},
+      {"new folder, NUL", [](CQuarryDoc& d) { return d.InsertFolder(std::string("a\0b", 3), 0); }, Outcome::kRefused,
+       {newFolder("a\\0b", "a name cannot hold a NUL byte")}, kNoChange},
+      {"new folder, control character", [](CQuarryDoc& d) { return d.InsertFolder("a\x1b[2Jb", 0); },
+       Outcome::kRefused, {newFolder("a\\x1b[2Jb", "a name cannot hold a control character")}, kNoChange},
       {"new folder in no folder", [](CQuarryDoc& d) { return d.InsertFolder("x", 4); }, Outcome::kRefused,
        {noFolder}, kNoChange},
       {"new folder under -1", [](CQuarryDoc& d) { return d.InsertFolder("x", -1); }, Outcome::kRefused, {noFolder},
@@ -86,6 +101,22 @@ TEST_F(Operations, EachEndsInTheOutcomeItsInputCalls) {
        {rename("a/b.DTX", "a name cannot hold '/'")}, kNoChange},
       {"rename file to 256 bytes", [&](CQuarryDoc& d) { return d.RenameFile(1, tooLong); }, Outcome::kRefused,
        {rename(tooLong, ruleTooLong)}, kNoChange},
+      {"rename file as its folder's sub-folder", [](CQuarryDoc& d) { return d.RenameFile(1, "walls"); },
+       Outcome::kRefused, {rename("walls", "its folder holds a folder of that name")}, kNoChange},
+      {"rename file, '..'", [](CQuarryDoc& d) { return d.RenameFile(1, ".."); }, Outcome::kRefused,
+       {rename("..", "a name cannot be '.' or '..'")}, kNoChange},
+      {"rename file, '...', which drops its trailing dot", [](CQuarryDoc& d) { return d.RenameFile(1, "..."); },
+       Outcome::kRefused, {rename("...", "a name cannot be '.' or '..'")}, kNoChange},
+      {"rename file, backslash", [](CQuarryDoc& d) { return d.RenameFile(1, "back\\slash.txt"); },
+       Outcome::kRefused, {rename("back\\slash.txt", "a name cannot hold '\\'")}, kNoChange},
+      {"rename file, tab", [](CQuarryDoc& d) { return d.RenameFile(1, "a\tb.DTX"); }, Outcome::kRefused,
+       {rename("a\\tb.DTX", "a name cannot hold a control character")}, kNoChange},
+      {"rename file to its name with a trailing dot", [](CQuarryDoc& d) { return d.RenameFile(3, "readme."); },
+       Outcome::kDone, {}, kNoChange},
+      {"rename file as a file that differs by a trailing dot", [](CQuarryDoc& d) {
+         return d.RenameFile(4, "readme.");
+       },
+       Outcome::kRefused, {rename("readme.", "its folder holds a file of that name")}, kNoChange},
       {"rename no file", [](CQuarryDoc& d) { return d.RenameFile(5, "x"); }, Outcome::kRefused, {noFile},
        kNoChange},
       {"rename file -1", [](CQuarryDoc& d) { return d.RenameFile(-1, "x"); }, Outcome::kRefused, {noFile},
@@ -104,6 +135,12 @@ TEST_F(Operations, EachEndsInTheOutcomeItsInputCalls) {
        {rename("/", "a name cannot hold '/'")}, kNoChange},
       {"rename folder to 256 bytes", [&](CQuarryDoc& d) { return d.RenameFolder(3, tooLong); }, Outcome::kRefused,
        {rename(tooLong, ruleTooLong)}, kNoChange},
+      {"rename folder as a file beside it", [](CQuarryDoc& d) { return d.RenameFolder(3, "readme"); },
+       Outcome::kRefused, {rename("readme", "its folder holds a file of that name")}, kNoChange},
+      {"rename folder, '.'", [](CQuarryDoc& d) { return d.RenameFolder(3, "."); }, Outcome::kRefused,
+       {rename(".", "a name cannot be '.' or '..'")}, kNoChange},
+      {"rename folder, 'a/b'", [](CQuarryDoc& d) { return d.RenameFolder(3, "a/b"); }, Outcome::kRefused,
+       {rename("a/b", "a name cannot hold '/'")}, kNoChange},
       {"rename no folder", [](CQuarryDoc& d) { return d.RenameFolder(4, "x"); }, Outcome::kRefused, {noFolder},
        kNoChange},
 
@@ -124,6 +161,11 @@ TEST_F(Operations, EachEndsInTheOutcomeItsInputCalls) {
                               1);
        },
        Outcome::kDoneWithProblems, {nameTooLong, backslash}, kChanges},
+      {"insert files, a control character",
+       [](CQuarryDoc& d) { return d.InsertFiles({Pending("/disk/a\rb.DTX")}, 1); }, Outcome::kRefused,
+       {"Cannot add '/disk/a\\rb.DTX': a name cannot hold a control character.\nSkipping!"}, kNoChange},
+      {"insert files, a name that is only dots", [](CQuarryDoc& d) { return d.InsertFiles({Pending("/disk/...")}, 1); },
+       Outcome::kRefused, {"Cannot add '/disk/...': a name cannot be '.' or '..'.\nSkipping!"}, kNoChange},
       {"insert files, all refused", [&](CQuarryDoc& d) { return d.InsertFiles({Pending(longPath)}, 1); },
        Outcome::kRefused, {nameTooLong}, kNoChange},
       {"insert nothing", [](CQuarryDoc& d) { return d.InsertFiles({}, 1); }, Outcome::kDone, {}, kNoChange},
@@ -165,6 +207,42 @@ TEST_F(Operations, AnInsertWithRefusedEntriesKeepsTheOthersInOrder) {
 }
 
 // A pending entry is known by the name the list shows, the last part of its path.
+// A renamed file is known by its new name and typed by it, as an imported
+// file of that name would be; the save stores it so, and a load gives it back.
+TEST_F(Operations, ARenameTakesItsTypeFromTheNewName) {
+  const struct {
+    const char *typed, *name, *type;
+  } cases[] = {
+      {"hull2.texture", "hull2.texture", ""}, {"newname.txt", "newname.txt", "txt"}, {"Zurich", "Zurich", ""},
+      {".hidden", ".hidden", ""},             {"trail.", "trail", ""},               {"a.tar.gz", "a.tar.gz", "gz"},
+      {"photo.jpeg", "photo.jpeg", "jpeg"},   {"README.Debian", "README.Debian", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "in.rez"));
+    ASSERT_EQ(f.doc.RenameFile(1, c.typed).kind, Outcome::kDone);
+    EXPECT_EQ(f.doc.m_files[1].name, c.name);
+    EXPECT_EQ(f.doc.m_files[1].type, c.type);
+    EXPECT_EQ(f.doc.FindFile(1, c.name), 1);
+    ASSERT_TRUE(f.doc.DoFileSave());
+    ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "in.rez"));
+    const int file = f.doc.FindFile(1, c.name);
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(f.doc.m_files[file].type, c.type);
+    WriteFileBytes(dir / "in.rez", BuildRez(SaveSampleTree()));
+  }
+}
+
+// Insert Empty Folder's name: the first that neither a folder nor a file of the parent has.
+TEST_F(Operations, ANewFolderNameIsOneTheFolderHoldsNeitherAsFileNorAsFolder) {
+  EXPECT_EQ(UnusedFolderName(f.doc, 1, "New Folder"), "New Folder");
+  ASSERT_EQ(f.doc.InsertFolder("New Folder", 1).kind, Outcome::kDone);
+  EXPECT_EQ(UnusedFolderName(f.doc, 1, "New Folder"), "New Folder (2)");
+  ASSERT_EQ(f.doc.RenameFile(1, "New Folder (2)").kind, Outcome::kDone);
+  EXPECT_EQ(UnusedFolderName(f.doc, 1, "New Folder"), "New Folder (3)");
+  EXPECT_EQ(UnusedFolderName(f.doc, 0, "New Folder"), "New Folder");
+}
+
 TEST_F(Operations, ARenameMayNotTakeTheShownNameOfAPendingEntry) {
   ASSERT_EQ(f.doc.InsertFiles({Pending("/disk/sky.DTX")}, 1).kind, Outcome::kDone);
   const TableState before = CaptureState(f.doc);

@@ -207,6 +207,38 @@ TEST_F(StoreLayout, SaveAsOfAnArchiveInTheProgramsLayoutWritesTheSameBytes) {
   EXPECT_EQ(ReadFileBytes(dir / "copy.rez"), original);
 }
 
+// An entry without a type is shown by its stored name alone; any stored name
+// and type, from whichever writer, are written back as they were.
+TEST_F(StoreLayout, StoredNamesAndTypesComeBackByteForByte) {
+  const struct {
+    const char *stored, *type, *shown;
+  } cases[] = {
+      {"readme", "", "readme"},
+      {"README.Debian", "", "README.Debian"},
+      {".hidden", "", ".hidden"},
+      {"x.", "", "x."},
+      {"a.b", "", "a.b"},
+      {"sky", "DTX", "sky.DTX"},
+      {"a.tar", "gz", "a.tar.gz"},
+      {"", "DTX", ".DTX"},
+      {"photo", "jpeg", "photo.jpeg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ArchiveHeader header = DefaultTestHeader();
+    // Counted with a dot and the type, also for a name without one.
+    header.maxFolderNameLen = 0;  // the top folder alone
+    header.maxFileNameLen = static_cast<uint32_t>(std::string(c.stored).size() + 1 + std::string(c.type).size());
+    const Bytes original = BuildRez(TestFolder{"", 0, {}, {{c.stored, c.type, "contents", 5, 9}}}, header);
+    Load(original);
+    ASSERT_EQ(f.doc.FileCount(), 1);
+    EXPECT_EQ(f.doc.m_files[0].name, c.shown);
+    EXPECT_EQ(f.doc.m_files[0].type, c.type);
+    ASSERT_EQ(f.doc.SaveAs(dir / "copy.rez").kind, Outcome::kDone);
+    EXPECT_EQ(ReadFileBytes(dir / "copy.rez"), original);
+  }
+}
+
 TEST_F(StoreLayout, LoadSaveLoadKeepsEveryFolderAndEntry) {
   Load(BuildRez(SaveSampleTree()));
   auto describe = [](const CQuarryDoc& doc) {

@@ -1,6 +1,7 @@
 // create, add, extract and repack, run through the built binary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "cli/cli_runner.h"
@@ -53,6 +54,61 @@ TEST_F(TransferCommands, CreateInsertsByTheFlagsAndExtractGivesTheTreeBack) {
                                            "src/sub/deeper/", "src/sub/deeper/c.txt"}));
   EXPECT_EQ(ReadFileText(dir / "dest/src/sub/deeper/c.txt"), "C");
   EXPECT_EQ(ReadFileText(dir / "dest/loose.ltb"), "LOOSE");
+}
+
+// Names with no dot, a leading dot, a long extension, a trailing dot and
+// ordinary ones, through create, list, extract and rm.
+TEST_F(TransferCommands, EveryKindOfNameComesBackAsItWentIn) {
+  const struct {
+    const char *disk, *listed, *type;
+  } cases[] = {
+      {"Abidjan", "Abidjan", ""},
+      {"vector", "vector", ""},
+      {".hidden", ".hidden", ""},
+      {"README.Debian", "README.Debian", ""},
+      {"index.theme", "index.theme", ""},
+      {".rc.d", ".rc.d", "d"},
+      {"trail.", "trail", ""},  // one name with "trail"
+      {"sky.DTX", "sky.DTX", "DTX"},
+      {"a.tar.gz", "a.tar.gz", "gz"},
+      {"photo.jpeg", "photo.jpeg", "jpeg"},
+  };
+  std::filesystem::create_directories(dir / "src");
+  Paths expectedTree = {"src/"};
+  std::vector<std::pair<std::string, std::string>> expectedList;
+  for (const auto& c : cases) {
+    WriteFileText(dir / ("src/" + std::string(c.disk)), std::string("contents of ") + c.disk);
+    expectedTree.push_back(std::string("src/") + c.listed);
+    expectedList.emplace_back(std::string("src/") + c.listed, c.type);
+  }
+  std::sort(expectedTree.begin(), expectedTree.end());
+  std::sort(expectedList.begin(), expectedList.end());
+  const std::string archive = dir / "names.rez";
+  const CliResult made = RunCli({"create", archive, dir / "src"});
+  ASSERT_EQ(made.status, 0) << made.err;
+
+  const CliResult list = RunCli({"list", archive});
+  std::vector<std::pair<std::string, std::string>> listed;
+  for (const std::string& line : Lines(list.out)) {
+    const size_t name = line.find('\t'), size = line.find('\t', name + 1), type = line.find('\t', size + 1);
+    listed.emplace_back(line.substr(0, name), line.substr(size + 1, type - size - 1));
+  }
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, expectedList);
+
+  ASSERT_EQ(RunCli({"extract", archive, dir / "dest"}).status, 0);
+  EXPECT_EQ(ListTree(dir / "dest"), expectedTree);
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadFileText(dir / ("dest/src/" + std::string(c.listed))), std::string("contents of ") + c.disk) << c.disk;
+  }
+
+  // A name without a type is found as listed, and as it was listed before, with a dot after it.
+  for (const char* path : {"src/Abidjan", "src/vector.", "src/trail"}) {
+    const CliResult rm = RunCli({"rm", archive, path});
+    EXPECT_EQ(rm.status, 0) << path << ": " << rm.err;
+  }
+  EXPECT_EQ(RunCli({"rm", archive, "src/sky.DTX."}).status, 2);
+  EXPECT_EQ(ListedPaths(archive).size(), std::size(cases) - 3);
 }
 
 TEST_F(TransferCommands, CreateReportsASkippedFileAndKeepsTheOthers) {
