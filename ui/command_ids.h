@@ -18,6 +18,8 @@ inline constexpr int kAppExit = 57665;
 inline constexpr int kEditCopy = 57634;
 inline constexpr int kEditCut = 57635;
 inline constexpr int kEditPaste = 57637;
+inline constexpr int kEditFind = 57636;
+inline constexpr int kEditSelectAll = 57642;
 inline constexpr int kEditUndo = 57643;
 inline constexpr int kEditRedo = 57644;
 

@@ -34,6 +34,8 @@ const std::map<int, const char*>& Prompts() {
       {cmd::kEditCut, "Cut the selection to the clipboard\nCut"},
       {cmd::kEditCopy, "Copy the selection to the clipboard\nCopy"},
       {cmd::kEditPaste, "Paste from the clipboard\nPaste"},
+      {cmd::kEditSelectAll, "Select every file in the list\nSelect All"},
+      {cmd::kEditFind, "Find files by name\nFind"},
       {cmd::kAppAbout, "Show the program's version and notice\nAbout"},
       {cmd::kViewToolbar, "Show or hide the toolbar\nToolbar"},
       {cmd::kViewStatusBar, "Show or hide the status bar\nStatus Bar"},

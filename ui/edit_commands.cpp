@@ -1,5 +1,5 @@
 // The commands that change the directory in the window: Delete, Rename,
-// Insert Empty Folder, Undo, Redo and Undo All Changes. The tables change
+// Insert Empty Folder, Undo, Redo and Undo All Changes; and Select All. The tables change
 // through the document's operations, which keep the tree in step; the list
 // rows are kept in step here.
 #include "archive/name_rules.h"
@@ -62,6 +62,12 @@ void CMainFrame::OnRename() {
   const wxTreeItemId item = m_tree->ItemOfFolder(folder);
   m_tree->SelectItem(item);
   m_tree->EditLabel(item);
+}
+
+void CMainFrame::OnSelectAll() {
+  // Whatever pane had the focus, the selected files are what comes next.
+  SetActivePane(1);
+  m_list->SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
 }
 
 void CMainFrame::OnInsertEmptyFolder() {

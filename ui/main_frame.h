@@ -62,7 +62,7 @@ class CMainFrame : public wxFrame {
   // stands for no folder, is selected.
   int SelectedFolder() const;
 
-  // Shared by both panes: Delete, Insert, Space and Enter run their commands.
+  // Shared by both panes: the keys of the object commands that no menu item carries.
   void OnPaneKeyDown(int keyCode, int modifiers = 0);
   void OnPaneDoubleClick();
 
@@ -75,6 +75,7 @@ class CMainFrame : public wxFrame {
   void OnExtract();
   void OnDelete();
   void OnRename();
+  void OnSelectAll();
   void OnInsertEmptyFolder();
   void OnUndo();
   void OnRedo();

@@ -41,6 +41,8 @@ const wxKeyCode kIndicatorKeys[kIndicatorPanes] = {WXK_CAPITAL, WXK_NUMLOCK, WXK
 void CMainFrame::CreateMainMenu() {
   auto* menuBar = new wxMenuBar;
 
+  // Delete, Insert and Enter are keys of the menu too: a pane that does
+  // not take the key leaves it to its item, and a text being typed keeps it.
   m_fileMenu = new wxMenu;
   AppendCommand(m_fileMenu, cmd::kFileNew, "&New\tCtrl+N");
   AppendCommand(m_fileMenu, cmd::kFileOpen, "&Open...\tCtrl+O");
@@ -49,7 +51,7 @@ void CMainFrame::CreateMainMenu() {
   m_fileMenu->AppendSeparator();
   m_recentPosition = static_cast<int>(m_fileMenu->GetMenuItemCount());
   m_fileMenu->AppendSeparator();
-  AppendCommand(m_fileMenu, cmd::kAppExit, "E&xit");
+  AppendCommand(m_fileMenu, cmd::kAppExit, "E&xit\tCtrl+Q");
   menuBar->Append(m_fileMenu, "&File");
 
   auto* edit = new wxMenu;
@@ -61,13 +63,14 @@ void CMainFrame::CreateMainMenu() {
   AppendCommand(edit, cmd::kEditCopy, "&Copy\tCtrl+C");
   AppendCommand(edit, cmd::kEditPaste, "&Paste\tCtrl+V");
   edit->AppendSeparator();
-  AppendCommand(edit, cmd::kRename, "&Rename");
+  AppendCommand(edit, cmd::kEditSelectAll, "Select A&ll\tCtrl+A");
+  AppendCommand(edit, cmd::kRename, "&Rename\tF2");
   menuBar->Append(edit, "&Edit");
 
   auto* object = new wxMenu;
-  AppendCommand(object, cmd::kInsert, "&Insert");
-  AppendCommand(object, cmd::kExtract, "&Extract");
-  AppendCommand(object, cmd::kDelete, "&Delete");
+  AppendCommand(object, cmd::kInsert, "&Insert\tIns");
+  AppendCommand(object, cmd::kExtract, "&Extract\tEnter");
+  AppendCommand(object, cmd::kDelete, "&Delete\tDel");
   object->AppendSeparator();
   AppendCommand(object, cmd::kInsertEmptyFolder, "Insert Empty &Folder");
   menuBar->Append(object, "&Object");
@@ -79,6 +82,14 @@ void CMainFrame::CreateMainMenu() {
   auto* view = new wxMenu;
   AppendCommand(view, cmd::kViewToolbar, "&Toolbar", wxITEM_CHECK);
   AppendCommand(view, cmd::kViewStatusBar, "&Status Bar", wxITEM_CHECK);
+  view->AppendSeparator();
+  AppendCommand(view, cmd::kViewLargeIcon, "Lar&ge Icons", wxITEM_RADIO);
+  AppendCommand(view, cmd::kViewSmallIcon, "S&mall Icons", wxITEM_RADIO);
+  AppendCommand(view, cmd::kViewList, "&List", wxITEM_RADIO);
+  AppendCommand(view, cmd::kViewDetails, "&Details", wxITEM_RADIO);
+  view->AppendSeparator();
+  AppendCommand(view, cmd::kNextPane, "&Next Pane\tF6");
+  AppendCommand(view, cmd::kPrevPane, "&Previous Pane\tShift+F6");
   menuBar->Append(view, "&View");
 
   auto* help = new wxMenu;
@@ -154,15 +165,13 @@ void CMainFrame::OnUpdateUndoRedo(wxUpdateUIEvent& event) {
 }
 
 void CMainFrame::CreateAccelerators() {
-  // The menu items carry Ctrl+N, O, S, Z, Y, X, C and V; these are the others.
+  // The menu items carry their own keys; these are the second keys of some.
   wxAcceleratorEntry entries[] = {
       {wxACCEL_ALT, WXK_BACK, cmd::WxId(cmd::kEditUndo)},
       {wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', cmd::WxId(cmd::kEditRedo)},
       {wxACCEL_SHIFT, WXK_DELETE, cmd::WxId(cmd::kEditCut)},
       {wxACCEL_CTRL, WXK_INSERT, cmd::WxId(cmd::kEditCopy)},
       {wxACCEL_SHIFT, WXK_INSERT, cmd::WxId(cmd::kEditPaste)},
-      {wxACCEL_NORMAL, WXK_F6, cmd::WxId(cmd::kNextPane)},
-      {wxACCEL_SHIFT, WXK_F6, cmd::WxId(cmd::kPrevPane)},
   };
   SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(entries)), entries));
 }

@@ -68,6 +68,7 @@ void CMainFrame::BindCommands() {
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUndoRedo, this, cmd::WxId(cmd::kEditUndo), cmd::WxId(cmd::kEditRedo));
   BindCommand(cmd::kInsertEmptyFolder, &CMainFrame::OnInsertEmptyFolder);
   BindCommand(cmd::kRename, &CMainFrame::OnRename);
+  BindCommand(cmd::kEditSelectAll, &CMainFrame::OnSelectAll);
 
   Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnListStyle(cmd::CommandOf(event.GetId())); },
        cmd::WxId(cmd::kViewSmallIcon), cmd::WxId(cmd::kViewByName));
@@ -148,18 +149,14 @@ void CMainFrame::OnUpdateListStyle(wxUpdateUIEvent& event) {
 }
 
 void CMainFrame::OnPaneKeyDown(int keyCode, int modifiers) {
-  // Shift+Delete, Ctrl+Insert and Shift+Insert belong to the clipboard.
-  const bool clipboardKey = (keyCode == WXK_DELETE && modifiers == wxMOD_SHIFT) ||
-                            (keyCode == WXK_INSERT && (modifiers == wxMOD_SHIFT || modifiers == wxMOD_CONTROL));
-  if (clipboardKey) return;
+  // Delete, Insert and Enter reach their commands as keys of the menu
+  // items; these keys have no menu item of their own.
+  if (modifiers != wxMOD_NONE) return;
   int id = 0;
   switch (keyCode) {
-    case WXK_DELETE:
     case WXK_NUMPAD_DELETE: id = cmd::kDelete; break;
-    case WXK_INSERT:
     case WXK_NUMPAD_INSERT: id = cmd::kInsert; break;
     case WXK_SPACE:
-    case WXK_RETURN:
     case WXK_NUMPAD_ENTER: id = cmd::kExtract; break;
     default: return;
   }
@@ -175,13 +172,13 @@ wxPoint CMainFrame::ContextMenuPosition(const wxPoint& screenPoint) const {
 
 wxMenu* CMainFrame::CreateContextMenu() {
   auto* menu = new wxMenu;
-  menu->Append(cmd::WxId(cmd::kExtract), "E&xtract");
-  menu->Append(cmd::WxId(cmd::kDelete), "&Delete");
-  menu->Append(cmd::WxId(cmd::kInsert), "&Insert");
+  menu->Append(cmd::WxId(cmd::kExtract), "E&xtract\tEnter");
+  menu->Append(cmd::WxId(cmd::kDelete), "&Delete\tDel");
+  menu->Append(cmd::WxId(cmd::kInsert), "&Insert\tIns");
   menu->AppendSeparator();
   menu->Append(cmd::WxId(cmd::kInsertEmptyFolder), "Insert Empty &Folder");
   menu->AppendSeparator();
-  menu->Append(cmd::WxId(cmd::kRename), "&Rename");
+  menu->Append(cmd::WxId(cmd::kRename), "&Rename\tF2");
   return menu;
 }
 

@@ -4,6 +4,8 @@
 
 #include <wx/app.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "ui/wx_text.h"
 
@@ -120,6 +122,22 @@ void EditorTest::FinishListEdit(const std::string& text, bool cancel) {
   ASSERT_NE(edit, nullptr) << "no edit is running in the list";
   edit->SetValue(ToWx(text));
   List().EndEditLabel(cancel);
+  Flush();
+}
+
+void EditorTest::PressKey(wxWindow* window, int key, int modifiers) {
+  // Without a window manager the keyboard follows the pointer into the
+  // frame; moved over a name being typed, it would end the edit.
+  const wxRect frame = wxGetTopLevelParent(window)->GetScreenRect();
+  wxUIActionSimulator keyboard;
+  if (!frame.Contains(wxGetMousePosition())) keyboard.MouseMove(frame.GetPosition() + wxPoint(frame.width / 2, frame.height / 2));
+  if (wxWindow::FindFocus() != window) window->SetFocus();
+  keyboard.Char(key, modifiers);
+  // The server's events come back through the toolkit's own loop.
+  for (int i = 0; i < 10; ++i) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(5);
+  }
   Flush();
 }
 

@@ -54,6 +54,9 @@ class EditorTest : public testing::Test {
   void FinishListEdit(const std::string& text, bool cancel = false);
   // Runs a command of the window as the menu does, then lets idle work run.
   void Run(int command);
+  // Presses a key on the display's keyboard with `window` focused, as the
+  // user does, and lets the window handle it.
+  void PressKey(wxWindow* window, int key, int modifiers = wxMOD_NONE);
 
   TempDir m_home;
   CScriptedUiServices m_ui;

@@ -2,6 +2,7 @@
 #include <ctime>
 
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
@@ -16,7 +17,7 @@ class FrameTest : public EditorTest {
  protected:
   // Records the commands that reach the frame; they still run afterwards.
   void RecordCommands() {
-    for (int command : {cmd::kDelete, cmd::kInsert, cmd::kExtract}) {
+    for (int command : {cmd::kDelete, cmd::kInsert, cmd::kExtract, cmd::kRename, cmd::kEditSelectAll}) {
       Frame().Bind(
           wxEVT_MENU,
           [this](wxCommandEvent& event) {
@@ -25,6 +26,11 @@ class FrameTest : public EditorTest {
           },
           cmd::WxId(command));
     }
+  }
+  // Rename starts an edit that the next key would go to.
+  void FinishLabelEditsAsTheUserLeavesThem() {
+    if (Tree().GetEditControl()) FinishTreeEdit("", true);
+    if (List().GetEditControl()) FinishListEdit("", true);
   }
   std::vector<int> m_commands;
 };
@@ -96,7 +102,7 @@ TEST_F(FrameTest, ToolbarHasTheSeventeenButtonsInOrder) {
   EXPECT_EQ(bar->GetToolLongHelp(cmd::WxId(cmd::kInsert)), "Insert files into the REZ file");
 }
 
-TEST_F(FrameTest, PaneKeysRunTheirCommands) {
+TEST_F(FrameTest, KeysRunTheirCommandsOnceInEitherPane) {
   ASSERT_TRUE(Start());
   RecordCommands();
   struct Case {
@@ -105,30 +111,56 @@ TEST_F(FrameTest, PaneKeysRunTheirCommands) {
     std::vector<int> commands;
   };
   const Case cases[] = {
-      {WXK_DELETE, wxMOD_NONE, {cmd::kDelete}},  {WXK_INSERT, wxMOD_NONE, {cmd::kInsert}},
-      {WXK_SPACE, wxMOD_NONE, {cmd::kExtract}},  {WXK_RETURN, wxMOD_NONE, {cmd::kExtract}},
-      {WXK_DELETE, wxMOD_SHIFT, {}},             {WXK_INSERT, wxMOD_SHIFT, {}},
-      {WXK_INSERT, wxMOD_CONTROL, {}},           {'A', wxMOD_NONE, {}},
+      {WXK_DELETE, wxMOD_NONE, {cmd::kDelete}},
+      {WXK_INSERT, wxMOD_NONE, {cmd::kInsert}},
+      {WXK_SPACE, wxMOD_NONE, {cmd::kExtract}},
+      {WXK_RETURN, wxMOD_NONE, {cmd::kExtract}},
+      {WXK_NUMPAD_ENTER, wxMOD_NONE, {cmd::kExtract}},
+      {WXK_F2, wxMOD_NONE, {cmd::kRename}},
+      {'A', wxMOD_CONTROL, {cmd::kEditSelectAll}},
+      // Shift+Delete, Ctrl+Insert and Shift+Insert belong to the clipboard.
+      {WXK_DELETE, wxMOD_SHIFT, {}},
+      {WXK_INSERT, wxMOD_SHIFT, {}},
+      {WXK_INSERT, wxMOD_CONTROL, {}},
+      {WXK_SPACE, wxMOD_SHIFT, {}},
+      {'A', wxMOD_NONE, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.key);
-    wxKeyEvent key(wxEVT_KEY_DOWN);
-    key.m_keyCode = c.key;
-    key.SetShiftDown(c.modifiers & wxMOD_SHIFT);
-    key.SetControlDown(c.modifiers & wxMOD_CONTROL);
-    wxTreeEvent treeKey(wxEVT_TREE_KEY_DOWN, &Tree());
-    treeKey.SetKeyEvent(key);
-    m_commands.clear();
-    Tree().ProcessWindowEvent(treeKey);
-    EXPECT_EQ(m_commands, c.commands);
-
-    // The list reports the key itself when the key press reaches it.
-    wxKeyEvent press(key);
-    press.SetEventObject(List().GetInputWindow());
-    m_commands.clear();
-    List().GetInputWindow()->ProcessWindowEvent(press);
-    EXPECT_EQ(m_commands, c.commands);
+    for (wxWindow* pane : {static_cast<wxWindow*>(&Tree()), List().GetInputWindow()}) {
+      SCOPED_TRACE(testing::Message() << "key " << c.key << " modifiers " << c.modifiers << " in the "
+                                      << (pane == &Tree() ? "tree" : "list"));
+      // Delete asks first; the answer leaves the archive as it is.
+      m_ui.answers = {IDCANCEL};
+      m_commands.clear();
+      PressKey(pane, c.key, c.modifiers);
+      EXPECT_EQ(m_commands, c.commands);
+      FinishLabelEditsAsTheUserLeavesThem();
+    }
   }
+}
+
+TEST_F(FrameTest, KeysTypedIntoANameStayInTheName) {
+  TestFolder root;
+  root.files = {{"wall", "DTX", "abc"}};
+  ASSERT_TRUE(Start({WriteArchive("keys.rez", root)}));
+  RecordCommands();
+  Frame().SetActivePane(1);
+  SelectRows({0});
+  PressKey(List().GetInputWindow(), WXK_F2);
+  wxTextCtrl* edit = List().GetEditControl();
+  ASSERT_NE(edit, nullptr);
+  edit->SetValue("wall");
+  edit->SetInsertionPointEnd();
+  m_commands.clear();
+  for (int key : {int{'X'}, int{'Y'}, int{WXK_LEFT}, int{WXK_LEFT}, int{WXK_SPACE}, int{WXK_DELETE}, int{WXK_INSERT}}) {
+    PressKey(edit, key);
+    ASSERT_EQ(static_cast<void*>(List().GetEditControl()), static_cast<void*>(edit)) << key << " " << testing::PrintToString(m_commands);
+  }
+  EXPECT_EQ(edit->GetValue(), "wall y");
+  PressKey(edit, WXK_RETURN);
+  EXPECT_TRUE(m_commands.empty());
+  EXPECT_EQ(List().GetEditControl(), nullptr);
+  EXPECT_EQ(Doc().m_files[0].name, "wall y");
 }
 
 TEST_F(FrameTest, DoubleClickInEitherPaneRunsExtract) {
@@ -157,6 +189,11 @@ TEST_F(FrameTest, NextPaneMovesTheActivePane) {
     Frame().ExecuteCommand(command);
     EXPECT_FALSE(Frame().IsListActive()) << command;
   }
+  // F6 and Shift+F6 from the keyboard, once each.
+  PressKey(&Tree(), WXK_F6);
+  EXPECT_TRUE(Frame().IsListActive());
+  PressKey(List().GetInputWindow(), WXK_F6, wxMOD_SHIFT);
+  EXPECT_FALSE(Frame().IsListActive());
 }
 
 TEST_F(FrameTest, ContextMenuPlacesAndCarriesTheObjectCommands) {
@@ -223,7 +260,7 @@ TEST_F(FrameTest, RecentFilesStandBeforeExitAndOpenTheirArchive) {
   std::vector<std::string> labels;
   for (const wxMenuItem* item : file->GetMenuItems()) labels.push_back(item->GetItemLabel().ToStdString());
   const std::vector<std::string> expected{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "",
-                                          "&1 " + m_home / "new && shiny.rez", "&2 " + older, "", "E&xit"};
+                                          "&1 " + m_home / "new && shiny.rez", "&2 " + older, "", "E&xit\tCtrl+Q"};
   EXPECT_EQ(labels, expected);
 
   Frame().ExecuteCommand(cmd::kFileMru1 + 1);

@@ -258,9 +258,9 @@ TEST_F(TransferCommandsTest, KeysAndDoubleClicksRunInsertAndExtract) {
   SelectFolder(1);
   Frame().SetActivePane(0);
   m_ui.answers = {IDNO, IDNO};
-  Frame().OnPaneKeyDown(WXK_INSERT);
+  PressKey(&Tree(), WXK_INSERT);
   Frame().OnPaneDoubleClick();
-  Frame().OnPaneKeyDown(WXK_RETURN);
+  PressKey(&Tree(), WXK_RETURN);
   EXPECT_EQ(m_ui.folderTitles, Names{msg::kSelectInsertFolder});
   EXPECT_EQ(m_ui.Texts(), (Names{msg::kConfirmExtractFolder, msg::kConfirmExtractFolder}));
 }

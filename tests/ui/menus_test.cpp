@@ -1,0 +1,94 @@
+// The menus: the items of each, the keys they show, the display modes in the
+// View menu, Select All and Exit.
+#include <wx/menu.h>
+
+#include "ui/command_ids.h"
+#include "ui/editor_fixture.h"
+
+namespace quarry::test {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+class MenusTest : public EditorTest {
+ protected:
+  std::string Label(int command) {
+    const wxMenuItem* item = Frame().GetMenuBar()->FindItem(cmd::WxId(command));
+    return item ? item->GetItemLabel().ToStdString() : "(no item)";
+  }
+};
+
+TEST_F(MenusTest, EveryCommandWithAKeyShowsItInItsItem) {
+  ASSERT_TRUE(Start());
+  const std::pair<int, const char*> items[] = {
+      {cmd::kFileNew, "&New\tCtrl+N"},         {cmd::kFileOpen, "&Open...\tCtrl+O"},
+      {cmd::kFileSave, "&Save\tCtrl+S"},       {cmd::kAppExit, "E&xit\tCtrl+Q"},
+      {cmd::kEditCut, "Cu&t\tCtrl+X"},         {cmd::kEditCopy, "&Copy\tCtrl+C"},
+      {cmd::kEditPaste, "&Paste\tCtrl+V"},     {cmd::kEditSelectAll, "Select A&ll\tCtrl+A"},
+      {cmd::kRename, "&Rename\tF2"},           {cmd::kInsert, "&Insert\tIns"},
+      {cmd::kExtract, "&Extract\tEnter"},      {cmd::kDelete, "&Delete\tDel"},
+      {cmd::kNextPane, "&Next Pane\tF6"},      {cmd::kPrevPane, "&Previous Pane\tShift+F6"},
+  };
+  for (const auto& [command, label] : items) EXPECT_EQ(Label(command), label) << command;
+  // Undo and Redo name their step and keep their keys.
+  Frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  EXPECT_EQ(Label(cmd::kEditUndo), "&Undo\tCtrl+Z");
+  EXPECT_EQ(Label(cmd::kEditRedo), "&Redo\tCtrl+Y");
+
+  std::unique_ptr<wxMenu> context(CMainFrame::CreateContextMenu());
+  std::vector<std::string> labels;
+  for (const wxMenuItem* item : context->GetMenuItems()) labels.push_back(item->GetItemLabel().ToStdString());
+  EXPECT_EQ(labels, (std::vector<std::string>{"E&xtract\tEnter", "&Delete\tDel", "&Insert\tIns", "",
+                                              "Insert Empty &Folder", "", "&Rename\tF2"}));
+}
+
+TEST_F(MenusTest, ViewMenuSwitchesTheDisplayModeAndMarksTheCurrentOne) {
+  ASSERT_TRUE(Start());
+  wxMenuBar* menus = Frame().GetMenuBar();
+  const std::pair<int, int> modes[] = {{cmd::kViewLargeIcon, kModeLargeIcons},
+                                       {cmd::kViewSmallIcon, kModeSmallIcons},
+                                       {cmd::kViewList, kModeList},
+                                       {cmd::kViewDetails, kModeDetails}};
+  for (const auto& [command, mode] : modes) {
+    wxMenuItem* item = menus->FindItem(cmd::WxId(command));
+    ASSERT_NE(item, nullptr) << command;
+    EXPECT_TRUE(item->IsRadio()) << command;
+    wxCommandEvent chosen(wxEVT_MENU, cmd::WxId(command));
+    Frame().ProcessWindowEvent(chosen);
+    Frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_EQ(List().GetMode(), mode) << command;
+    EXPECT_EQ(StoredInt(kViewModeKey), mode) << command;
+    for (const auto& [other, otherMode] : modes) {
+      EXPECT_EQ(menus->IsChecked(cmd::WxId(other)), other == command) << command << " " << other;
+    }
+  }
+}
+
+TEST_F(MenusTest, SelectAllSelectsEveryFileAndActivatesTheList) {
+  TestFolder root;
+  root.files = {{"a", "DAT", "1"}, {"b", "DAT", "22"}, {"c", "DAT", "333"}};
+  ASSERT_TRUE(Start({WriteArchive("all.rez", root)}));
+  ASSERT_FALSE(Frame().IsListActive());
+  PressKey(&Tree(), 'A', wxMOD_CONTROL);
+  EXPECT_TRUE(Frame().IsListActive());
+  EXPECT_EQ(List().SelectedRows(), (std::vector<long>{0, 1, 2}));
+  // Delete then takes every file, as the user expects after Ctrl+A.
+  m_ui.answers = {IDOK};
+  PressKey(List().GetInputWindow(), WXK_DELETE);
+  EXPECT_EQ(Doc().FileCount(), 0);
+}
+
+TEST_F(MenusTest, CtrlQClosesTheWindowAfterTheSavePrompt) {
+  ASSERT_TRUE(Start());
+  Doc().MarkModified();
+  m_ui.answers = {IDCANCEL};
+  PressKey(&Tree(), 'Q', wxMOD_CONTROL);
+  ASSERT_NE(App().GetMainFrame(), nullptr);
+  EXPECT_EQ(m_ui.shown.size(), 1u);
+  m_ui.answers = {IDNO};
+  PressKey(&Tree(), 'Q', wxMOD_CONTROL);
+  EXPECT_EQ(App().GetMainFrame(), nullptr);
+}
+
+}  // namespace
+}  // namespace quarry::test
