@@ -173,4 +173,18 @@ bool StateEquals(const TableState& s, const CQuarryDoc& doc) {
          s.undo == doc.UndoName() && s.redo == doc.RedoName();
 }
 
+int FileNamed(const CQuarryDoc& doc, const std::string& name) {
+  for (int i = 0; i < doc.FileCount(); ++i) {
+    if (doc.m_files[i].DisplayName() == name) return i;
+  }
+  return -1;
+}
+
+int FolderNamed(const CQuarryDoc& doc, const std::string& name) {
+  for (int i = 0; i < doc.FolderCount(); ++i) {
+    if (doc.m_folders[i].name == name) return i;
+  }
+  return -1;
+}
+
 }  // namespace quarry::test

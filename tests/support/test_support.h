@@ -82,6 +82,10 @@ struct TableState {
   bool operator==(const TableState&) const = default;
 };
 TableState CaptureState(const CQuarryDoc& doc);
+
+// The first file whose shown name, or folder whose name, is `name`; -1 when none.
+int FileNamed(const CQuarryDoc& doc, const std::string& name);
+int FolderNamed(const CQuarryDoc& doc, const std::string& name);
 // CaptureState(doc) == state, without copying the tables (the fuzzers ask this on every run).
 bool StateEquals(const TableState& state, const CQuarryDoc& doc);
 

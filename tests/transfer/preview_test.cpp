@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/file_system.h"
+#include "support/test_support.h"
+#include "transfer/entry_preview.h"
+#include "transfer/importer.h"
+#include "transfer/preview_text.h"
+
+namespace quarry::test {
+namespace {
+
+std::string Le16(uint32_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)}; }
+std::string Le32(uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
+std::string Be16(uint32_t v) { return {static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v & 0xFF)}; }
+std::string Be32(uint32_t v) { return Be16(v >> 16) + Be16(v & 0xFFFF); }
+std::string Zeros(size_t n) { return std::string(n, '\0'); }
+
+std::string Png(uint32_t w, uint32_t h) { return "\x89PNG\r\n\x1a\n" + Be32(13) + "IHDR" + Be32(w) + Be32(h) + "\x08\x02"; }
+std::string Bmp(int32_t w, int32_t h) {
+  return "BM" + Le32(70) + Zeros(4) + Le32(54) + Le32(40) + Le32(static_cast<uint32_t>(w)) +
+         Le32(static_cast<uint32_t>(h)) + Le16(1) + Le16(24);
+}
+std::string Gif(uint32_t w, uint32_t h) { return "GIF89a" + Le16(w) + Le16(h) + Zeros(3); }
+// APP0, then a quantisation table, then the frame.
+std::string Jpeg(uint32_t w, uint32_t h) {
+  return std::string("\xFF\xD8\xFF\xE0") + Be16(16) + "JFIF" + Zeros(10) + "\xFF\xDB" + Be16(3) + "x" +
+         "\xFF\xC0" + Be16(11) + "\x08" + Be16(h) + Be16(w) + "\x01";
+}
+std::string TiffLe(uint32_t w, uint32_t h) {
+  return std::string("II*\0", 4) + Le32(8) + Le16(2) + Le16(256) + Le16(3) + Le32(1) + Le16(w) + Le16(0) +
+         Le16(257) + Le16(4) + Le32(1) + Le32(h);
+}
+std::string TiffBe(uint32_t w, uint32_t h) {
+  return std::string("MM\0*", 4) + Be32(8) + Be16(2) + Be16(257) + Be16(3) + Be32(1) + Be16(h) + Be16(0) +
+         Be16(256) + Be16(4) + Be32(1) + Be32(w);
+}
+std::string Tga(uint32_t w, uint32_t h) { return std::string("\0\0\x02", 3) + Zeros(9) + Le16(w) + Le16(h) + "\x18\x20"; }
+std::string Pcx(uint32_t w, uint32_t h) {
+  return std::string("\x0A\x05\x01\x08", 4) + Le16(10) + Le16(20) + Le16(10 + w - 1) + Le16(20 + h - 1) + Zeros(4);
+}
+std::string Ico(uint8_t w, uint8_t h) { return Le16(0) + Le16(1) + Le16(1) + std::string{char(w), char(h)} + Zeros(14); }
+std::string Wave() { return "RIFF" + Le32(36) + "WAVEfmt " + Le32(16) + Le16(1) + Le16(1) + Le32(22050); }
+
+TEST(PreviewChoice, ComesFromTheMarkTheTypeCodeAndTheBytes) {
+  const std::string binary = "\x01\x02\x03\x04\xFE\xFF" + Zeros(10) + "\x7F\x80";
+  struct Case {
+    const char* type;
+    std::string bytes;
+    PreviewKind kind;
+    ImageFormat image;
+  };
+  const Case cases[] = {
+      {"png", Png(2, 2), PreviewKind::kImage, ImageFormat::kPng},
+      {"DAT", Png(2, 2), PreviewKind::kImage, ImageFormat::kPng},
+      {"bmp", Bmp(4, 4), PreviewKind::kImage, ImageFormat::kBmp},
+      {"jpg", Jpeg(3, 5), PreviewKind::kImage, ImageFormat::kJpeg},
+      {"gif", Gif(1, 1), PreviewKind::kImage, ImageFormat::kGif},
+      {"tif", TiffLe(8, 9), PreviewKind::kImage, ImageFormat::kTiff},
+      {"", TiffBe(8, 9), PreviewKind::kImage, ImageFormat::kTiff},
+      {"ppm", "P6\n2 2\n255\n", PreviewKind::kImage, ImageFormat::kPnm},
+      {"TGA", Tga(7, 3), PreviewKind::kImage, ImageFormat::kTga},
+      {"pcx", Pcx(5, 6), PreviewKind::kImage, ImageFormat::kPcx},
+      {"ico", Ico(16, 16), PreviewKind::kImage, ImageFormat::kIco},
+      // The weak marks count only with their type code.
+      {"dat", Tga(7, 3), PreviewKind::kHex, ImageFormat::kNone},
+      {"dat", Ico(16, 16), PreviewKind::kHex, ImageFormat::kNone},
+      {"tga", binary, PreviewKind::kHex, ImageFormat::kNone},
+      {"wav", Wave(), PreviewKind::kSound, ImageFormat::kNone},
+      {"snd", Wave(), PreviewKind::kSound, ImageFormat::kNone},
+      {"wav", binary, PreviewKind::kHex, ImageFormat::kNone},
+      {"txt", binary, PreviewKind::kText, ImageFormat::kNone},
+      {"dat", "hello\r\n\tworld\n", PreviewKind::kText, ImageFormat::kNone},
+      {"", "gr\xC3\xBC\xC3\x9F" "e", PreviewKind::kText, ImageFormat::kNone},
+      {"", "caf\xE9 cr\xE8me", PreviewKind::kText, ImageFormat::kNone},
+      {"", "BMW cars\n", PreviewKind::kText, ImageFormat::kNone},
+      {"", "", PreviewKind::kText, ImageFormat::kNone},
+      {"dtx", binary, PreviewKind::kHex, ImageFormat::kNone},
+      {"", std::string("text with a zero\0byte", 21), PreviewKind::kHex, ImageFormat::kNone},
+      {"", "\xE9\xE8\xFF\xFE\xFD\xFC\xFB" "ab", PreviewKind::kHex, ImageFormat::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + ": " + HexViewText(c.bytes.substr(0, 16)));
+    EXPECT_EQ(ChoosePreview(c.type, c.bytes), (PreviewChoice{c.kind, c.image}));
+  }
+}
+
+TEST(PreviewChoice, PixelSizesComeFromEachHeader) {
+  struct Case {
+    const char* what;
+    ImageFormat format;
+    std::string bytes;
+    std::optional<PixelSize> size;
+  };
+  const Case cases[] = {
+      {"png", ImageFormat::kPng, Png(640, 480), PixelSize{640, 480}},
+      {"png without its header chunk", ImageFormat::kPng, Png(640, 480).substr(0, 18), std::nullopt},
+      {"gif", ImageFormat::kGif, Gif(300, 2), PixelSize{300, 2}},
+      {"bmp", ImageFormat::kBmp, Bmp(64, 32), PixelSize{64, 32}},
+      {"bmp stored top down", ImageFormat::kBmp, Bmp(64, -32), PixelSize{64, 32}},
+      {"bmp of OS/2", ImageFormat::kBmp, "BM" + Zeros(12) + Le32(12) + Le16(9) + Le16(7), PixelSize{9, 7}},
+      {"jpeg past its other segments", ImageFormat::kJpeg, Jpeg(1920, 1080), PixelSize{1920, 1080}},
+      {"jpeg whose frame is not among the bytes", ImageFormat::kJpeg, Jpeg(1920, 1080).substr(0, 30), std::nullopt},
+      {"tiff little-endian", ImageFormat::kTiff, TiffLe(100, 70000), PixelSize{100, 70000}},
+      {"tiff big-endian", ImageFormat::kTiff, TiffBe(5, 6), PixelSize{5, 6}},
+      {"pnm with a comment", ImageFormat::kPnm, "P3\n# made by hand\n12 34\n255\n", PixelSize{12, 34}},
+      {"tga", ImageFormat::kTga, Tga(256, 128), PixelSize{256, 128}},
+      {"pcx", ImageFormat::kPcx, Pcx(33, 44), PixelSize{33, 44}},
+      {"ico, 0 stands for 256", ImageFormat::kIco, Ico(0, 48), PixelSize{256, 48}},
+      {"zero width", ImageFormat::kGif, Gif(0, 5), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ImagePixelSize(c.format, c.bytes), c.size);
+  }
+}
+
+TEST(PreviewText, HexLinesShowOffsetBytesAndText) {
+  EXPECT_EQ(HexViewText("Hello, world!\n\x01\xFFXY", 0x100),
+            "00000100  48 65 6c 6c 6f 2c 20 77  6f 72 6c 64 21 0a 01 ff  Hello, world!...\n"
+            "00000110  58 59                                             XY\n");
+  EXPECT_EQ(HexViewText(""), "");
+}
+
+TEST(PreviewText, DecodesAsNamesAreAndKeepsACutSequenceOutOfTheWay) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool cut;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"utf-8", "gr\xC3\xBC\xC3\x9F" "e", false, "gr\xC3\xBC\xC3\x9F" "e"},
+      {"windows-1252", "caf\xE9 \x80", false, "caf\xC3\xA9 \xE2\x82\xAC"},
+      {"utf-8 cut inside its last character", "\xC3\xBC\xE2\x82", true, "\xC3\xBC"},
+      {"a whole file that ends badly is windows-1252", "\xC3\xBC\xE2\x82", false, "\xC3\x83\xC2\xBC\xC3\xA2\xE2\x80\x9A"},
+      {"zero bytes", std::string("a\0b", 3), false, "a\xEF\xBF\xBD" "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PreviewText(c.bytes, c.cut), c.text);
+  }
+}
+
+// Bytes this process has read from files so far.
+uint64_t BytesReadByProcess() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return 0;
+}
+
+class Preview : public ::testing::Test {
+ public:
+  void Load(const TestFolder& root) {
+    WriteFileBytes(dir / "sample.rez", BuildRez(root));
+    ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "sample.rez"));
+  }
+  int File(const std::string& name) const { return FileNamed(f.doc, name); }
+  EntryPreview Read(const std::string& name, std::optional<PreviewKind> forced = std::nullopt,
+                    bool decodable = true) {
+    return LoadEntryPreview(f.doc, File(name), forced, [decodable](ImageFormat) { return decodable; });
+  }
+
+  TempDir dir;
+  DocFixture f;
+};
+
+TEST_F(Preview, ReadsAsMuchAsItsKindShows) {
+  const std::string big(3 * kTextPreviewBytes, 'a');
+  std::string binary(200 * 1024, '\0');
+  for (size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 7);
+  const std::string picture = Png(4, 4) + std::string(100 * 1024, 'p');
+  TestFolder root;
+  root.files = {{"notes", "TXT", big}, {"blob", "DTX", binary}, {"small", "TXT", "hi"}, {"pic", "PNG", picture}};
+  Load(root);
+  struct Case {
+    const char* name;
+    PreviewKind kind;
+    size_t shown;
+    std::string firstBytes;
+  };
+  const Case cases[] = {
+      {"notes.TXT", PreviewKind::kText, kTextPreviewBytes, big},
+      {"blob.DTX", PreviewKind::kHex, kHexPreviewBytes, binary},
+      {"small.TXT", PreviewKind::kText, 2, "hi"},
+      {"pic.PNG", PreviewKind::kImage, picture.size(), picture},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const EntryPreview preview = Read(c.name);
+    EXPECT_EQ(preview.problem, "");
+    EXPECT_EQ(preview.choice.kind, c.kind);
+    EXPECT_EQ(preview.bytes.size(), c.shown);
+    EXPECT_EQ(preview.bytes, c.firstBytes.substr(0, c.shown));
+    EXPECT_EQ(preview.size, c.firstBytes.size());
+  }
+}
+
+TEST_F(Preview, TheUserChoosesTheViewAndPicturesItCannotShowStayInHex) {
+  TestFolder root;
+  root.files = {{"blob", "DTX", std::string(100, '\x07')}, {"huge", "PNG", Png(100000, 100000) + "rest"},
+                {"pic", "PNG", Png(4, 4)}, {"notes", "TXT", std::string(70 * 1024, 'x')}};
+  Load(root);
+  const EntryPreview text = Read("blob.DTX", PreviewKind::kText);
+  EXPECT_EQ(text.choice.kind, PreviewKind::kText);
+  EXPECT_EQ(text.bytes, std::string(100, '\x07'));
+  const EntryPreview hex = Read("notes.TXT", PreviewKind::kHex);
+  EXPECT_EQ(hex.choice.kind, PreviewKind::kHex);
+  EXPECT_EQ(hex.bytes.size(), kHexPreviewBytes);
+
+  struct Case {
+    const char* name;
+    std::optional<PreviewKind> forced;
+    bool decodable;
+    std::string note;
+  };
+  const Case cases[] = {
+      {"huge.PNG", std::nullopt, true, "The picture is too large to show (100000 x 100000 pixels)."},
+      {"pic.PNG", std::nullopt, false, "Not a picture Quarry can show."},
+      {"blob.DTX", PreviewKind::kImage, true, "Not a picture Quarry can show."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const EntryPreview preview = Read(c.name, c.forced, c.decodable);
+    EXPECT_EQ(preview.choice.kind, PreviewKind::kHex);
+    EXPECT_EQ(preview.note, c.note);
+  }
+}
+
+TEST_F(Preview, APendingEntryOfTwoGigabytesIsReadOnlyAsFarAsShown) {
+  Load(TestFolder{});
+  const std::string path = dir / "huge.bin";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "\x01\x02\x03";
+  }
+  ASSERT_EQ(::truncate(path.c_str(), 2ll * 1024 * 1024 * 1024), 0);  // sparse
+  ASSERT_TRUE(CImporter(f.doc, f.settings, f.ui).AddFiles({path}, 0).Succeeded());
+  const uint64_t before = BytesReadByProcess();
+  const EntryPreview preview = Read("huge.bin");
+  const uint64_t read = BytesReadByProcess() - before;
+  EXPECT_EQ(preview.choice.kind, PreviewKind::kHex);
+  EXPECT_EQ(preview.size, 2ull * 1024 * 1024 * 1024);
+  EXPECT_EQ(preview.bytes.substr(0, 4), std::string("\x01\x02\x03\0", 4));
+  EXPECT_EQ(preview.bytes.size(), kHexPreviewBytes);
+  EXPECT_LT(read, 2 * kHexPreviewBytes);
+}
+
+TEST_F(Preview, AnArchiveChangedOnDiskIsNotRead) {
+  TestFolder root;
+  root.files = {{"notes", "TXT", "old text"}};
+  Load(root);
+  root.files[0].contents = "new text, longer";
+  WriteFileBytes(dir / "sample.rez", BuildRez(root));
+  const EntryPreview preview = Read("notes.TXT");
+  EXPECT_NE(preview.problem.find("changed"), std::string::npos) << preview.problem;
+  EXPECT_TRUE(preview.bytes.empty());
+}
+
+}  // namespace
+}  // namespace quarry::test
