@@ -33,9 +33,21 @@ FileTypeInfo LookUpFileType(const std::string& type) {
   return {"Unspecified", -1};
 }
 
-std::string SizeText(uint32_t size) {
-  // Unsigned: an entry of 2 GB or more must not show a negative size.
-  return Format("%u Kb", size / 1024);
+std::string SizeText(uint64_t size) {
+  if (size < 1024) return ExactSizeText(size);
+  static const char* const kUnits[] = {"KiB", "MiB", "GiB", "TiB"};
+  double value = static_cast<double>(size) / 1024;
+  size_t unit = 0;
+  // The next unit as soon as the rounded figure would read 1024.0.
+  while (value >= 1023.95 && unit + 1 < std::size(kUnits)) {
+    value /= 1024;
+    ++unit;
+  }
+  return Format("%.1f %s", value, kUnits[unit]);
+}
+
+std::string ExactSizeText(uint64_t size) {
+  return Format("%llu %s", static_cast<unsigned long long>(size), size == 1 ? "byte" : "bytes");
 }
 
 std::string TimeText(int32_t time) {
@@ -43,7 +55,7 @@ std::string TimeText(int32_t time) {
   std::tm local{};
   if (!::localtime_r(&seconds, &local)) return std::string();
   char text[64];
-  const size_t length = std::strftime(text, sizeof text, "%H:%M:%S %d/%m/%Y", &local);
+  const size_t length = std::strftime(text, sizeof text, "%x %X", &local);
   return std::string(text, length);
 }
 

@@ -13,8 +13,13 @@ struct FileTypeInfo {
 // The type name and image for a type code, compared ignoring case.
 FileTypeInfo LookUpFileType(const std::string& type);
 
-std::string SizeText(uint32_t size);
-std::string TimeText(int32_t time);  // local time
+// "683 bytes", "48.8 KiB", "3.1 MiB": readable at a glance; the status
+// bar's totals use it too.
+std::string SizeText(uint64_t size);
+// The exact count, "49971 bytes", for the tooltip beside the rounded one.
+std::string ExactSizeText(uint64_t size);
+// Local date and time in the user's locale, as the status bar shows them.
+std::string TimeText(int32_t time);
 std::string IdText(int32_t id);
 std::string OffsetText(uint32_t offset);
 

@@ -33,7 +33,7 @@ struct Column {
 
 constexpr std::array<Column, 6> kColumns{{
     {"Name", wxLIST_FORMAT_LEFT, 150, ""},
-    {"Size", wxLIST_FORMAT_RIGHT, 60, "88888 Kb"},
+    {"Size", wxLIST_FORMAT_RIGHT, 60, "1023.9 KiB"},
     {"Type", wxLIST_FORMAT_LEFT, 80, "Unspecified"},
     {"Modified", wxLIST_FORMAT_LEFT, 70, "88:88:88 88/88/8888"},
     {"ID", wxLIST_FORMAT_RIGHT, 50, "88888888"},  // imported files count from 10000000
@@ -192,6 +192,37 @@ int CQuarryView::NextFileOfSameName(int file) const {
   }
   return -1;
 }
+
+CQuarryView::Totals CQuarryView::TotalsOfRows(const std::vector<long>& rows) const {
+  Totals totals;
+  const CQuarryDoc* doc = GetDocument();
+  if (!doc) return totals;
+  for (int file : FilesOfRows(m_frame.SelectedFolder(), rows)) {
+    ++totals.files;
+    totals.bytes += doc->m_files[file].size;
+  }
+  return totals;
+}
+
+CQuarryView::Totals CQuarryView::ShownTotals() const {
+  std::vector<long> rows(static_cast<size_t>(GetItemCount()));
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<long>(i);
+  return TotalsOfRows(rows);
+}
+
+CQuarryView::Totals CQuarryView::SelectedTotals() const { return TotalsOfRows(SelectedRows()); }
+
+void CQuarryView::SelectAll() {
+  for (long row = 0; row < GetItemCount(); ++row) SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+}
+
+void CQuarryView::RenameFocusedRow() {
+  long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+  if (row < 0) row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+  if (row >= 0) EditLabel(row);
+}
+
+void CQuarryView::FocusFindBox() { SetFocus(); }
 
 void CQuarryView::OnFileLabelEdited(wxListEvent& event) {
   // The row's text is set here, so the control must not set it again.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <wx/listctrl.h>
@@ -38,6 +39,19 @@ class CQuarryView : public wxListCtrl, public CView, public IFileListView {
   // The files that these rows show, leaving out rows that show none.
   std::vector<int> FilesOfRows(int folder, const std::vector<long>& rows) const;
 
+  // What the status bar says of the rows shown and of the selected ones.
+  struct Totals {
+    int files = 0;
+    uint64_t bytes = 0;
+  };
+  Totals ShownTotals() const;
+  Totals SelectedTotals() const;
+  void SelectAll();
+  // Starts the in-place rename of the focused row, or else of the first selected one.
+  void RenameFocusedRow();
+  // Puts the keyboard in the find box above the rows.
+  void FocusFindBox();
+
   // The window that receives the list's mouse and keyboard input.
   wxWindow* GetInputWindow() const;
 
@@ -45,6 +59,7 @@ class CQuarryView : public wxListCtrl, public CView, public IFileListView {
   int NextFileOfSameName(int file) const;
   // Sets every shown cell of `row` from `file`.
   void FillRow(long row, const FileEntry& file, bool details);
+  Totals TotalsOfRows(const std::vector<long>& rows) const;
   void OnKeyDown(wxListEvent& event);
   void OnDoubleClick(wxMouseEvent& event);
   // Commits a file rename typed in place.

@@ -208,7 +208,7 @@ TEST_F(EditCommandsTest, RenameInTheListTakesTheTypeFromTheNewName) {
   FinishListEdit("b.wav");
   // The lowest selected row is the one renamed.
   EXPECT_EQ(FileNames(1), (Names{"a.DAT", "b.wav", "c.DAT", "d.DAT", "e.DAT"}));
-  EXPECT_EQ(ListRows(3)[1], (Names{"b.wav", "0 Kb", "Wave File"}));
+  EXPECT_EQ(ListRows(3)[1], (Names{"b.wav", "2 bytes", "Wave File"}));
   EXPECT_EQ(Doc().m_files[Doc().FindFile(1, "b.wav")].type, "wav");
 
   // Nothing selected: no edit starts.

@@ -1,5 +1,6 @@
 // What the editor writes as text: list cells, dialog filters, the desktop
 // entry and the shell registration files.
+#include <clocale>
 #include <cstdlib>
 #include <tuple>
 
@@ -14,10 +15,24 @@
 namespace quarry::test {
 namespace {
 
-TEST(ListTextTest, SizesCountWholeKilobytes) {
-  const std::pair<uint32_t, const char*> cases[] = {
-      {0, "0 Kb"}, {1023, "0 Kb"}, {1024, "1 Kb"}, {2047, "1 Kb"}, {1048576, "1024 Kb"}, {3000000000u, "2929687 Kb"}};
-  for (const auto& [size, text] : cases) EXPECT_EQ(SizeText(size), text) << size;
+TEST(ListTextTest, SizesReadInBinaryUnitsWithOneDecimalAndExactlyInBytes) {
+  const std::tuple<uint64_t, const char*, const char*> cases[] = {
+      {0, "0 bytes", "0 bytes"},
+      {1, "1 byte", "1 byte"},
+      {683, "683 bytes", "683 bytes"},
+      {1023, "1023 bytes", "1023 bytes"},
+      {1024, "1.0 KiB", "1024 bytes"},
+      {49971, "48.8 KiB", "49971 bytes"},
+      {1048524, "1023.9 KiB", "1048524 bytes"},
+      {1048575, "1.0 MiB", "1048575 bytes"},  // never "1024.0 KiB"
+      {3250586, "3.1 MiB", "3250586 bytes"},
+      {3000000000u, "2.8 GiB", "3000000000 bytes"},
+      {6000000000u, "5.6 GiB", "6000000000 bytes"},  // totals pass 4 GiB
+  };
+  for (const auto& [size, text, exact] : cases) {
+    EXPECT_EQ(SizeText(size), text) << size;
+    EXPECT_EQ(ExactSizeText(size), exact) << size;
+  }
 }
 
 TEST(ListTextTest, IdsOffsetsAndTimes) {
@@ -27,9 +42,13 @@ TEST(ListTextTest, IdsOffsetsAndTimes) {
   EXPECT_EQ(OffsetText(0xdeadbeef), "0xdeadbeef");
   ::setenv("TZ", "UTC", 1);
   ::tzset();
-  EXPECT_EQ(TimeText(0), "00:00:00 01/01/1970");
-  EXPECT_EQ(TimeText(1046512800), "10:00:00 01/03/2003");
-  EXPECT_EQ(TimeText(-1), "23:59:59 31/12/1969");
+  // The C locale's date and time, as the status bar writes them there.
+  const std::string locale = std::setlocale(LC_TIME, nullptr);
+  std::setlocale(LC_TIME, "C");
+  EXPECT_EQ(TimeText(0), "01/01/70 00:00:00");
+  EXPECT_EQ(TimeText(1046512800), "03/01/03 10:00:00");
+  EXPECT_EQ(TimeText(-1), "12/31/69 23:59:59");
+  std::setlocale(LC_TIME, locale.c_str());
 }
 
 TEST(ListTextTest, TypeCodesMatchIgnoringCase) {

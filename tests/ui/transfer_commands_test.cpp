@@ -65,7 +65,7 @@ TEST_F(TransferCommandsTest, InsertWithTheListActiveAddsThePickedFilesToTheSelec
     m_ui.openChoices = {std::vector<std::string>{one, two}};
     Frame().ExecuteCommand(cmd::kInsert);
     EXPECT_EQ(FileNames(c.target), (Names{one, two}));
-    EXPECT_EQ(ListRows(3), (std::vector<Names>{{"one.wav", "0 Kb", "Wave File"}, {"two.dtx", "0 Kb", "Texture"}}));
+    EXPECT_EQ(ListRows(3), (std::vector<Names>{{"one.wav", "1 byte", "Wave File"}, {"two.dtx", "2 bytes", "Texture"}}));
     Flush();
   }
   ASSERT_EQ(m_ui.openRequests.size(), 2u);
@@ -169,7 +169,7 @@ TEST_F(TransferCommandsTest, InsertingNamesTheFolderHoldsAsksForEachAndKeepsOneR
   EXPECT_EQ(m_ui.Texts(), (Names{Format(msg::kAlreadyExistsIn, "a.DAT", "Maps"), Format(msg::kAlreadyExistsIn, "b.DAT", "Maps")}));
   // Neither answer is a problem to show.
   EXPECT_EQ(m_ui.problemLists, 0);
-  EXPECT_EQ(ListRows(2), (std::vector<Names>{{"a.DAT", "0 Kb"}, {"b.DAT", "0 Kb"}, {"c.DAT", "0 Kb"}}));
+  EXPECT_EQ(ListRows(2), (std::vector<Names>{{"a.DAT", "5 bytes"}, {"b.DAT", "4 bytes"}, {"c.DAT", "5 bytes"}}));
   EXPECT_EQ(Doc().m_files[Doc().FindFile(1, "a.DAT")].diskPath, a);
   EXPECT_TRUE(Doc().m_files[Doc().FindFile(1, "b.DAT")].diskPath.empty());
 

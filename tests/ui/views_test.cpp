@@ -6,6 +6,7 @@
 
 #include "ui/command_ids.h"
 #include "ui/editor_fixture.h"
+#include "ui/file_list_text.h"
 #include "ui/wx_text.h"
 
 namespace quarry::test {
@@ -94,13 +95,13 @@ TEST_F(ViewsTest, SelectingAFolderListsItsFilesWithEveryColumn) {
     rows[i].pop_back();
   }
   const Rows expected{
-      {"ship.abc", "0 Kb", "3D Model", "01:00:00 01/01/1970", "7"},
-      {"world.DAT", "1 Kb", "Game Data", "02:03:04 02/01/1970", "8"},
-      {"sky.dtx", "1 Kb", "Texture", "00:00:00 01/01/1970", "9"},
-      {"boom.WAV", "2 Kb", "Wave File", "00:00:00 01/01/1970", "10"},
-      {"game.DLL", "0 Kb", "Module", "00:00:00 01/01/1970", "11"},
-      {"object.Lto", "1024 Kb", "Module", "00:00:00 01/01/1970", "12"},
-      {"notes.ABCD", "0 Kb", "Unspecified", "00:00:00 01/01/1970", "-3"},
+      {"ship.abc", "1023 bytes", "3D Model", TimeText(3600), "7"},
+      {"world.DAT", "1.0 KiB", "Game Data", TimeText(86400 + 7200 + 180 + 4), "8"},
+      {"sky.dtx", "2.0 KiB", "Texture", TimeText(0), "9"},
+      {"boom.WAV", "2.0 KiB", "Wave File", TimeText(0), "10"},
+      {"game.DLL", "0 bytes", "Module", TimeText(0), "11"},
+      {"object.Lto", "1.0 MiB", "Module", TimeText(0), "12"},
+      {"notes.ABCD", "5 bytes", "Unspecified", TimeText(0), "-3"},
   };
   EXPECT_EQ(rows, expected);
   const int images[] = {2, 3, 4, 5, 6, 6, -1};
@@ -126,7 +127,7 @@ TEST_F(ViewsTest, ListHasTheSixColumns) {
     const char* widestText;
   };
   const Column expected[] = {{"Name", wxLIST_FORMAT_LEFT, 150, ""},
-                             {"Size", wxLIST_FORMAT_RIGHT, 60, "88888 Kb"},
+                             {"Size", wxLIST_FORMAT_RIGHT, 60, "1023.9 KiB"},
                              {"Type", wxLIST_FORMAT_LEFT, 80, "Unspecified"},
                              {"Modified", wxLIST_FORMAT_LEFT, 70, "00:00:00 01/01/1970"},
                              {"ID", wxLIST_FORMAT_RIGHT, 50, "10000000"},  // the first imported ID
@@ -167,7 +168,7 @@ TEST_F(ViewsTest, DisplayModesSwitchRefillAndAreStoredAtOnce) {
     EXPECT_EQ(StoredInt("ViewMode"), c.viewMode);
     EXPECT_EQ(ListRows(1), (Rows{{"a.DTX"}, {"b.WAV"}}));
     if (c.style == wxLC_REPORT) {
-      EXPECT_EQ(ListRows(3), (Rows{{"a.DTX", "4 Kb", "Texture"}, {"b.WAV", "0 Kb", "Wave File"}}));
+      EXPECT_EQ(ListRows(3), (Rows{{"a.DTX", "4.0 KiB", "Texture"}, {"b.WAV", "1 byte", "Wave File"}}));
     }
     // The toolbar shows the current mode's button pressed, and only that one.
     Frame().GetToolBar()->UpdateWindowUI();
@@ -230,6 +231,30 @@ TEST_F(ViewsTest, OpeningAnotherArchiveLeavesNoRowsOfTheFirst) {
   EXPECT_EQ(Doc().GetTitle(), "second.rez");
   EXPECT_EQ(TreeOutline(), Outline{"second.rez"});
   EXPECT_EQ(List().GetItemCount(), 0);
+}
+
+TEST_F(ViewsTest, TheStatusFiguresSelectAllAndRenameOfTheFocusedRow) {
+  TestFolder root;
+  root.files = {MakeFile("a", "DTX", 4096, 1), MakeFile("b", "WAV", 1, 2), MakeFile("c", "DAT", 10, 3)};
+  root.folders = {{"Other", 0, {}, {MakeFile("d", "DAT", 100, 4)}}};
+  ASSERT_TRUE(Start({WriteArchive("totals.rez", root)}));
+  SelectFolder(0);
+  EXPECT_EQ(List().ShownTotals().files, 3);
+  EXPECT_EQ(List().ShownTotals().bytes, 4107u);
+  EXPECT_EQ(List().SelectedTotals().files, 0);
+  SelectRows({2});
+  EXPECT_EQ(List().SelectedTotals().files, 1);
+  EXPECT_EQ(List().SelectedTotals().bytes, Doc().m_files[Doc().FindFile(0, FromWx(List().GetItemText(2)))].size);
+  List().SelectAll();
+  EXPECT_EQ(List().SelectedTotals().files, 3);
+  EXPECT_EQ(List().SelectedTotals().bytes, 4107u);
+
+  List().RenameFocusedRow();
+  ASSERT_NE(List().GetEditControl(), nullptr);
+  FinishListEdit("renamed.DAT");
+  EXPECT_EQ(List().ShownTotals().files, 3);
+  const std::vector<std::string> names = FileNames(0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "renamed.DAT"), 1);
 }
 
 }  // namespace
