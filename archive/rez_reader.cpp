@@ -40,11 +40,10 @@ void CRezReader::ReadBlock(DirectorySource& source, uint32_t position, uint32_t 
   const int32_t parent = static_cast<int32_t>(m_loaded.folders.size()) - 1;
   uint64_t at = position;
   uint64_t consumed = 0;
-  bool inFiles = false;
+  // Folder and file records may stand in any order; each file belongs to the
+  // block's folder whatever sub-folders came before it.
   while (consumed < size) {
     const uint32_t kind = source.ReadU32(at);
-    // A folder record after a file record ends the block.
-    if (kind != kFileRecordKind && inFiles) break;
     if (kind != kFileRecordKind) {
       FolderEntry folder;
       folder.parent = parent;
@@ -64,7 +63,6 @@ void CRezReader::ReadBlock(DirectorySource& source, uint32_t position, uint32_t 
       m_loaded.folders.push_back(std::move(folder));
       ReadBlock(source, blockPos, blockSize);
     } else {
-      inFiles = true;
       FileEntry entry;
       entry.folder = parent;
       entry.offset = source.ReadU32(at + 4);

@@ -1,6 +1,7 @@
 // The commands that only load: list, info, verify.
 #include <string>
 
+#include "archive/contents_overlaps.h"
 #include "archive/quarry_doc.h"
 #include "cli/archive_paths.h"
 #include "cli/command_session.h"
@@ -67,7 +68,9 @@ int RunInfo(const Invocation& inv) {
 
 // The load already refuses directories and contents that run past the end of
 // the file; what it accepts can still claim contents outside the contents
-// area, which a save or an extraction would then copy from the wrong bytes.
+// area, which a save or an extraction would then copy from the wrong bytes,
+// or contents that other entries claim too, which an extraction writes again
+// for each of them.
 int RunVerify(const Invocation& inv) {
   CCommandSession session(inv);
   if (!session.Open(inv.archive)) return kExitNothingDone;
@@ -91,10 +94,26 @@ int RunVerify(const Invocation& inv) {
                   kContentsStart, static_cast<unsigned long long>(areaEnd));
     ++problems;
   }
+  constexpr size_t kListedOverlaps = 100;
+  const ContentsOverlaps overlaps = FindContentsOverlaps(doc, kListedOverlaps);
+  for (const auto& [first, second] : overlaps.pairs) {
+    const FileEntry& a = doc.m_files[first];
+    const FileEntry& b = doc.m_files[second];
+    out += Format("%s and %s: their contents overlap (%u to %llu and %u to %llu)\n",
+                  EscapeForLine(FileArchivePath(doc, first)).c_str(), EscapeForLine(FileArchivePath(doc, second)).c_str(),
+                  a.offset, static_cast<unsigned long long>(uint64_t{a.offset} + a.size), b.offset,
+                  static_cast<unsigned long long>(uint64_t{b.offset} + b.size));
+  }
+  if (overlaps.count > 0) {
+    out += Format("%llu pairs of entries overlap in all\n", static_cast<unsigned long long>(overlaps.count));
+    ++problems;
+  }
   if (problems == 0) {
     out += Format("%s: no problems in %d folders and %d files\n", inv.archive.c_str(), doc.FolderCount(),
                   doc.FileCount());
   }
+  out += Format("an extraction of everything writes %llu bytes in %d files\n",
+                static_cast<unsigned long long>(ContentsTotal(doc)), doc.FileCount());
   if (!WriteOut(out)) return kExitNothingDone;
   return problems > 0 ? kExitReported : kExitDone;
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <tuple>
 
 #include "archive/document_messages.h"
 #include "archive/rez_banner.h"
@@ -124,25 +126,58 @@ TEST_F(Load, NamesAreKeptAsBytes) {
   EXPECT_EQ(f.doc.m_files[0].name, "\xC3\xA9t\xE9.DTX");
 }
 
-TEST_F(Load, AFolderRecordAfterAFileRecordEndsTheBlock) {
+// The records of a block, each as its bytes, in the order they stand.
+std::vector<Bytes> SplitBlock(const Bytes& bytes, uint32_t pos, uint32_t size) {
+  std::vector<Bytes> records;
+  size_t at = pos;
+  while (at < pos + size) {
+    const bool isFile = Get32(bytes, at) == 0;
+    size_t end = at + (isFile ? 28 : 16);
+    while (bytes[end] != 0) ++end;
+    end += isFile ? 2 : 1;
+    records.emplace_back(bytes.begin() + at, bytes.begin() + end);
+    at = end;
+  }
+  return records;
+}
+
+TEST_F(Load, EveryRecordOfABlockLoadsInAnyOrderOfFolderAndFileRecords) {
   TestFolder root;
+  root.folders.push_back({"Z", 0, {}, {{"inner", "DTX", "2", 0, 2}}});
   root.files.push_back({"a", "DTX", "1", 0, 1});
+  root.files.push_back({"c", "", "3", 0, 3});
   Bytes bytes = BuildRez(root);
-  // Append a folder record to the root block and count it in the block's size.
   const uint32_t rootPos = Get32(bytes, 131);
   const uint32_t rootSize = Get32(bytes, 135);
-  ASSERT_EQ(rootPos + rootSize, bytes.size());
-  const size_t at = bytes.size();
-  Put32(bytes, at, 1);
-  Put32(bytes, at + 4, 171);
-  Put32(bytes, at + 8, 0);
-  Put32(bytes, at + 12, 0);
-  bytes.push_back('Z');
-  bytes.push_back(0);
-  Put32(bytes, 135, static_cast<uint32_t>(bytes.size() - rootPos));
-  ASSERT_TRUE(LoadBytes(bytes));
-  EXPECT_EQ(f.doc.FolderCount(), 1);
-  EXPECT_EQ(f.doc.FileCount(), 1);
+  std::vector<Bytes> records = SplitBlock(bytes, rootPos, rootSize);
+  ASSERT_EQ(records.size(), 3u);
+  ASSERT_NE(Get32(records[0], 0), 0u);  // the folder record comes first
+  // Files, then the folder, then a file: as another program might write them.
+  for (const std::vector<int>& order : {std::vector<int>{1, 0, 2}, std::vector<int>{1, 2, 0}}) {
+    Bytes shuffled(bytes.begin(), bytes.begin() + rootPos);
+    for (int r : order) shuffled.insert(shuffled.end(), records[r].begin(), records[r].end());
+    shuffled.insert(shuffled.end(), bytes.begin() + rootPos + rootSize, bytes.end());
+    ASSERT_TRUE(LoadBytes(shuffled));
+    const auto entries = [](const CQuarryDoc& doc) {
+      std::vector<std::tuple<std::string, int, uint32_t>> files;
+      for (const FileEntry& e : doc.m_files) files.emplace_back(e.name, e.folder, e.size);
+      std::sort(files.begin(), files.end());
+      return files;
+    };
+    ASSERT_EQ(f.doc.FolderCount(), 2);
+    EXPECT_EQ(f.doc.m_folders[1].name, "Z");
+    EXPECT_EQ(entries(f.doc),
+              (std::vector<std::tuple<std::string, int, uint32_t>>{{"a.DTX", 0, 1}, {"c", 0, 1}, {"inner.DTX", 1, 1}}));
+    // A save writes them in the usual order, the folder record first, and keeps them all.
+    ASSERT_EQ(f.doc.SaveAs(dir / "again.rez").kind, Outcome::kDone);
+    const Bytes again = ReadFileBytes(dir / "again.rez");
+    const std::vector<Bytes> saved = SplitBlock(again, Get32(again, 131), Get32(again, 135));
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_NE(Get32(saved[0], 0), 0u);
+    DocFixture reloaded;
+    ASSERT_TRUE(reloaded.doc.OpenDocumentFile(dir / "again.rez"));
+    EXPECT_EQ(entries(reloaded.doc), entries(f.doc));
+  }
 }
 
 TEST_F(Load, ASmallArchiveAfterALargeOneLeavesNothingBehind) {

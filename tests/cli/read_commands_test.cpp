@@ -143,10 +143,75 @@ TEST_F(ReadCommands, VerifyReportsWhatLiesOutsideTheContentsArea) {
     Put32(bytes, kHeaderPosition + 16, c.dataEnd);
     const CliResult r = RunCli({"verify", Archive(bytes)});
     EXPECT_EQ(r.status, 1) << c.dataEnd;
-    const std::vector<std::string> lines = Lines(r.out);
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "an extraction of everything writes 23 bytes in 4 files");
+    lines.pop_back();
     ASSERT_EQ(lines.size(), c.named.size()) << r.out;
     for (size_t i = 0; i < lines.size(); ++i) EXPECT_NE(lines[i].find(c.named[i]), std::string::npos) << lines[i];
   }
+}
+
+// Entries that claim each other's bytes: each pair is named, up to a hundred,
+// then counted, with the bytes an extraction would write.
+TEST_F(ReadCommands, VerifyReportsEntriesWhoseContentsOverlap) {
+  struct Case {
+    int files;
+    bool overlap;  // each entry's size doubled, so that it runs into the next one's contents
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {3, false, {"no problems in 1 folders and 3 files", "an extraction of everything writes 24 bytes in 3 files"}},
+      {3, true,
+       {"f0.DAT and f1.DAT: their contents overlap (171 to 187 and 179 to 195)",
+        "f1.DAT and f2.DAT: their contents overlap (179 to 195 and 187 to 195)", "2 pairs of entries overlap in all",
+        "an extraction of everything writes 40 bytes in 3 files"}},
+  };
+  for (const Case& c : cases) {
+    TestFolder root;
+    for (int i = 0; i < c.files; ++i) root.files.push_back({"f" + std::to_string(i), "DAT", "12345678", 0, i + 1});
+    Bytes bytes = BuildRez(root);
+    if (c.overlap) {
+      // The root block's file records; the last entry keeps its size, inside the file.
+      size_t at = Get32(bytes, 131);
+      for (int i = 0; i < c.files; ++i) {
+        const uint32_t offset = Get32(bytes, at + 4);
+        if (offset != 171 + 8 * uint32_t(c.files - 1)) Put32(bytes, at + 8, 16);
+        at += 28;
+        while (bytes[at] != 0) ++at;
+        at += 2;
+      }
+    }
+    const std::string archive = Archive(bytes);
+    const CliResult r = RunCli({"verify", archive});
+    EXPECT_EQ(r.status, c.overlap ? 1 : 0) << r.out;
+    std::vector<std::string> lines = Lines(r.out);
+    if (!c.overlap) lines[0] = lines[0].substr(archive.size() + 2);
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+TEST_F(ReadCommands, VerifyNamesAHundredOverlappingPairsAndCountsThemAll) {
+  // Every entry claims the contents of all 150: 150 * 149 / 2 pairs, and a
+  // 150-fold extraction of an archive of 1200 content bytes.
+  TestFolder root;
+  for (int i = 0; i < 150; ++i) root.files.push_back({"f" + std::to_string(i), "DAT", "12345678", 0, i + 1});
+  Bytes bytes = BuildRez(root);
+  size_t at = Get32(bytes, 131);
+  for (int i = 0; i < 150; ++i) {
+    Put32(bytes, at + 4, 171);
+    Put32(bytes, at + 8, 1200);
+    at += 28;
+    while (bytes[at] != 0) ++at;
+    at += 2;
+  }
+  const CliResult r = RunCli({"verify", Archive(bytes)});
+  EXPECT_EQ(r.status, 1);
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 102u) << r.out;
+  for (size_t i = 0; i < 100; ++i) EXPECT_NE(lines[i].find(": their contents overlap (171 to 1371"), std::string::npos);
+  EXPECT_EQ(lines[100], "11175 pairs of entries overlap in all");
+  EXPECT_EQ(lines[101], "an extraction of everything writes 180000 bytes in 150 files");
 }
 
 TEST_F(ReadCommands, OutputThatCannotBeWrittenIsAFailure) {

@@ -1,0 +1,40 @@
+#include "archive/contents_overlaps.h"
+
+#include <algorithm>
+#include <map>
+
+#include "archive/quarry_doc.h"
+
+namespace quarry {
+
+ContentsOverlaps FindContentsOverlaps(const CQuarryDoc& doc, size_t listed) {
+  // Stored entries by where their contents begin; empty ones share no byte.
+  std::vector<int> order;
+  for (int i = 0; i < doc.FileCount(); ++i) {
+    if (!doc.m_files[i].IsPending() && doc.m_files[i].size > 0) order.push_back(i);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&doc](int a, int b) { return doc.m_files[a].offset < doc.m_files[b].offset; });
+  ContentsOverlaps overlaps;
+  // The entries begun so far whose contents still run, by where they end:
+  // each overlaps every later entry that begins before that end.
+  std::multimap<uint64_t, int> running;
+  for (int i : order) {
+    const FileEntry& entry = doc.m_files[i];
+    running.erase(running.begin(), running.upper_bound(entry.offset));
+    overlaps.count += running.size();
+    for (auto it = running.begin(); it != running.end() && overlaps.pairs.size() < listed; ++it) {
+      overlaps.pairs.emplace_back(it->second, i);
+    }
+    running.emplace(uint64_t{entry.offset} + entry.size, i);
+  }
+  return overlaps;
+}
+
+uint64_t ContentsTotal(const CQuarryDoc& doc) {
+  uint64_t total = 0;
+  for (const FileEntry& entry : doc.m_files) total += entry.size;
+  return total;
+}
+
+}  // namespace quarry
