@@ -7,6 +7,7 @@
 #include "archive/name_rules.h"
 #include "platform/disk_path.h"
 #include "platform/file_system.h"
+#include "platform/name_text.h"
 #include "platform/replace_questions.h"
 #include "platform/text_format.h"
 #include "transfer/insert_clashes.h"
@@ -50,6 +51,10 @@ std::optional<FileEntry> CImporter::PendingEntry(const std::string& path, Outcom
   const bool found = GetFileStatus(path, status);
   if (!m_ui.StepProgress(path, found ? status.size : 0)) {
     outcome.kind = Outcome::kCancelled;
+    return std::nullopt;
+  }
+  if (!found && IsSymbolicLink(path)) {
+    outcome.AddProblem(Format(msg::kDanglingLink, path.c_str()));
     return std::nullopt;
   }
   if (!found || !status.isRegular) {
@@ -108,16 +113,25 @@ bool CImporter::ReadFolder(const std::string& path, bool includeSubFolders, NewF
   tree.name = LastPathComponent(path);
   for (const FolderEntryInfo& entry : entries) {
     const std::string child = ChildPath(path, entry.name);
-    if (entry.isFolder) {
+    // Links to folders are not followed inside a tree, as `cp -H` does not:
+    // a loop cannot recur, and nothing outside the tree comes in unasked.
+    const bool folderLink = entry.isSymlink && IsFolder(child);
+    if (entry.isFolder || folderLink) {
       if (!includeSubFolders) continue;
+      if (folderLink) {
+        outcome.AddProblem(Format(msg::kFolderLinkSkipped, child.c_str()));
+        continue;
+      }
+      if (std::string problem = NameRuleProblem(entry.name); !problem.empty()) {
+        outcome.AddProblem(Format(msg::kFolderNameRefused, EscapeControls(child).c_str(), problem.c_str()));
+        continue;
+      }
       NewFolderTree sub;
       // An unreadable sub-folder is left out, with its problem.
       if (ReadFolder(child, true, sub, outcome)) tree.folders.push_back(std::move(sub));
       if (outcome.kind == Outcome::kCancelled) return false;
       continue;
     }
-    // Links to folders are not followed, so a loop in the tree cannot recur.
-    if (entry.isSymlink && IsFolder(child)) continue;
     if (std::optional<FileEntry> file = PendingEntry(child, outcome)) tree.files.push_back(std::move(*file));
     if (outcome.kind == Outcome::kCancelled) return false;
   }

@@ -18,6 +18,10 @@ inline constexpr const char* kFileWhereFolderIs =
 inline constexpr const char* kFolderWhereFileIs =
     "Cannot add the folder '%s': '%s' holds a file of that name.\nSkipping it and everything in it!";
 inline constexpr const char* kCannotReadFolder = "Cannot read the folder: %s\nSkipping!";
+inline constexpr const char* kDanglingLink = "Cannot add '%s': it is a symbolic link to nothing.\nSkipping!";
+inline constexpr const char* kFolderLinkSkipped =
+    "Skipping '%s': it is a symbolic link to a folder, and links inside a folder are not followed.";
+inline constexpr const char* kFolderNameRefused = "Cannot add the folder '%s': %s.\nSkipping!";
 
 inline constexpr const char* kNoDefaultFolder =
     "No default extraction folder is set.\nChoose one in the settings, or turn off extraction to it.";

@@ -30,6 +30,14 @@ std::string NotAFile(const std::string& path) {
   return "Cannot add '" + path + "': it is not a readable file.\nSkipping!";
 }
 
+std::string DanglingLink(const std::string& path) {
+  return "Cannot add '" + path + "': it is a symbolic link to nothing.\nSkipping!";
+}
+
+std::string FolderLink(const std::string& path) {
+  return "Skipping '" + path + "': it is a symbolic link to a folder, and links inside a folder are not followed.";
+}
+
 class Import : public ::testing::Test {
  protected:
   // Opens an archive written from `root`, as a user would have loaded it.
@@ -195,7 +203,7 @@ TEST_F(Import, FilesThatCannotGoInGiveOneOutcomeWithAProblemEachAndNoMessageBox)
   Disk("mixed/c.dtx");
   ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "mixed/a.dtx").c_str()), 0);
   const std::vector<std::string> unreadable = {NotAFile(missing), NotAFile(dir / "folder.dtx")};
-  const std::vector<std::string> deadLinks = {NotAFile(dir / "dead/a.dtx"), NotAFile(dir / "dead/b.dtx")};
+  const std::vector<std::string> deadLinks = {DanglingLink(dir / "dead/a.dtx"), DanglingLink(dir / "dead/b.dtx")};
   struct Case {
     const char* what;
     std::function<Outcome(DocFixture&)> run;
@@ -226,7 +234,7 @@ TEST_F(Import, FilesThatCannotGoInGiveOneOutcomeWithAProblemEachAndNoMessageBox)
          return InsertDiskFolder(d, dir / "mixed", 0);
        },
        Outcome::kDoneWithProblems,
-       {NotAFile(dir / "mixed/a.dtx"),
+       {DanglingLink(dir / "mixed/a.dtx"),
         "Cannot add '" + backslash + "': a name cannot hold '\\'.\nSkipping!"},
        1, 1},
   };
@@ -401,7 +409,10 @@ TEST_F(Import, FolderEntriesGoInByteOrderAndAllOfThem) {
   EXPECT_EQ(Names(), expected);
 }
 
-TEST_F(Import, LinksToFoldersAreNotFollowedLinksToFilesAreFiles) {
+// Links to files are followed; links to folders are followed when named
+// directly and skipped with a message inside a tree; dangling links are
+// skipped with a message.
+TEST_F(Import, LinksFollowTheRuleOfCpDashH) {
   const std::string target = Disk("outside/target.dtx", "target!");
   Disk("tree/sub/s.dtx");
   ASSERT_EQ(::symlink((dir / "tree").c_str(), (dir / "tree/sub/loop").c_str()), 0);
@@ -409,15 +420,74 @@ TEST_F(Import, LinksToFoldersAreNotFollowedLinksToFilesAreFiles) {
   ASSERT_EQ(::symlink((dir / "outside").c_str(), (dir / "tree/folderlink").c_str()), 0);
   ASSERT_EQ(::symlink(target.c_str(), (dir / "tree/filelink.dtx").c_str()), 0);
   ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "tree/dangling.dtx").c_str()), 0);
+  ASSERT_EQ(::symlink((dir / "outside").c_str(), (dir / "outsidelink").c_str()), 0);
+  using FolderList = std::vector<std::pair<std::string, int>>;
+  struct Case {
+    const char* what;
+    std::function<Outcome(DocFixture&)> run;
+    Outcome::Kind kind;
+    std::vector<std::string> problems;
+    FolderList folders;
+    std::vector<std::string> files;
+  };
+  const std::vector<Case> cases = {
+      {"a tree with links of every kind",
+       [&](DocFixture& d) { return InsertDiskFolder(d, dir / "tree", 0); },
+       Outcome::kDoneWithProblems,
+       {DanglingLink(dir / "tree/dangling.dtx"), FolderLink(dir / "tree/folderlink"), FolderLink(dir / "tree/sub/loop"),
+        FolderLink(dir / "tree/sub/up")},
+       {{"Untitled", -1}, {"tree", 0}, {"sub", 1}},
+       {"s.dtx", "filelink.dtx"}},
+      {"the same tree without its sub-folders: no folder is followed, none is reported",
+       [&](DocFixture& d) {
+         d.settings.AddSubFolders = 2;
+         return InsertDiskFolder(d, dir / "tree", 0);
+       },
+       Outcome::kDoneWithProblems, {DanglingLink(dir / "tree/dangling.dtx")}, {{"Untitled", -1}, {"tree", 0}},
+       {"filelink.dtx"}},
+      {"a link to a folder named directly",
+       [&](DocFixture& d) { return InsertDiskFolder(d, dir / "outsidelink", 0); }, Outcome::kDone, {},
+       {{"Untitled", -1}, {"outsidelink", 0}}, {"target.dtx"}},
+      {"links to files and a dangling link named directly",
+       [&](DocFixture& d) { return AddFiles(d, {dir / "tree/filelink.dtx", dir / "tree/dangling.dtx"}, 0); },
+       Outcome::kDoneWithProblems, {DanglingLink(dir / "tree/dangling.dtx")}, {{"Untitled", -1}}, {"filelink.dtx"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DocFixture g;
+    g.settings.CreateRootFolder = 1;
+    const Outcome outcome = c.run(g);
+    EXPECT_EQ(outcome.kind, c.kind);
+    EXPECT_EQ(outcome.problems, c.problems);
+    FolderList folders;
+    for (const FolderEntry& folder : g.doc.m_folders) folders.emplace_back(folder.name, folder.parent);
+    EXPECT_EQ(folders, c.folders);
+    std::vector<std::string> files;
+    for (const FileEntry& file : g.doc.m_files) files.push_back(file.DisplayName());
+    EXPECT_EQ(files, c.files);
+    for (const FileEntry& file : g.doc.m_files) {
+      if (file.DisplayName() != "s.dtx") EXPECT_EQ(file.size, 7u) << file.diskPath;  // the target's contents
+    }
+    EXPECT_TRUE(g.ui.shown.empty());
+  }
+}
 
-  const Outcome outcome = InsertDiskFolder(f, dir / "tree", 0);
+// A disk folder whose name no archive folder may have is left out with its tree.
+TEST_F(Import, ASubFolderWhoseNameBreaksARuleIsLeftOutWithItsTree) {
+  Disk("top/back\\slash/inner.dtx");
+  Disk("top/tab\there/inner.dtx");
+  Disk("top/good/inner.dtx");
+  DocFixture g;
+  g.settings.CreateRootFolder = 1;
+  const Outcome outcome = InsertDiskFolder(g, dir / "top", 0);
   EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
-  EXPECT_EQ(Folders(), (std::vector<std::pair<std::string, int>>{{"Untitled", -1}, {"tree", 0}, {"sub", 1}}));
-  EXPECT_EQ(Names(), (std::vector<std::string>{"s.dtx", "filelink.dtx"}));
-  EXPECT_EQ(f.doc.m_files[1].diskPath, dir / "tree/filelink.dtx");
-  EXPECT_EQ(f.doc.m_files[1].size, 7u);
-  EXPECT_EQ(outcome.problems, std::vector<std::string>{NotAFile(dir / "tree/dangling.dtx")});
-  EXPECT_TRUE(f.ui.shown.empty());
+  EXPECT_EQ(outcome.problems,
+            (std::vector<std::string>{"Cannot add the folder '" + dir / "top/back\\slash" +
+                                          "': a name cannot hold '\\'.\nSkipping!",
+                                      "Cannot add the folder '" + dir / "top/tab\\there" +
+                                          "': a name cannot hold a control character.\nSkipping!"}));
+  EXPECT_EQ(g.doc.FolderCount(), 3);
+  EXPECT_EQ(g.doc.FileCount(), 1);
 }
 
 // The folder path of a table entry below the top folder: "Big/g10/s10".
