@@ -15,6 +15,7 @@
 #include "platform/text_format.h"
 #include "ui/art.h"
 #include "ui/command_ids.h"
+#include "ui/focus_renderer.h"
 #include "ui/left_view.h"
 #include "ui/main_frame.h"
 #include "ui/quarry_view.h"
@@ -83,6 +84,7 @@ void CQuarryApp::SetServices(IUiServices& ui, CWxProfile& profile) {
 
 bool CQuarryApp::InitInstance(const std::vector<std::string>& args) {
   if (!m_imageList) m_imageList = CreateSharedImageList();
+  InstallFocusRenderer();
   m_doc = std::make_unique<CQuarryDoc>(*m_ui, *m_profile);
   m_frame = new CMainFrame({*this, *m_doc, *m_profile, *m_ui, m_settings, m_imageList.get()});
 
