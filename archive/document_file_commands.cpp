@@ -24,7 +24,8 @@ constexpr double kLockWaitSeconds = 5;
 bool CQuarryDoc::OpenDocumentFile(const std::string& path) {
   CFile file;
   if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) {
-    m_ui.MessageBox(Format(msg::kErrorOpening, path.c_str()), MB_OK | MB_ICONERROR);
+    m_ui.MessageBox(Format(msg::kErrorOpening, path.c_str(), ErrorReason(file.LastOpenError()).c_str()),
+                    MB_OK | MB_ICONERROR);
     return false;
   }
   const std::string title = LastPathComponent(file.GetFilePath());
@@ -114,7 +115,8 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
     switch (ownLock.Acquire(path, kLockWaitSeconds)) {
       case CArchiveLock::kLocked: break;
       case CArchiveLock::kBusy: return Outcome::Refused(Format(msg::kArchiveBusy, path.c_str()));
-      case CArchiveLock::kCannotOpen: return Outcome::Refused(Format(msg::kErrorOpening, path.c_str()));
+      case CArchiveLock::kCannotOpen:
+        return Outcome::Refused(Format(msg::kErrorOpening, path.c_str(), ErrorReason(ownLock.LastOpenError()).c_str()));
     }
   }
   // Save replaces the archive, and both copy old contents out of it: it must be the file
@@ -129,8 +131,11 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
   if (std::string problem = writer.StoreProblem(); !problem.empty()) return Outcome::Refused(std::move(problem));
   CReplacementFile out(path);
   // A folder or anything else that is no file is never replaced.
-  if (!out.TargetIsReplaceable()) return Outcome::Refused(Format(msg::kErrorOpening, path.c_str()));
-  if (!out.Open()) return Outcome::Refused(Format(msg::kErrorOpening, out.WritePath().c_str()));
+  if (!out.TargetIsReplaceable()) return Outcome::Refused(Format(msg::kErrorOpening, path.c_str(), msg::kNotAPlainFile));
+  if (!out.Open()) {
+    return Outcome::Refused(
+        Format(msg::kErrorOpening, out.WritePath().c_str(), ErrorReason(out.File().LastOpenError()).c_str()));
+  }
 
   StoreResult result;
   Outcome outcome;

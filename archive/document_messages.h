@@ -6,11 +6,14 @@ namespace quarry::msg {
 inline constexpr const char* kArchiveFilter = "Quarry Files ( *.rez)|*.REZ|All Files (*.*)|*.*||";
 inline constexpr const char* kNotRezFile = "File: '%s' does not appear to be a Valid Rez File!";
 inline constexpr const char* kDamagedArchive = "File: '%s' is damaged and cannot be opened: %s.";
-inline constexpr const char* kErrorOpening = "Error opening: %s";
+// The path and the system's reason.
+inline constexpr const char* kErrorOpening = "Error opening: %s: %s";
+inline constexpr const char* kNotAPlainFile = "it is not a file";
 // Two different messages: the first for the file a save writes, the second
 // for the archive its contents are copied from.
-inline constexpr const char* kErrorOpeningArchive = "Error Opening: %s";
-inline constexpr const char* kErrorAdding = "Error adding: %s";
+inline constexpr const char* kErrorOpeningArchive = "Error Opening: %s: %s";
+inline constexpr const char* kErrorAdding = "Error adding: %s: %s";
+inline constexpr const char* kChangedSinceInserted = "it is no longer the file of the size inserted";
 inline constexpr const char* kArchiveBusy =
     "The archive '%s' is being changed by another program.\n"
     "Nothing was written. Try again once it is done.";

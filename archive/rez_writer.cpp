@@ -8,6 +8,7 @@
 #include "archive/limit_messages.h"
 #include "archive/quarry_doc.h"
 #include "archive/rez_banner.h"
+#include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "platform/text_format.h"
 
@@ -132,7 +133,10 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
     if (!entry.IsPending()) {
       // Another file at the path is no source of these contents.
       if (access == CQuarryDoc::ArchiveAccess::kChanged) return changed();
-      if (!archiveOpen) return Outcome::Refused(Format(msg::kErrorOpeningArchive, archivePath.c_str()));
+      if (!archiveOpen) {
+        return Outcome::Refused(
+            Format(msg::kErrorOpeningArchive, archivePath.c_str(), ErrorReason(archive.LastOpenError()).c_str()));
+      }
       if (!batch.Takes(entry) && !batch.WriteOut(archive, out)) return changed();
       if (batch.Takes(entry)) {
         batch.Add(entry);
@@ -145,9 +149,10 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
       // inserted, of the size inserted, has no contents to keep.
       CFile disk;
       FileStatus status;
-      if (!disk.Open(entry.diskPath, CFile::modeRead | CFile::modeNonBlocking) || !disk.GetStatus(status) ||
-          !status.isRegular || status.size != entry.size) {
-        outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str()));
+      const bool opened = disk.Open(entry.diskPath, CFile::modeRead | CFile::modeNonBlocking);
+      if (!opened || !disk.GetStatus(status) || !status.isRegular || status.size != entry.size) {
+        const std::string reason = opened ? msg::kChangedSinceInserted : ErrorReason(disk.LastOpenError());
+        outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str(), reason.c_str()));
         result.leftOutPending = true;
         continue;
       }
@@ -155,7 +160,7 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
       disk.Close();
       if (copied != entry.size) {
         // The disk file shrank since it was inserted: its bytes are not kept.
-        outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str()));
+        outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str(), msg::kChangedSinceInserted));
         result.leftOutPending = true;
         if (copied > 0) {
           out.Seek(static_cast<int64_t>(pos), CFile::SeekFrom::begin);

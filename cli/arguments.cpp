@@ -59,6 +59,8 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   extract->add_option("DEST", inv.destination, "the disk folder to extract into")->required();
   extract->add_flag("--flat", inv.flat, "Write every file straight into DEST, recreating no folder names");
   extract->add_flag("--project", inv.project, "First make a folder named after the archive inside DEST");
+  extract->add_flag("--keep-existing", inv.keepExisting,
+                    "Keep files that exist in DEST instead of replacing them (exit status 1)");
   extract->add_option("ARCHIVEPATH", inv.paths, "archive folders and files (default: everything)");
 
   CLI::App* mkdir = AddCommand(app, "mkdir", "Create an empty archive folder", inv);

@@ -1,5 +1,6 @@
 // The commands that move content between disk and archive: create, add,
 // extract, and repack, which copies an archive through the store.
+#include <cerrno>
 #include <filesystem>
 #include <map>
 
@@ -7,6 +8,7 @@
 #include "cli/archive_paths.h"
 #include "cli/command_session.h"
 #include "cli/commands.h"
+#include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "transfer/extractor.h"
 #include "transfer/importer.h"
@@ -30,7 +32,7 @@ bool GatherDiskPaths(const Invocation& inv, std::vector<std::string>& paths) {
   for (const std::string& path : inv.paths) {
     FileStatus status;
     if (!GetFileStatus(path, status)) {
-      PrintError(path + ": no such file or folder");
+      PrintError(path + ": " + ErrorReason(errno));
       return false;
     }
     paths.push_back(InsertablePath(path));
@@ -90,7 +92,8 @@ int RunExtract(const Invocation& inv) {
   std::error_code error;
   std::filesystem::create_directories(inv.destination, error);
   if (!IsFolder(inv.destination)) {
-    PrintError(inv.destination + ": cannot make the destination folder");
+    PrintError(inv.destination + ": cannot make the destination folder: " +
+               ErrorReason(error ? error.value() : ENOTDIR));
     return kExitNothingDone;
   }
 

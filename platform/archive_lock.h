@@ -18,6 +18,8 @@ class CArchiveLock {
   Result Acquire(const std::string& path, double seconds);
   // True when this holds the lock on the file that `path` leads to.
   bool Holds(const std::string& path) const;
+  // Why the file could not be opened, after kCannotOpen.
+  int LastOpenError() const { return m_file.LastOpenError(); }
   void Release() noexcept;
 
  private:

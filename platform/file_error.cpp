@@ -1,5 +1,6 @@
 #include "platform/file_error.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/text_format.h"
@@ -8,9 +9,15 @@ namespace quarry {
 
 namespace {
 std::string Describe(const std::string& operation, const std::string& path, int error) {
-  return Format("Could not %s '%s': %s", operation.c_str(), path.c_str(), std::strerror(error));
+  return Format("Could not %s '%s': %s", operation.c_str(), path.c_str(), ErrorReason(error).c_str());
 }
 }  // namespace
+
+std::string ErrorReason(int error) { return std::strerror(error); }
+
+bool FolderRefusesWrites(int error) {
+  return error == EACCES || error == EPERM || error == EROFS || error == ENOSPC || error == EDQUOT;
+}
 
 CFileException::CFileException(std::string operation, std::string path, int error)
     : std::runtime_error(Describe(operation, path, error)),

@@ -6,6 +6,13 @@ namespace quarry {
 
 // The one exception for a failed operation on an open file or on the file
 // system: it names the operation, the path and the system's reason.
+// The system's reason for an errno value, as messages show it.
+std::string ErrorReason(int error);
+
+// True for the errors that say nothing at all can be made in a folder
+// (no permission, a read-only or full file system), not only the one name.
+bool FolderRefusesWrites(int error);
+
 class CFileException : public std::runtime_error {
  public:
   CFileException(std::string operation, std::string path, int error);

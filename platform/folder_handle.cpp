@@ -40,19 +40,28 @@ void CFolderHandle::Close() noexcept {
 bool CFolderHandle::Open(const std::string& path) {
   Close();
   m_path = path;
-  if (InjectedError(FileOp::Open)) return false;
+  // errno tells the caller why, as after a failed open.
+  if (const int injected = InjectedError(FileOp::Open)) {
+    errno = injected;
+    return false;
+  }
   m_fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   return m_fd >= 0;
 }
 
-bool CFolderHandle::EnterOrMake(const std::string& name, CFolderHandle& child) const {
+bool CFolderHandle::EnterOrMake(const std::string& name, CFolderHandle& child, int* error) const {
   child.Close();
   child.m_path = JoinPath(m_path, name);
-  if (m_fd < 0 || InjectedError(FileOp::Open)) return false;
-  // An existing folder is fine; anything else at the name makes the open fail.
-  ::mkdirat(m_fd, name.c_str(), 0777);
-  child.m_fd = ::openat(m_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  return child.m_fd >= 0;
+  int made = m_fd < 0 ? EBADF : InjectedError(FileOp::Open);
+  if (made == 0) {
+    // An existing folder is fine; anything else at the name makes the open fail.
+    made = ::mkdirat(m_fd, name.c_str(), 0777) == 0 || errno == EEXIST ? 0 : errno;
+    child.m_fd = ::openat(m_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (child.m_fd >= 0) return true;
+    if (made == 0) made = errno;
+  }
+  if (error) *error = made;
+  return false;
 }
 
 bool CFolderHandle::OpenParent(CFolderHandle& parent) const {
@@ -75,6 +84,11 @@ bool CFolderHandle::GetStatus(FileStatus& status) const {
   if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return false;
   FillStatus(st, status);
   return true;
+}
+
+bool CFolderHandle::SetModifiedTime(int64_t seconds) const {
+  const struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+  return m_fd >= 0 && ::futimens(m_fd, times) == 0;
 }
 
 bool CFolderHandle::CreateTemporary(const std::string& name, CFile& file, std::string& temporaryName) const {

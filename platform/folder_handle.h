@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace quarry {
@@ -18,11 +19,13 @@ class CFolderHandle {
   CFolderHandle(const CFolderHandle&) = delete;
   CFolderHandle& operator=(const CFolderHandle&) = delete;
 
-  // Opens a folder by its path, links in the path followed (the user chose it).
+  // Opens a folder by its path, links in the path followed (the user chose
+  // it); errno says why it failed.
   bool Open(const std::string& path);
   // The sub-folder `name`, made first when missing. False when it cannot be
-  // made or opened, or when `name` is a symbolic link or no folder.
-  bool EnterOrMake(const std::string& name, CFolderHandle& child) const;
+  // made or opened, or when `name` is a symbolic link or no folder; `error`
+  // then holds the system's reason (of the making when that failed).
+  bool EnterOrMake(const std::string& name, CFolderHandle& child, int* error = nullptr) const;
   // The folder that holds this one now, wherever that is; its path is taken
   // to be this one's parent path.
   bool OpenParent(CFolderHandle& parent) const;
@@ -34,6 +37,8 @@ class CFolderHandle {
   bool Status(const std::string& name, FileStatus& status) const;
   // The status of the open folder itself, whatever its path names by now.
   bool GetStatus(FileStatus& status) const;
+  // Sets the time the folder was last modified (and accessed); false when it could not be set.
+  bool SetModifiedTime(int64_t seconds) const;
   // Creates a new file for writing beside `name`, under a temporary name no
   // other file has (TemporaryNameFor), and locks it. False when none could be
   // made; otherwise `temporaryName` is the name it has in this folder.

@@ -10,7 +10,7 @@ _quarry_cli_options() {
         list) echo --json --match= ;;
         create) echo --sub-folders= --start= --keep-existing ;;
         add) echo --to= --sub-folders= --start= --keep-existing ;;
-        extract) echo --flat --project ;;
+        extract) echo --flat --project --keep-existing ;;
     esac
 }
 

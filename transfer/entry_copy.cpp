@@ -1,5 +1,7 @@
 #include "transfer/entry_copy.h"
 
+#include <cerrno>
+
 #include "archive/document_messages.h"
 #include "platform/disk_path.h"
 #include "platform/file_error.h"
@@ -23,11 +25,15 @@ class TemporaryOutput {
   TemporaryOutput(const TemporaryOutput&) = delete;
   TemporaryOutput& operator=(const TemporaryOutput&) = delete;
 
-  bool Create(const std::string& name) {
-    if (!m_folder.CreateTemporary(name, m_file, m_name)) return false;
+  // 0, or the system's reason why no file could be made.
+  int Create(const std::string& name) {
+    if (!m_folder.CreateTemporary(name, m_file, m_name)) {
+      // Only names that were all taken leave no error of their own.
+      return m_file.LastOpenError() != 0 ? m_file.LastOpenError() : EEXIST;
+    }
     // An interrupted program removes it by this path.
     RegisterTemporaryFile(m_file.GetFilePath());
-    return true;
+    return 0;
   }
   CFile& File() { return m_file; }
   // Closes the file and renames it over `name`, replacing a file there; 0
@@ -57,21 +63,26 @@ class TemporaryOutput {
   std::string m_name;
 };
 
+EntryCopy Failed(std::string problem) { return {EntryCopy::kFailed, std::move(problem)}; }
+
 }  // namespace
 
-std::string ExtractEntry(CFile& archive, const FileEntry& entry, const OutputFolder& folder) {
+std::string OutputPathOf(const FileEntry& entry, const OutputFolder& folder) {
+  return JoinPath(folder.path, entry.DisplayName());
+}
+
+EntryCopy ExtractEntry(CFile& archive, const FileEntry& entry, const OutputFolder& folder, CReplaceQuestions& questions) {
   const std::string name = entry.DisplayName();
-  const std::string output = JoinPath(folder.path, name);
-  if (!folder.Usable() || !IsSafeOutputName(name)) {
-    return Format(msg::kCantCreateOutput, output.c_str());
-  }
+  const std::string output = OutputPathOf(entry, folder);
+  if (!folder.Usable()) return Failed(Format(msg::kCantCreateOutput, output.c_str(), ErrorReason(folder.error).c_str()));
+  if (!IsSafeOutputName(name)) return Failed(Format(msg::kCantCreateOutput, output.c_str(), msg::kNoFileName));
 
   CFile disk;
   CFile* source = &archive;
   uint64_t position = entry.offset;
   if (ReadsFromDisk(entry)) {
     if (!disk.Open(entry.diskPath, CFile::modeRead | CFile::typeBinary)) {
-      return Format(msg::kErrorOpening, entry.diskPath.c_str());
+      return Failed(Format(msg::kErrorOpening, entry.diskPath.c_str(), ErrorReason(disk.LastOpenError()).c_str()));
     }
     source = &disk;
     position = 0;
@@ -80,33 +91,42 @@ std::string ExtractEntry(CFile& archive, const FileEntry& entry, const OutputFol
     return Format(msg::kShortContents, output.c_str(), source->GetFilePath().c_str(), entry.size);
   };
   if (source->GetLength() < position + entry.size) {
-    return shortContents();
+    return Failed(shortContents());
   }
   FileStatus existing;
   if (folder.handle.Status(name, existing)) {
     // Renaming over the source would put one entry where the whole archive was.
     FileStatus from;
     if (source->GetStatus(from) && from.device == existing.device && from.inode == existing.inode) {
-      return Format(msg::kOutputIsSource, output.c_str());
+      return Failed(Format(msg::kOutputIsSource, output.c_str()));
     }
     // Only a plain file is replaced; a link, a folder or anything else stays.
-    if (!existing.isRegular) return Format(msg::kCantCreateOutput, output.c_str());
+    if (!existing.isRegular) return Failed(Format(msg::kCantCreateOutput, output.c_str(), msg::kNotAFileInTheWay));
+    switch (questions.Ask(Format(msg::kReplaceOutput, output.c_str()))) {
+      case CReplaceQuestions::Decision::kReplace: break;
+      case CReplaceQuestions::Decision::kSkip: return {EntryCopy::kKept, {}};
+      case CReplaceQuestions::Decision::kCancel: return {EntryCopy::kCancelled, {}};
+    }
   }
 
   // The rename replaces an existing file instead of writing through it: it
   // may be a hard link to a file outside the destination.
   TemporaryOutput out(folder.handle);
-  if (!out.Create(name)) {
-    return Format(msg::kCantCreateOutput, output.c_str());
+  if (const int error = out.Create(name)) {
+    // The next file would meet the same refusal: one message ends the command.
+    if (FolderRefusesWrites(error)) throw CFileException("create a file in", folder.path, error);
+    return Failed(Format(msg::kCantCreateOutput, output.c_str(), ErrorReason(error).c_str()));
   }
   try {
     if (out.File().CopyFrom(*source, position, entry.size) < entry.size) {
-      return shortContents();
+      return Failed(shortContents());
     }
+    // The file keeps the time the archive gives it.
+    out.File().SetModifiedTime(entry.time);
     if (const int error = out.Commit(name)) {
       // Something other than a file took the name meanwhile.
       if (folder.handle.Status(name, existing) && !existing.isRegular) {
-        return Format(msg::kCantCreateOutput, output.c_str());
+        return Failed(Format(msg::kCantCreateOutput, output.c_str(), msg::kNotAFileInTheWay));
       }
       throw CFileException("rename", output, error);
     }
@@ -115,7 +135,7 @@ std::string ExtractEntry(CFile& archive, const FileEntry& entry, const OutputFol
     if (e.Path() != out.File().GetFilePath()) throw;
     throw CFileException(e.Operation(), output, e.Error());
   }
-  return std::string();
+  return EntryCopy{};
 }
 
 }  // namespace quarry

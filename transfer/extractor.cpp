@@ -1,6 +1,7 @@
 #include "transfer/extractor.h"
 
 #include "archive/document_messages.h"
+#include "platform/file_error.h"
 #include "platform/text_format.h"
 #include "transfer/entry_copy.h"
 #include "transfer/folder_browser.h"
@@ -35,10 +36,15 @@ Outcome CExtractor::ChooseDestination(OutputFolder& destination) {
     if (base.empty()) return Outcome::Cancelled();
   }
   destination = OpenDestination(base);
-  if (m_settings.ProjectFolder != 1) return Outcome{};
   const std::string project = ProjectName(m_doc.GetTitle());
-  if (!IsSafeOutputName(project)) return Outcome{};
-  destination = EnterOutputFolder(destination, project);
+  if (destination.Usable() && m_settings.ProjectFolder == 1 && IsSafeOutputName(project)) {
+    destination = EnterOutputFolder(destination, project);
+  }
+  // Nothing could be written anywhere: one message instead of one per file.
+  if (!destination.Usable()) {
+    return Outcome::Refused(
+        Format(msg::kCantOpenDestination, destination.path.c_str(), ErrorReason(destination.error).c_str()));
+  }
   return Outcome{};
 }
 
@@ -51,7 +57,9 @@ Outcome CExtractor::Prepare(CFile& archive, OutputFolder& destination) {
       return Outcome::Refused(Format(msg::kArchiveChanged, m_doc.m_archivePath.c_str()));
     case CQuarryDoc::ArchiveAccess::kCannotOpen: break;
   }
-  return Outcome::Refused(Format(msg::kErrorOpening, m_doc.m_archivePath.c_str()));
+  const std::string reason =
+      m_doc.m_archivePath.empty() ? std::string(msg::kNotSavedYet) : ErrorReason(archive.LastOpenError());
+  return Outcome::Refused(Format(msg::kErrorOpening, m_doc.m_archivePath.c_str(), reason.c_str()));
 }
 
 Outcome CExtractor::ExtractFiles(const std::vector<int>& files) {
@@ -66,17 +74,20 @@ Outcome CExtractor::ExtractFiles(const std::vector<int>& files) {
     if (i >= 0 && i < m_doc.FileCount()) entries.push_back(i);
   }
 
+  bool entered = true;
   if (m_settings.ExtractFolder == 1 && !entries.empty()) {
-    std::vector<const std::string*> chain;
+    std::vector<int> chain;
     for (int f = m_doc.m_files[entries.front()].folder; f > 0 && f < m_doc.FolderCount() && chain.size() < kMaxChainNames;
          f = m_doc.m_folders[f].parent) {
-      chain.push_back(&m_doc.m_folders[f].name);
+      chain.push_back(f);
     }
-    for (auto name = chain.rbegin(); name != chain.rend(); ++name) {
-      if (IsSafeOutputName(**name)) folder = EnterOutputFolder(folder, **name);
+    for (auto f = chain.rbegin(); f != chain.rend() && entered; ++f) {
+      entered = EnterFolder(*f, m_doc.m_folders[*f].name, folder, folder, outcome);
     }
   }
-  for (int i : entries) Extract(archive, i, folder, outcome);
+  if (entered) {
+    for (int i : entries) Extract(archive, i, folder, outcome);
+  }
   archive.Close();
   outcome.RefuseIfNothingChanged(m_written > 0);
   return outcome;
@@ -111,17 +122,45 @@ Outcome CExtractor::ExtractFolder(int folder) {
 void CExtractor::ExtractFolderInto(CFile& archive, int folder, OutputFolder& destination, size_t depth,
                                    Outcome& outcome) {
   if (outcome.kind == Outcome::kCancelled) return;
-  const std::string& name = m_doc.m_folders[folder].name;
-  if (m_settings.ExtractFolder != 1 || name.find(".rez") != std::string::npos || !IsSafeOutputName(name)) {
+  const FolderEntry& entry = m_doc.m_folders[folder];
+  if (m_settings.ExtractFolder != 1 || entry.name.find(".rez") != std::string::npos) {
     ExtractFolderContents(archive, folder, destination, depth, outcome);
     return;
   }
-  OutputFolder here = EnterOutputFolder(destination, name);
+  OutputFolder here;
+  if (!EnterFolder(folder, entry.name, destination, here, outcome)) return;
   // Deep down, the folder above is let go meanwhile and found again from this one.
-  const bool release = depth >= kHeldFolders && here.Usable();
+  const bool release = depth >= kHeldFolders;
   if (release) ReleaseOutputFolder(destination);
   ExtractFolderContents(archive, folder, here, depth + 1, outcome);
+  // Written into last, the folder keeps the time the archive gives it, when it gives one.
+  if (entry.time != 0) here.handle.SetModifiedTime(entry.time);
   if (release) ReturnToOutputFolder(destination, here);
+}
+
+bool CExtractor::EnterFolder(int folder, const std::string& name, const OutputFolder& parent, OutputFolder& entered,
+                             Outcome& outcome) {
+  // Its files would land somewhere else than in a folder of its name.
+  if (!IsSafeOutputName(name)) {
+    outcome.AddProblem(Format(msg::kUnsafeFolderName, name.c_str(), parent.path.c_str()));
+    return false;
+  }
+  const std::string path = JoinPath(parent.path, name);
+  if (!ClaimOutput(path, -1 - folder, outcome)) return false;
+  OutputFolder made = EnterOutputFolder(parent, name);
+  if (!made.Usable()) {
+    outcome.AddProblem(Format(msg::kCantCreateFolder, path.c_str(), ErrorReason(made.error).c_str()));
+    return false;
+  }
+  entered = std::move(made);
+  return true;
+}
+
+bool CExtractor::ClaimOutput(const std::string& path, int entry, Outcome& outcome) {
+  const auto [taken, fresh] = m_outputs.emplace(path, entry);
+  if (fresh || taken->second == entry) return true;
+  outcome.AddProblem(Format(msg::kSameNameTwice, path.c_str()));
+  return false;
 }
 
 void CExtractor::ExtractFolderContents(CFile& archive, int folder, OutputFolder& here, size_t depth,
@@ -138,10 +177,14 @@ void CExtractor::Extract(CFile& archive, int file, const OutputFolder& folder, O
     outcome.kind = Outcome::kCancelled;
     return;
   }
-  if (std::string problem = ExtractEntry(archive, entry, folder); !problem.empty()) {
-    outcome.AddProblem(std::move(problem));
-  } else {
-    ++m_written;
+  const std::string output = OutputPathOf(entry, folder);
+  if (!ClaimOutput(output, file, outcome)) return;
+  EntryCopy copy = ExtractEntry(archive, entry, folder, m_questions);
+  switch (copy.end) {
+    case EntryCopy::kWritten: ++m_written; break;
+    case EntryCopy::kFailed: outcome.AddProblem(std::move(copy.problem)); break;
+    case EntryCopy::kKept: outcome.skipped.push_back(Format(msg::kKeptOnDisk, output.c_str())); break;
+    case EntryCopy::kCancelled: outcome.kind = Outcome::kCancelled; break;
   }
 }
 

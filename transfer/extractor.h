@@ -1,10 +1,12 @@
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/outcome.h"
 #include "archive/quarry_doc.h"
 #include "platform/file.h"
+#include "platform/replace_questions.h"
 #include "platform/ui_services.h"
 #include "transfer/output_paths.h"
 #include "transfer/transfer_settings.h"
@@ -14,11 +16,13 @@ namespace quarry {
 // Extraction of selected files and of whole folders to disk, into the
 // default or a picked folder as the settings say. Every entry that cannot be
 // written is a problem of the outcome; the others are written. When none
-// could be, the extraction was refused.
+// could be, the extraction was refused. A file that exists at an output path
+// is replaced or kept as the replace questions answer; the answers and the
+// paths written hold for every extraction of one extractor.
 class CExtractor {
  public:
   CExtractor(const CQuarryDoc& doc, const TransferSettings& settings, IUiServices& ui)
-      : m_doc(doc), m_settings(settings), m_ui(ui) {}
+      : m_doc(doc), m_settings(settings), m_ui(ui), m_questions(ui) {}
 
   // Files by table index; indexes that name no entry are skipped.
   Outcome ExtractFiles(const std::vector<int>& files);
@@ -32,8 +36,15 @@ class CExtractor {
   // `depth` counts the output folders entered above `destination`.
   void ExtractFolderInto(CFile& archive, int folder, OutputFolder& destination, size_t depth, Outcome& outcome);
   void ExtractFolderContents(CFile& archive, int folder, OutputFolder& here, size_t depth, Outcome& outcome);
+  // The folder `name` in `parent` for the archive folder `folder`; false,
+  // with the problem said, when it is not to be written into.
+  bool EnterFolder(int folder, const std::string& name, const OutputFolder& parent, OutputFolder& entered,
+                   Outcome& outcome);
   // One file; a file that cannot be written is a problem of `outcome`.
   void Extract(CFile& archive, int file, const OutputFolder& folder, Outcome& outcome);
+  // False when another entry went to `path` before: the archive holds two
+  // entries of one name there. Files count as their index, folders as -1 - index.
+  bool ClaimOutput(const std::string& path, int entry, Outcome& outcome);
 
   const CQuarryDoc& m_doc;
   const TransferSettings& m_settings;
@@ -43,6 +54,9 @@ class CExtractor {
   std::vector<std::vector<int>> m_folderFiles;
   // Files written by the running command.
   size_t m_written = 0;
+  CReplaceQuestions m_questions;
+  // The output paths taken so far, and by which entry.
+  std::unordered_map<std::string, int> m_outputs;
 };
 
 }  // namespace quarry

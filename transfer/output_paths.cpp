@@ -1,8 +1,10 @@
 #include "transfer/output_paths.h"
 
+#include <cerrno>
 #include <utility>
 
 #include "platform/disk_path.h"
+#include "platform/file_error.h"
 #include "platform/file_system.h"
 
 namespace quarry {
@@ -12,6 +14,7 @@ namespace {
 void RecordIdentity(OutputFolder& folder) {
   FileStatus status;
   if (!folder.handle.GetStatus(status)) {
+    folder.error = errno;
     folder.handle = CFolderHandle();
     return;
   }
@@ -29,14 +32,24 @@ bool IsSafeOutputName(std::string_view name) {
 OutputFolder OpenDestination(const std::string& path) {
   OutputFolder folder;
   folder.path = path;
-  if (folder.handle.Open(path)) RecordIdentity(folder);
+  if (folder.handle.Open(path)) {
+    RecordIdentity(folder);
+  } else {
+    folder.error = errno;
+  }
   return folder;
 }
 
 OutputFolder EnterOutputFolder(const OutputFolder& parent, const std::string& name) {
   OutputFolder folder;
   folder.path = JoinPath(parent.path, name);
-  if (parent.Usable() && parent.handle.EnterOrMake(name, folder.handle)) RecordIdentity(folder);
+  if (!parent.Usable()) {
+    folder.error = parent.error;
+  } else if (parent.handle.EnterOrMake(name, folder.handle, &folder.error)) {
+    RecordIdentity(folder);
+  } else if (FolderRefusesWrites(folder.error)) {
+    throw CFileException("create a folder in", parent.path, folder.error);
+  }
   return folder;
 }
 
@@ -48,6 +61,8 @@ void ReturnToOutputFolder(OutputFolder& folder, const OutputFolder& child) {
   // The child may have been moved elsewhere since: its parent now is then another folder.
   if (!child.handle.OpenParent(parent) || !parent.GetStatus(status) || status.device != folder.device ||
       status.inode != folder.inode) {
+    // Gone from where it was: nothing more is written there.
+    folder.error = ENOENT;
     return;
   }
   folder.handle = std::move(parent);

@@ -18,6 +18,8 @@ struct OutputFolder {
   // The folder's identity, to know it again once its handle was let go.
   uint64_t device = 0;
   uint64_t inode = 0;
+  // Why it is not usable: the system's error.
+  int error = 0;
 
   bool Usable() const { return handle.IsOpen(); }
 };
@@ -28,7 +30,9 @@ bool IsSafeOutputName(std::string_view name);
 
 // The folder the user chose; links in its path are followed.
 OutputFolder OpenDestination(const std::string& path);
-// The sub-folder `name` of `parent`, made on disk when missing; `name` must be safe.
+// The sub-folder `name` of `parent`, made on disk when missing; `name` must
+// be safe. A parent that nothing can be made in raises CFileException: every
+// later file there would fail the same way.
 OutputFolder EnterOutputFolder(const OutputFolder& parent, const std::string& name);
 
 // Closes the folder's handle while only folders below it are written to.

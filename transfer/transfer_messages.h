@@ -7,7 +7,20 @@ inline constexpr const char* kIncludeSubFolders = "Include Any Existing SubFolde
 inline constexpr const char* kStartInSelectedFolder = "Start in Selected Folder (YES) or New Folder (NO)?";
 inline constexpr const char* kSelectExtractionFolder = "Select an extraction Folder";
 inline constexpr const char* kExtractingFiles = "Extracting files";
-inline constexpr const char* kCantCreateOutput = "Cant create output file: %s\nSkipping!";
+// The output path and the reason.
+inline constexpr const char* kCantCreateOutput = "Cant create output file: %s: %s\nSkipping!";
+inline constexpr const char* kNotAFileInTheWay = "a folder, link or other non-file is in the way";
+inline constexpr const char* kNoFileName = "the name cannot be a file name on disk";
+inline constexpr const char* kCantCreateFolder = "Cant create output folder: %s: %s\nSkipping it and everything in it!";
+inline constexpr const char* kUnsafeFolderName =
+    "Cant extract the folder '%s' into %s: the name cannot be a folder name on disk.\n"
+    "Skipping it and everything in it!";
+inline constexpr const char* kSameNameTwice =
+    "Cant extract: %s\nThe archive holds another entry of that name, extracted there already. Skipping!";
+inline constexpr const char* kNotSavedYet = "the archive has not been saved yet";
+inline constexpr const char* kCantOpenDestination = "Cant open the extraction folder: %s: %s";
+inline constexpr const char* kReplaceOutput = "Replace '%s'?";
+inline constexpr const char* kKeptOnDisk = "Kept '%s' as it was; it exists already.";
 
 inline constexpr const char* kNotAFile = "Cannot add '%s': it is not a readable file.\nSkipping!";
 inline constexpr const char* kAlreadyExistsIn = "'%s' already exists in '%s'. Replace it?";

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <tuple>
 
 #include "archive/document_messages.h"
 #include "archive/rez_banner.h"
 #include "platform/fault_injection.h"
+#include "platform/file_system.h"
 #include "platform/text_format.h"
 #include "support/test_support.h"
 
@@ -212,9 +214,29 @@ TEST_F(Load, AWrongBannerIsRefusedWhateverItsLength) {
   }
 }
 
-TEST_F(Load, AFileThatCannotBeOpenedIsReported) {
-  EXPECT_FALSE(f.doc.OpenDocumentFile(dir / "missing.rez"));
-  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Error opening: " + (dir / "missing.rez")});
+TEST_F(Load, AFileThatCannotBeOpenedIsReportedWithTheReason) {
+  MakeFolder(dir / "folder.rez");
+  struct Case {
+    std::string path;
+    int injected;  // an error the open meets, or 0
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {dir / "missing.rez", 0, "Error opening: " + dir / "missing.rez: " + std::strerror(ENOENT)},
+      {dir / "no/such/parent.rez", 0, "Error opening: " + dir / "no/such/parent.rez: " + std::strerror(ENOENT)},
+      {dir / "in.rez", EACCES, "Error opening: " + dir / "in.rez: " + std::strerror(EACCES)},
+      {dir / "in.rez", EROFS, "Error opening: " + dir / "in.rez: " + std::strerror(EROFS)},
+      {dir / "folder.rez", 0, "Error opening: " + dir / "folder.rez: " + std::strerror(EISDIR)},
+  };
+  WriteFileBytes(dir / "in.rez", BuildRez(TestFolder{}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    f.ui.Clear();
+    if (c.injected) fault::Arm(fault::FileOp::Open, 1, c.injected, false);
+    EXPECT_FALSE(f.doc.OpenDocumentFile(c.path));
+    fault::Disarm();
+    EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{c.message});
+  }
 }
 
 // Each case damages a good archive one way; all are refused and change nothing.

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <functional>
@@ -364,8 +366,9 @@ TEST_F(Operations, ASaveThatLeavesOutTwoEntriesShowsThemInOneList) {
   AddPending(f.doc, 2, dir / "gone2.DTX", "DTX", 3);
   EXPECT_TRUE(f.doc.DoFileSave());
   EXPECT_EQ(f.ui.problemLists, 1);
-  EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{"Error adding: " + dir / "gone1.DTX",
-                                                    "Error adding: " + dir / "gone2.DTX"}));
+  const std::string reason = std::string(": ") + std::strerror(ENOENT);
+  EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{"Error adding: " + dir / "gone1.DTX" + reason,
+                                                    "Error adding: " + dir / "gone2.DTX" + reason}));
   DocFixture reloaded;
   ASSERT_TRUE(reloaded.doc.OpenDocumentFile(dir / "in.rez"));
   EXPECT_EQ(reloaded.doc.FileCount(), 6);

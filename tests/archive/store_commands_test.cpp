@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cstring>
+#include "archive/document_messages.h"
 #include <sys/wait.h>
 #include <unistd.h>
 #include <sys/stat.h>
@@ -191,16 +193,18 @@ TEST_F(StoreCommands, AnUnreadablePendingFileIsLeftOutAndStaysPending) {
   struct Case {
     const char* label;
     std::function<void(const std::string& path)> prepare;
+    std::string reason;
   };
+  const std::string changed = msg::kChangedSinceInserted;
   const std::vector<Case> cases = {
-      {"missing", [](const std::string&) {}},
-      {"a folder", [](const std::string& path) { MakeFolder(path); }},
+      {"missing", [](const std::string&) {}, std::strerror(ENOENT)},
+      {"a folder", [](const std::string& path) { MakeFolder(path); }, std::strerror(EISDIR)},
       // Shorter than inserted, and last in the table: the store must cut what it copied.
-      {"shorter", [](const std::string& path) { WriteFileText(path, std::string(40000, 's')); }},
+      {"shorter", [](const std::string& path) { WriteFileText(path, std::string(40000, 's')); }, changed},
       // Longer: keeping the first bytes would store a file that never was.
-      {"longer", [](const std::string& path) { WriteFileText(path, std::string(100001, 'l')); }},
+      {"longer", [](const std::string& path) { WriteFileText(path, std::string(100001, 'l')); }, changed},
       // A FIFO would wait for a writer for ever.
-      {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, changed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -213,7 +217,7 @@ TEST_F(StoreCommands, AnUnreadablePendingFileIsLeftOutAndStaysPending) {
     c.prepare(disk / "bad.DTX");
 
     ASSERT_TRUE(g.doc.DoFileSave());
-    EXPECT_EQ(g.ui.Texts(), std::vector<std::string>{"Error adding: " + disk / "bad.DTX"});
+    EXPECT_EQ(g.ui.Texts(), std::vector<std::string>{"Error adding: " + disk / "bad.DTX" + ": " + c.reason});
     const FileEntry& entry = g.doc.m_files[bad];
     EXPECT_EQ(entry.offset, 0u);
     EXPECT_EQ(entry.name, disk / "bad.DTX");
@@ -249,7 +253,7 @@ TEST_F(StoreCommands, AnArchiveThatCannotBeOpenedAbandonsTheSave) {
   // temporary file, the third opens the archive to copy from.
   fault::Arm(fault::FileOp::Open, 3, EACCES, false);
   EXPECT_FALSE(f.doc.DoFileSave());
-  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Error Opening: " + archive()});
+  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Error Opening: " + archive() + ": " + std::strerror(EACCES)});
   EXPECT_EQ(ReadFileBytes(archive()), old);
   EXPECT_EQ(ListTree(dir.path()), std::vector<std::string>{"in.rez"});
   EXPECT_EQ(CaptureState(f.doc), before);
@@ -262,9 +266,10 @@ TEST_F(StoreCommands, AFileThatCannotBeCreatedIsReportedAndNothingIsWritten) {
   const Outcome folder = f.doc.SaveAs(dir.path());  // a folder is never replaced
   EXPECT_EQ(missing.kind, Outcome::kRefused);
   ASSERT_EQ(missing.problems.size(), 1u);
-  EXPECT_EQ(MaskTemporary(missing.problems[0]), "Error opening: " + dir / "missing/.x.rez.quarry-*");
+  EXPECT_EQ(MaskTemporary(missing.problems[0]),
+            "Error opening: " + dir / "missing/.x.rez.quarry-*: " + std::strerror(ENOENT));
   EXPECT_EQ(folder.kind, Outcome::kRefused);
-  EXPECT_EQ(folder.problems, std::vector<std::string>{"Error opening: " + dir.path()});
+  EXPECT_EQ(folder.problems, std::vector<std::string>{"Error opening: " + dir.path() + ": " + msg::kNotAPlainFile});
   EXPECT_EQ(ReadFileBytes(archive()), old);
   EXPECT_EQ(ListTree(dir.path()), std::vector<std::string>{"in.rez"});
   EXPECT_EQ(CaptureState(f.doc), before);

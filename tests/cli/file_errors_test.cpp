@@ -52,5 +52,30 @@ TEST_F(FileErrors, EndTheCommandWithTheirMessageAndLeaveTheArchive) {
   EXPECT_FALSE(std::filesystem::exists(dir / "copy.rez"));
 }
 
+// A destination nothing can be made in: one message, not one per file.
+TEST_F(FileErrors, AnUnwritableDestinationEndsTheExtractionWithOneMessage) {
+  const std::string archive = Sample();
+  const std::string dest = dir / "dest";
+  std::filesystem::create_directories(dest);
+  for (const std::vector<std::string>& flags : {std::vector<std::string>{}, std::vector<std::string>{"--flat"}}) {
+    SCOPED_TRACE(::testing::PrintToString(flags));
+    std::vector<std::string> args = {"extract", archive, dest};
+    args.insert(args.end(), flags.begin(), flags.end());
+    ::testing::internal::CaptureStderr();
+    // The archive (for the load and for the copying) and the destination
+    // open; nothing in the destination can be made.
+    fault::ResetCounts();
+    fault::Arm(fault::FileOp::Open, 4, EROFS, true);
+    const int status = RunInProcess(args);
+    fault::Disarm();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    const std::string what = flags.empty() ? "folder" : "file";
+    EXPECT_EQ(Lines(err), std::vector<std::string>{"Could not create a " + what + " in '" + dest +
+                                                   "': " + std::strerror(EROFS)});
+    EXPECT_TRUE(ListTree(dest).empty());
+  }
+}
+
 }  // namespace
 }  // namespace quarry::test

@@ -105,7 +105,8 @@ TEST_F(Outcomes, AProjectFolderPlantedAsALinkTakesNothingOutside) {
   std::filesystem::create_symlink(dir / "outside", dir / "dest/sample");
   const CliResult r = RunCli({"extract", archive, dir / "dest", "--project"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("Cant create output file"), std::string::npos) << r.err;
+  EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+  EXPECT_EQ(r.err.rfind("Cant open the extraction folder: " + dir / "dest/sample: ", 0), 0u) << r.err;
   EXPECT_EQ(ListTree(dir / "outside"), Paths{});
 }
 

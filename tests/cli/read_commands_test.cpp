@@ -1,5 +1,7 @@
 // list, info, verify, usage and refusals, run through the built binary.
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -252,7 +254,7 @@ TEST_F(ReadCommands, RefusedArchivesExitTwoAndStayAsTheyWere) {
   }
   const CliResult missing = RunCli({"list", dir / "missing.rez"});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "Error opening: " + (dir / "missing.rez") + "\n");
+  EXPECT_EQ(missing.err, "Error opening: " + (dir / "missing.rez") + ": " + std::strerror(ENOENT) + "\n");
 }
 
 TEST_F(ReadCommands, UsageErrorsExitTwoAndHelpExitsZero) {

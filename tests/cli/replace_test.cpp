@@ -2,6 +2,8 @@
 // each, or kept with --keep-existing.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "cli/cli_runner.h"
@@ -113,6 +115,44 @@ TEST_F(ReplaceOnInsert, ADiskFolderGoesIntoTheArchiveFolderOfItsName) {
   const CliResult info = RunCli({"info", archive});
   EXPECT_NE(info.out.find("folders: 4\n"), std::string::npos) << info.out;
   EXPECT_EQ(Extracted(archive, "textures/walls/brick.DTX"), "NEW BRICK");
+}
+
+TEST_F(ReplaceOnInsert, ExtractReplacesWhatIsOnDiskOrKeepsIt) {
+  const std::string archive = Sample();
+  struct Case {
+    Paths flags;
+    int status;
+    Paths err;
+    std::string readme;
+  };
+  const std::string readme = dir / "dest/readme.TXT";
+  const std::vector<Case> cases = {
+      {{}, 0, {}, "read me"},
+      {{"--keep-existing"}, 1, {"Kept '" + readme + "' as it was; it exists already."}, "mine"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.flags));
+    std::filesystem::remove_all(dir / "dest");
+    std::filesystem::create_directories(dir / "dest");
+    WriteFileText(readme, "mine");
+    Paths args = {"extract", archive, dir / "dest"};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(Lines(r.err), c.err);
+    EXPECT_EQ(ReadFileText(readme), c.readme);
+    // The other files are written either way.
+    EXPECT_EQ(ReadFileText(dir / "dest/sounds/boom.WAV"), "BOOM!");
+  }
+}
+
+TEST_F(ReplaceOnInsert, ADestinationThatCannotBeMadeSaysWhy) {
+  const std::string archive = Sample();
+  WriteFileText(dir / "file", "in the way");
+  const CliResult r = RunCli({"extract", archive, dir / "file/dest"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(Lines(r.err),
+            Paths{"quarry-cli: " + dir / "file/dest" + ": cannot make the destination folder: " + std::strerror(ENOTDIR)});
 }
 
 }  // namespace

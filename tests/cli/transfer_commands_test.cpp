@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "cli/cli_runner.h"
+#include "transfer/transfer_messages.h"
 
 namespace quarry::test {
 namespace {
@@ -175,9 +176,13 @@ TEST_F(TransferCommands, ExtractKeepsHostileNamesInsideTheDestination) {
   std::filesystem::create_directories(dest);
   const CliResult r = RunCli({"extract", archive, dest});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Cant create output file"), std::string::npos) << r.err;
-  // The folder ".." gets no disk folder: its file lands in the destination.
-  EXPECT_EQ(ListTree(dir / "outer"), (Paths{"dest/", "dest/fine.TXT", "dest/up.DTX"}));
+  // One message each: the folder ".." is skipped with everything in it.
+  EXPECT_EQ(Lines(r.err), (Paths{"Cant extract the folder '..' into " + dest +
+                                     ": the name cannot be a folder name on disk.",
+                                 "Skipping it and everything in it!",
+                                 "Cant create output file: " + dest + "/../../evil.DTX: " + msg::kNoFileName,
+                                 "Skipping!"}));
+  EXPECT_EQ(ListTree(dir / "outer"), (Paths{"dest/", "dest/fine.TXT"}));
   EXPECT_EQ(ListTree(dir.path()).size(), ListTree(dir / "outer").size() + 2);  // outer/ and the archive
 }
 

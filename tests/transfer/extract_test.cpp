@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -26,7 +27,16 @@ namespace {
 
 using Tree = std::vector<std::string>;
 
-std::string CantCreate(const std::string& path) { return "Cant create output file: " + path + "\nSkipping!"; }
+std::string CantCreate(const std::string& path, const std::string& reason) {
+  return Format(msg::kCantCreateOutput, path.c_str(), reason.c_str());
+}
+std::string CantCreateFolder(const std::string& path, int error) {
+  return Format(msg::kCantCreateFolder, path.c_str(), std::strerror(error));
+}
+std::string UnsafeFolder(const std::string& name, const std::string& in) {
+  return Format(msg::kUnsafeFolderName, name.c_str(), in.c_str());
+}
+std::string ReplaceQuestion(const std::string& path) { return Format(msg::kReplaceOutput, path.c_str()); }
 
 // The first time a file or folder is opened after the folder at `path` exists,
 // the folder is moved to `moved` and a link to `outside`, if given, takes its place.
@@ -264,10 +274,18 @@ TEST_F(Extract, ARefusedExtractionWritesNothing) {
   const std::vector<Case> cases = {
       {"never saved",
        [](Extract& t) { t.f.doc.OnNewDocument(); },
-       [](Extract&) { return std::vector<std::string>{"Error opening: "}; }},
+       [](Extract&) { return std::vector<std::string>{std::string("Error opening: : ") + msg::kNotSavedYet}; }},
       {"archive gone",
        [](Extract& t) { RemoveFile(t.dir / "sample.rez"); },
-       [](Extract& t) { return std::vector<std::string>{"Error opening: " + t.dir / "sample.rez"}; }},
+       [](Extract& t) {
+         return std::vector<std::string>{"Error opening: " + t.dir / "sample.rez: " + std::strerror(ENOENT)};
+       }},
+      {"default folder gone",
+       [](Extract& t) { t.f.settings.DefaultFolder = t.dir / "gone"; },
+       [](Extract& t) {
+         return std::vector<std::string>{"Cant open the extraction folder: " + t.dir / "gone: " + std::strerror(ENOENT)};
+       }},
+
       {"changed by another program",
        [](Extract& t) {
          TestFolder other = SampleTree();
@@ -337,7 +355,7 @@ TEST_F(Extract, ContentsOfEverySizeAndOverwrittenOutputs) {
   EXPECT_EQ(Out("zero.DTX"), "");
   EXPECT_EQ(Out("one.DTX"), "1");
   EXPECT_EQ(Out("big.DTX"), big);
-  EXPECT_TRUE(f.ui.shown.empty());
+  EXPECT_EQ(f.ui.Texts(), (Tree{ReplaceQuestion(out + "/zero.DTX"), ReplaceQuestion(out + "/one.DTX")}));
 }
 
 TEST_F(Extract, AnOverwrittenHardLinkLeavesItsOtherNameAlone) {
@@ -350,19 +368,49 @@ TEST_F(Extract, AnOverwrittenHardLinkLeavesItsOtherNameAlone) {
   EXPECT_EQ(ExtractFolder(0).kind, Outcome::kDone);
   EXPECT_EQ(Out("one.DTX"), "from the archive");
   EXPECT_EQ(ReadFileText(elsewhere), "outside the destination");
-  EXPECT_TRUE(f.ui.shown.empty());
+  EXPECT_EQ(f.ui.Texts(), Tree{ReplaceQuestion(out + "/one.DTX")});
 }
 
-TEST_F(Extract, SameNamesTheLastCopiedRemains) {
+// Written elsewhere, an archive may hold one name twice in a folder; flat,
+// names of several folders meet in one.
+TEST_F(Extract, OfTwoEntriesForOneOutputTheFirstIsWrittenAndTheOtherReported) {
   TestFolder root;
   root.folders.push_back({"sub", 0, {}, {{"brick", "DTX", "from sub", 0, 1}}});
+  root.folders.push_back({"twin", 0, {}, {{"a", "DTX", "first twin", 0, 4}}});
+  root.folders.push_back({"twin", 0, {}, {{"b", "DTX", "second twin", 0, 5}}});
   root.files.push_back({"brick", "DTX", "from top", 0, 2});
   root.files.push_back({"brick", "DTX", "second top", 0, 3});
-  Load(root);
-  f.settings.ExtractFolder = 0;
-  ExtractFolder(0);
-  EXPECT_EQ(ListTree(out), Tree{"brick.DTX"});
-  EXPECT_EQ(Out("brick.DTX"), "second top");  // the top folder's own files come after its sub-folder's
+  root.folders.push_back({"c.DTX", 0, {}, {{"inner", "DTX", "in a folder named like a file", 0, 7}}});
+  root.files.push_back({"c", "DTX", "a file named like a folder", 0, 6});
+  struct Case {
+    int extractFolder;
+    Tree tree;
+    std::string brick;
+    Tree problems;
+  };
+  const std::vector<Case> cases = {
+      {1, {"brick.DTX", "c.DTX/", "c.DTX/inner.DTX", "sub/", "sub/brick.DTX", "twin/", "twin/a.DTX"}, "from top",
+       {"/twin", "/brick.DTX", "/c.DTX"}},
+      // Sub-folders go first.
+      {0, {"a.DTX", "b.DTX", "brick.DTX", "c.DTX", "inner.DTX"}, "from sub", {"/brick.DTX", "/brick.DTX"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extractFolder);
+    TempDir fresh;
+    out = fresh.path();
+    f.settings.DefaultFolder = out;
+    Load(root);
+    f.settings.ExtractFolder = c.extractFolder;
+    const Outcome outcome = ExtractFolder(0);
+    EXPECT_EQ(ListTree(out), c.tree);
+    EXPECT_EQ(Out("brick.DTX"), c.brick);
+    Tree problems;
+    for (const std::string& at : c.problems) problems.push_back(Format(msg::kSameNameTwice, (out + at).c_str()));
+    EXPECT_EQ(outcome.problems, problems);
+    EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
+    // No question: nothing was there before the command.
+    EXPECT_TRUE(f.ui.shown.empty());
+  }
 }
 
 TEST_F(Extract, PendingEntriesComeFromTheirDiskFilesUnderTheirDisplayNames) {
@@ -398,10 +446,11 @@ TEST_F(Extract, ShortOrMissingSourcesAreReportedAndLeaveNoOutput) {
   EXPECT_EQ(ListTree(out), (Tree{"brick.DTX", "shrinks.dtx"}));
   EXPECT_EQ(Out("shrinks.dtx"), "before");
   EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
+  // Found short first, it asks nothing.
   EXPECT_TRUE(f.ui.shown.empty());
   EXPECT_EQ(outcome.problems, (std::vector<std::string>{
                               Format(msg::kShortContents, (out + "/shrinks.dtx").c_str(), (dir / "disk/shrinks.dtx").c_str(), 10u),
-                              "Error opening: " + dir / "disk/vanishes.dtx",
+                              "Error opening: " + dir / "disk/vanishes.dtx: " + std::strerror(ENOENT),
                               Format(msg::kShortContents, (out + "/readme.TXT").c_str(), (dir / "sample.rez").c_str(), 1000u),
                           }));
 }
@@ -449,9 +498,9 @@ TEST_F(Extract, SymbolicLinksInTheDestinationAreNotWrittenThrough) {
   EXPECT_EQ(ReadFileText(dir / "victim"), "untouched");
   EXPECT_EQ(ListTree(dir / "elsewhere"), Tree{});
   EXPECT_TRUE(f.ui.shown.empty());
-  EXPECT_EQ(outcome.problems, (std::vector<std::string>{CantCreate(out + "/textures/walls/stone.DTX"),
-                                                    CantCreate(out + "/textures/brick.DTX"),
-                                                    CantCreate(out + "/readme.TXT")}));
+  // A link where a folder goes is skipped with everything below it, in one message.
+  EXPECT_EQ(outcome.problems, (std::vector<std::string>{CantCreateFolder(out + "/textures", ENOTDIR),
+                                                    CantCreate(out + "/readme.TXT", msg::kNotAFileInTheWay)}));
 }
 
 TEST_F(Extract, AProjectFolderThatIsNoFolderOfItsOwnTakesNoFile) {
@@ -489,13 +538,10 @@ TEST_F(Extract, AProjectFolderThatIsNoFolderOfItsOwnTakesNoFile) {
       EXPECT_EQ(ListTree(fresh.path()), before);
       const std::string project = dest + "/sample";
       EXPECT_EQ(outcome.kind, Outcome::kRefused);
-      const std::vector<std::string> problems =
-          wholeFolder ? std::vector<std::string>{CantCreate(project + "/textures/walls/stone.DTX"),
-                                                 CantCreate(project + "/textures/brick.DTX"),
-                                                 CantCreate(project + "/readme.TXT")}
-                      : std::vector<std::string>{CantCreate(project + "/textures/walls/stone.DTX"),
-                                                 CantCreate(project + "/textures/walls/readme.TXT")};
-      EXPECT_EQ(outcome.problems, problems);
+      // One message for all: nothing can go anywhere.
+      ASSERT_EQ(outcome.problems.size(), 1u);
+      EXPECT_EQ(outcome.problems[0].rfind("Cant open the extraction folder: " + project + ": ", 0), 0u)
+          << outcome.problems[0];
       EXPECT_TRUE(f.ui.shown.empty());
     }
   }
@@ -576,7 +622,7 @@ TEST_F(Extract, SomethingOtherThanAFileAtAnOutputNameStaysAsItIs) {
     fault::SetHook(fault::FileOp::Rename, nullptr);
     EXPECT_EQ(ListTree(fresh.path()), before);
     EXPECT_EQ(outcome.kind, Outcome::kRefused);
-    EXPECT_EQ(outcome.problems, std::vector<std::string>{CantCreate(at)});
+    EXPECT_EQ(outcome.problems, std::vector<std::string>{CantCreate(at, msg::kNotAFileInTheWay)});
     EXPECT_TRUE(f.ui.shown.empty());
   }
 }
@@ -618,13 +664,16 @@ TEST_F(Extract, AnyFailureLeavesWholeFilesAndNoTemporaryFile) {
         ended = true;
         EXPECT_EQ(e.Error(), ENOSPC);
         // The message names the archive or an output file, never a temporary file.
+        // With no room for a new file or folder, the folder it was to go in.
         const bool inDest = e.Path().rfind(dest + "/", 0) == 0;
-        EXPECT_TRUE(e.Path() == dir / "sample.rez" || (inDest && contents.count(e.Path().substr(dest.size() + 1)) == 1))
+        const bool folder = op == FileOp::Open && (e.Path() == dest || (inDest && IsFolder(e.Path())));
+        EXPECT_TRUE(e.Path() == dir / "sample.rez" || folder ||
+                    (inDest && contents.count(e.Path().substr(dest.size() + 1)) == 1))
             << e.Path();
       }
       fault::Disarm();
-      // A file that cannot be opened or made is skipped; every other failure ends the command.
-      EXPECT_EQ(ended, op != FileOp::Open);
+      // Any failure but an open ends the command.
+      if (op != FileOp::Open) EXPECT_TRUE(ended);
       for (const std::string& entry : ListTree(dest)) {
         if (entry.back() == '/') continue;
         SCOPED_TRACE(entry);
@@ -720,7 +769,8 @@ TEST_F(Extract, ADeepFolderIsNotTakenForTheOneItsMovedSubFolderIsInNow) {
   // The folder's own file is written into it, or when it cannot be found again, reported.
   const bool written = FileExists(dest + chain + "/own.DTX");
   EXPECT_EQ(outcome.problems,
-            written ? std::vector<std::string>{} : std::vector<std::string>{CantCreate(dest + chain + "/own.DTX")});
+            written ? std::vector<std::string>{}
+                    : std::vector<std::string>{CantCreate(dest + chain + "/own.DTX", std::strerror(ENOENT))});
 }
 
 // Names an archive may hold that must not lead out of the destination. An
@@ -732,17 +782,17 @@ TEST_F(Extract, HostileNamesNeverLeadOutOfTheDestination) {
     std::string folderName, storedName, type;
     Tree expected;  // what the destination holds afterwards
   };
-  const Tree innerOnly{"inner.DTX"};
+  const Tree nothing{};
   const std::vector<Case> cases = {
-      {"..", "..", "", innerOnly},                // entry ".."
-      {".", ".", "", innerOnly},                  // entry "."
-      {"../x", ".", "/x", innerOnly},             // entry "../x"
-      {"a/../../x", "a/../.", "/x", innerOnly},   // entry "a/../../x"
-      {"/abs", "/abs", "DTX", innerOnly},
-      {"a\\b", "a\\b", "DTX", innerOnly},
-      {"C:x", "C:x", "DTX", innerOnly},
-      {"x:y", "x:y", "", innerOnly},
-      {"", "..\\..\\x", "", innerOnly},
+      {"..", "..", "", nothing},                // entry ".."
+      {".", ".", "", nothing},                  // entry "."
+      {"../x", ".", "/x", nothing},             // entry "../x"
+      {"a/../../x", "a/../.", "/x", nothing},   // entry "a/../../x"
+      {"/abs", "/abs", "DTX", nothing},
+      {"a\\b", "a\\b", "DTX", nothing},
+      {"C:x", "C:x", "DTX", nothing},
+      {"x:y", "x:y", "", nothing},
+      {"", "..\\..\\x", "", nothing},
       {longFolder, longFile, "DTX", {longFile + ".DTX", longFolder + "/", longFolder + "/inner.DTX"}},
   };
   for (const Case& c : cases) {
@@ -783,9 +833,14 @@ TEST_F(Extract, HostileNamesNeverLeadOutOfTheDestination) {
       EXPECT_EQ(ReadFileText(outside / "x"), "keep");
       EXPECT_FALSE(FileExists("/abs.DTX"));
       EXPECT_FALSE(FileExists("/abs"));
-      const bool written = c.expected.size() > 1;
-      EXPECT_EQ(problems, written ? std::vector<std::string>{}
-                                  : std::vector<std::string>{CantCreate(JoinPath(destination, entryName))});
+      // A folder that cannot be one on disk is skipped with its files, in one message.
+      const bool written = !c.expected.empty();
+      const std::string folderProblem = UnsafeFolder(c.folderName, destination);
+      const std::string fileProblem = CantCreate(JoinPath(destination, entryName), msg::kNoFileName);
+      std::vector<std::string> expectedProblems;
+      if (!written && fromList) expectedProblems = {fileProblem, folderProblem};
+      if (!written && !fromList) expectedProblems = {folderProblem, fileProblem};
+      EXPECT_EQ(problems, expectedProblems);
       EXPECT_TRUE(f.ui.shown.empty());
     }
   }

@@ -1,6 +1,8 @@
 // Start-up, the command line, drops, the caption, the close prompt and the
 // window placement.
 #include <functional>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include <wx/dnd.h>
@@ -62,7 +64,7 @@ TEST_F(StartTest, RefusedArchiveEndsTheProgramUnshown) {
 
   m_ui.Clear();
   EXPECT_FALSE(Start({m_home / "missing.rez"}));
-  EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{Format(msg::kErrorOpening, (m_home / "missing.rez").c_str())});
+  EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{Format(msg::kErrorOpening, (m_home / "missing.rez").c_str(), std::strerror(ENOENT))});
 }
 
 TEST_F(StartTest, DroppingTwoArchivesLeavesTheSecondOpen) {

@@ -253,6 +253,45 @@ TEST_F(TransferCommandsTest, ExtractCopiesTheSelectedRowsOrTheConfirmedFolder) {
   EXPECT_FALSE(Doc().IsModified());
 }
 
+TEST_F(TransferCommandsTest, ExtractAsksBeforeReplacingAFileOnDiskAndTheAnswersHoldForTheCommand) {
+  StartOn(SmallTree());
+  Settings().ExtractDefault = 1;
+  Settings().ProjectFolder = 0;
+  Settings().ExtractFolder = 1;
+  TempDir out;
+  Settings().DefaultFolder = out.path();
+  const std::string a = out / "Maps/a.DAT";
+  const std::string b = out / "Maps/b.DAT";
+  struct Case {
+    std::deque<ReplaceAnswer> answers;
+    Names asked;
+    std::string a, b;
+  };
+  const std::vector<Case> cases = {
+      {{ReplaceAnswer::kSkip, ReplaceAnswer::kReplace}, {a, b}, "edited a", "beta"},
+      {{ReplaceAnswer::kReplaceAll}, {a}, "alpha", "beta"},
+      {{ReplaceAnswer::kSkipAll}, {a}, "edited a", "edited b"},
+      {{ReplaceAnswer::kCancel}, {a}, "edited a", "edited b"},
+  };
+  std::filesystem::create_directories(out / "Maps");
+  for (const Case& c : cases) {
+    WriteFileText(a, "edited a");
+    WriteFileText(b, "edited b");
+    SelectFolder(1);
+    Frame().SetActivePane(1);
+    SelectRows({0, 1});
+    m_ui.Clear();
+    m_ui.replaceAnswers = c.answers;
+    Run(cmd::kExtract);
+    Names questions;
+    for (const std::string& path : c.asked) questions.push_back(Format(msg::kReplaceOutput, path.c_str()));
+    // The questions and nothing else: a kept file is no problem to show.
+    EXPECT_EQ(m_ui.Texts(), questions);
+    EXPECT_EQ(ReadFileText(a), c.a);
+    EXPECT_EQ(ReadFileText(b), c.b);
+  }
+}
+
 TEST_F(TransferCommandsTest, KeysAndDoubleClicksRunInsertAndExtract) {
   StartOn(SmallTree());
   SelectFolder(1);
