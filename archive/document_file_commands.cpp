@@ -213,6 +213,11 @@ CQuarryDoc::ArchiveAccess CQuarryDoc::OpenArchive(CFile& file) const {
   return ArchiveAccess::kOpen;
 }
 
+std::string CQuarryDoc::CannotOpenArchiveText(const CFile& file) const {
+  const std::string reason = m_archivePath.empty() ? std::string(msg::kNotSavedYet) : ErrorReason(file.LastOpenError());
+  return Format(msg::kErrorOpening, m_archivePath.c_str(), reason.c_str());
+}
+
 bool CQuarryDoc::LockArchive(const std::string& path) {
   return m_lock.Acquire(path, kLockWaitSeconds) != CArchiveLock::kBusy;
 }

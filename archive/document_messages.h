@@ -9,6 +9,7 @@ inline constexpr const char* kDamagedArchive = "File: '%s' is damaged and cannot
 // The path and the system's reason.
 inline constexpr const char* kErrorOpening = "Error opening: %s: %s";
 inline constexpr const char* kNotAPlainFile = "it is not a file";
+inline constexpr const char* kNotSavedYet = "the archive has not been saved yet";
 // Two different messages: the first for the file a save writes, the second
 // for the archive its contents are copied from.
 inline constexpr const char* kErrorOpeningArchive = "Error Opening: %s: %s";

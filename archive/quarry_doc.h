@@ -105,6 +105,8 @@ class CQuarryDoc : public CDocument {
   // describe, or none.
   enum class ArchiveAccess { kOpen, kCannotOpen, kChanged };
   ArchiveAccess OpenArchive(CFile& file) const;
+  // Why OpenArchive gave kCannotOpen, with `file` as it left it.
+  std::string CannotOpenArchiveText(const CFile& file) const;
   // Keeps other writers of the archive at `path` waiting until the document
   // is saved or dropped; false when another writer held it for the few
   // seconds this waits. For a load that is followed by a save at once.

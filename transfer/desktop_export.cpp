@@ -1,6 +1,9 @@
 #include "transfer/desktop_export.h"
 
+#include <cerrno>
+
 #include "platform/disk_path.h"
+#include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "platform/text_format.h"
 #include "transfer/extractor.h"
@@ -13,7 +16,9 @@ ExportedCopies CDesktopExport::Export(bool withTree, Extraction&& extraction) {
   ExportedCopies copies;
   const std::string destination = m_folder.NewSubFolder();
   if (destination.empty()) {
-    copies.outcome = Outcome::Refused(Format(msg::kCantCreateOutput, m_folder.Path().c_str()));
+    // No folder to make them in: the last mkdir says why, or there is no base folder at all.
+    const int error = m_folder.Path().empty() ? ENOENT : errno;
+    copies.outcome = Outcome::Refused(Format(msg::kCantCreateOutput, m_folder.Path().c_str(), ErrorReason(error).c_str()));
     return copies;
   }
   // Straight into the new folder: no picker, no project folder.

@@ -57,9 +57,7 @@ Outcome CExtractor::Prepare(CFile& archive, OutputFolder& destination) {
       return Outcome::Refused(Format(msg::kArchiveChanged, m_doc.m_archivePath.c_str()));
     case CQuarryDoc::ArchiveAccess::kCannotOpen: break;
   }
-  const std::string reason =
-      m_doc.m_archivePath.empty() ? std::string(msg::kNotSavedYet) : ErrorReason(archive.LastOpenError());
-  return Outcome::Refused(Format(msg::kErrorOpening, m_doc.m_archivePath.c_str(), reason.c_str()));
+  return Outcome::Refused(m_doc.CannotOpenArchiveText(archive));
 }
 
 Outcome CExtractor::ExtractFiles(const std::vector<int>& files) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archive/document_messages.h"
+#include "platform/file_error.h"
 #include "platform/text_format.h"
 
 namespace quarry {
@@ -15,7 +16,7 @@ CPreviewSource::CPreviewSource(const CQuarryDoc& doc, int file) {
   const FileEntry& entry = doc.m_files[file];
   if (entry.IsPending() && !entry.diskPath.empty()) {
     if (!m_file.Open(entry.diskPath, CFile::modeRead | CFile::modeNonBlocking | CFile::typeBinary)) {
-      m_problem = Format(msg::kErrorOpening, entry.diskPath.c_str());
+      m_problem = Format(msg::kErrorOpening, entry.diskPath.c_str(), ErrorReason(m_file.LastOpenError()).c_str());
       return;
     }
     m_position = 0;
@@ -26,7 +27,7 @@ CPreviewSource::CPreviewSource(const CQuarryDoc& doc, int file) {
         m_problem = Format(msg::kArchiveChanged, doc.m_archivePath.c_str());
         return;
       case CQuarryDoc::ArchiveAccess::kCannotOpen:
-        m_problem = Format(msg::kErrorOpening, doc.m_archivePath.c_str());
+        m_problem = doc.CannotOpenArchiveText(m_file);
         return;
     }
     m_position = entry.offset;

@@ -17,7 +17,6 @@ inline constexpr const char* kUnsafeFolderName =
     "Skipping it and everything in it!";
 inline constexpr const char* kSameNameTwice =
     "Cant extract: %s\nThe archive holds another entry of that name, extracted there already. Skipping!";
-inline constexpr const char* kNotSavedYet = "the archive has not been saved yet";
 inline constexpr const char* kCantOpenDestination = "Cant open the extraction folder: %s: %s";
 inline constexpr const char* kReplaceOutput = "Replace '%s'?";
 inline constexpr const char* kKeptOnDisk = "Kept '%s' as it was; it exists already.";
