@@ -1,5 +1,5 @@
 // The commands that change the directory in the window: Delete, Rename,
-// Insert Empty Folder, Undo, Redo and Undo All Changes; and Select All. The tables change
+// Insert Empty Folder, Undo, Redo and Undo All Changes; and Select All and Find. The tables change
 // through the document's operations, which keep the tree in step; the list
 // rows are kept in step here.
 #include "archive/name_rules.h"
@@ -52,8 +52,7 @@ void CMainFrame::OnDelete() {
 
 void CMainFrame::OnRename() {
   if (IsListActive()) {
-    const std::vector<long> rows = m_list->SelectedRows();
-    if (!rows.empty()) m_list->EditLabel(rows.front());
+    m_list->RenameFocusedRow();
     return;
   }
   // The hidden root that the control selects when idle is no folder either.
@@ -67,7 +66,12 @@ void CMainFrame::OnRename() {
 void CMainFrame::OnSelectAll() {
   // Whatever pane had the focus, the selected files are what comes next.
   SetActivePane(1);
-  m_list->SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  m_list->SelectAll();
+}
+
+void CMainFrame::OnFind() {
+  m_activePane = 1;
+  m_list->FocusFindBox();
 }
 
 void CMainFrame::OnInsertEmptyFolder() {

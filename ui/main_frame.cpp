@@ -6,6 +6,7 @@
 
 #include <wx/display.h>
 #include <wx/dnd.h>
+#include <wx/listctrl.h>
 #include <wx/toolbar.h>
 
 #include "ui/art.h"
@@ -88,9 +89,11 @@ CMainFrame::CMainFrame(const FrameServices& services)
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_MOVE, &CMainFrame::OnMoveOrSize, this);
   Bind(wxEVT_SIZE, &CMainFrame::OnMoveOrSize, this);
+  TrackTotals();
   Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
     UpdateFrameTitle();
     UpdateIndicatorPanes();
+    if (m_totalsStale) UpdateTotalsPanes();
     event.Skip();
   });
   UpdateFrameTitle();
@@ -133,6 +136,23 @@ int CMainFrame::ToolBarFrameWidth() const {
   wxToolBar* bar = GetToolBar();
   if (!bar) return 0;
   return bar->GetBestSize().x + GetSize().x - GetClientSize().x;
+}
+
+void CMainFrame::TrackTotals() {
+  for (const wxEventTypeTag<wxListEvent>& type : {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED, wxEVT_LIST_INSERT_ITEM,
+                                                   wxEVT_LIST_DELETE_ITEM, wxEVT_LIST_DELETE_ALL_ITEMS}) {
+    Bind(type, [this](wxListEvent& event) {
+      MarkTotalsStale();
+      event.Skip();
+    });
+  }
+  // A rebuilt tree deletes its items and selects none.
+  for (const wxEventTypeTag<wxTreeEvent>& type : {wxEVT_TREE_SEL_CHANGED, wxEVT_TREE_DELETE_ITEM}) {
+    Bind(type, [this](wxTreeEvent& event) {
+      MarkTotalsStale();
+      event.Skip();
+    });
+  }
 }
 
 void CMainFrame::TrackPaneFocus(wxWindow* window, int column) {

@@ -76,6 +76,7 @@ class CMainFrame : public wxFrame {
   void OnDelete();
   void OnRename();
   void OnSelectAll();
+  void OnFind();
   void OnInsertEmptyFolder();
   void OnUndo();
   void OnRedo();
@@ -92,12 +93,19 @@ class CMainFrame : public wxFrame {
   // The restored rectangle, which a maximized window still remembers.
   WindowPlacement GetNormalPlacement() const;
 
-  // Status bar panes.
+  // Status bar panes: the message, the totals of the shown and the selected
+  // files, the three lock keys, then the date and the time.
   static constexpr int kMessagePane = 0;
+  static constexpr int kShownFilesPane = 1;
+  static constexpr int kSelectedFilesPane = 2;
+  static constexpr int kFirstIndicatorPane = 3;
   int DatePaneIndex() const { return m_datePane; }
   int TimePaneIndex() const { return m_timePane; }
   void UpdateClockPanes();
   void UpdateIndicatorPanes();
+  // The totals are counted again once the rows or their selection changed.
+  void UpdateTotalsPanes();
+  void MarkTotalsStale() { m_totalsStale = true; }
 
  private:
   // Layout (main_frame.cpp)
@@ -115,6 +123,8 @@ class CMainFrame : public wxFrame {
   void CreateMainToolBar();
   void CreateAccelerators();
   void CreateMainStatusBar();
+  // Rows or their selection changed: the totals panes are counted again when idle.
+  void TrackTotals();
   void AddClockPanes();
   int PaneWidthFor(const wxString& text) const;
   void SetPaneText(int pane, const wxString& text, bool fitWidth);
@@ -145,8 +155,9 @@ class CMainFrame : public wxFrame {
   wxSplitterWindow* m_splitter = nullptr;
   CLeftView* m_tree = nullptr;
   CQuarryView* m_list = nullptr;
-  int m_datePane = 4;
-  int m_timePane = 5;
+  int m_datePane = 6;
+  int m_timePane = 7;
+  bool m_totalsStale = true;
   wxTimer m_clock;
   wxMenu* m_fileMenu = nullptr;
   int m_recentPosition = 0;  // position of the first recent-file item in the File menu
@@ -165,6 +176,7 @@ void CMainFrame::RunCommand(Command&& command) {
     m_services.ui.MessageBox(error.what(), MB_OK | MB_ICONERROR);
   }
   UpdateFrameTitle();
+  MarkTotalsStale();
 }
 
 }  // namespace quarry

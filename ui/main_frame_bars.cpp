@@ -12,6 +12,8 @@
 #include "ui/command_ids.h"
 #include "ui/command_prompts.h"
 #include "ui/main_frame.h"
+#include "ui/quarry_view.h"
+#include "ui/status_texts.h"
 #include "ui/wx_text.h"
 
 namespace quarry {
@@ -64,6 +66,7 @@ void CMainFrame::CreateMainMenu() {
   AppendCommand(edit, cmd::kEditPaste, "&Paste\tCtrl+V");
   edit->AppendSeparator();
   AppendCommand(edit, cmd::kEditSelectAll, "Select A&ll\tCtrl+A");
+  AppendCommand(edit, cmd::kEditFind, "&Find...\tCtrl+F");
   AppendCommand(edit, cmd::kRename, "&Rename\tF2");
   menuBar->Append(edit, "&Edit");
 
@@ -177,17 +180,35 @@ void CMainFrame::CreateAccelerators() {
 }
 
 void CMainFrame::CreateMainStatusBar() {
-  wxStatusBar* bar = CreateStatusBar(1 + kIndicatorPanes, wxSTB_DEFAULT_STYLE, cmd::WxId(cmd::kViewStatusBar));
-  int widths[1 + kIndicatorPanes] = {-1};
-  for (int i = 0; i < kIndicatorPanes; ++i) widths[1 + i] = PaneWidthFor(kIndicators[i]);
-  bar->SetStatusWidths(1 + kIndicatorPanes, widths);
+  constexpr int count = kFirstIndicatorPane + kIndicatorPanes;
+  wxStatusBar* bar = CreateStatusBar(count, wxSTB_DEFAULT_STYLE, cmd::WxId(cmd::kViewStatusBar));
+  int widths[count] = {-1};
+  // The totals panes fit their text once there is one.
+  widths[kShownFilesPane] = 0;
+  widths[kSelectedFilesPane] = 0;
+  for (int i = 0; i < kIndicatorPanes; ++i) widths[kFirstIndicatorPane + i] = PaneWidthFor(kIndicators[i]);
+  bar->SetStatusWidths(count, widths);
   SetStatusBarPane(kMessagePane);
   SetStatusText("Ready", kMessagePane);
 }
 
+void CMainFrame::UpdateTotalsPanes() {
+  m_totalsStale = false;
+  std::string shown;
+  std::string selected;
+  if (SelectedFolder() >= 0) {
+    const CQuarryView::Totals files = m_list->ShownTotals();
+    const CQuarryView::Totals chosen = m_list->SelectedTotals();
+    shown = ShownFilesText(files.files, files.bytes);
+    selected = SelectedFilesText(chosen.files, chosen.bytes);
+  }
+  SetPaneText(kShownFilesPane, ToWx(shown), true);
+  SetPaneText(kSelectedFilesPane, ToWx(selected), true);
+}
+
 void CMainFrame::AddClockPanes() {
   wxStatusBar* bar = GetStatusBar();
-  m_datePane = 1 + kIndicatorPanes;
+  m_datePane = kFirstIndicatorPane + kIndicatorPanes;
   m_timePane = m_datePane + 1;
   const int count = m_timePane + 1;
   std::vector<int> widths(count);
@@ -215,7 +236,8 @@ void CMainFrame::SetPaneText(int pane, const wxString& text, bool fitWidth) {
   if (fitWidth) {
     std::vector<int> widths(bar->GetFieldsCount());
     for (int i = 0; i < bar->GetFieldsCount(); ++i) widths[i] = bar->GetStatusWidth(i);
-    int width = PaneWidthFor(text);
+    // An empty pane takes no room.
+    int width = text.empty() ? 0 : PaneWidthFor(text);
     // The size grip takes room from the last pane.
     if (pane == bar->GetFieldsCount() - 1 && bar->HasFlag(wxSTB_SIZEGRIP)) width += bar->GetSize().y;
     if (widths[pane] != width) {
@@ -233,7 +255,7 @@ void CMainFrame::UpdateClockPanes() {
 
 void CMainFrame::UpdateIndicatorPanes() {
   for (int i = 0; i < kIndicatorPanes; ++i) {
-    SetPaneText(1 + i, wxGetKeyState(kIndicatorKeys[i]) ? kIndicators[i] : "", false);
+    SetPaneText(kFirstIndicatorPane + i, wxGetKeyState(kIndicatorKeys[i]) ? kIndicators[i] : "", false);
   }
 }
 

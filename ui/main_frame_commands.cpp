@@ -69,6 +69,7 @@ void CMainFrame::BindCommands() {
   BindCommand(cmd::kInsertEmptyFolder, &CMainFrame::OnInsertEmptyFolder);
   BindCommand(cmd::kRename, &CMainFrame::OnRename);
   BindCommand(cmd::kEditSelectAll, &CMainFrame::OnSelectAll);
+  BindCommand(cmd::kEditFind, &CMainFrame::OnFind);
 
   Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnListStyle(cmd::CommandOf(event.GetId())); },
        cmd::WxId(cmd::kViewSmallIcon), cmd::WxId(cmd::kViewByName));
@@ -129,6 +130,7 @@ void CMainFrame::OnListStyle(int id) {
   list->SetMode(static_cast<ListMode>(mode));
   StoreViewMode(m_services.profile, mode);
   list->ShowFolderFiles(SelectedFolder());
+  MarkTotalsStale();
 }
 
 void CMainFrame::OnUpdateListStyle(wxUpdateUIEvent& event) {

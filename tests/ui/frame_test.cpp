@@ -17,7 +17,7 @@ class FrameTest : public EditorTest {
  protected:
   // Records the commands that reach the frame; they still run afterwards.
   void RecordCommands() {
-    for (int command : {cmd::kDelete, cmd::kInsert, cmd::kExtract, cmd::kRename, cmd::kEditSelectAll}) {
+    for (int command : {cmd::kDelete, cmd::kInsert, cmd::kExtract, cmd::kRename, cmd::kEditSelectAll, cmd::kEditFind}) {
       Frame().Bind(
           wxEVT_MENU,
           [this](wxCommandEvent& event) {
@@ -46,24 +46,24 @@ std::string Now(const char* format) {
 TEST_F(FrameTest, StatusBarHasTheMessageIndicatorAndClockPanes) {
   ASSERT_TRUE(Start());
   wxStatusBar* bar = Frame().GetStatusBar();
-  ASSERT_EQ(bar->GetFieldsCount(), 6);
-  EXPECT_EQ(Frame().DatePaneIndex(), 4);
-  EXPECT_EQ(Frame().TimePaneIndex(), 5);
+  ASSERT_EQ(bar->GetFieldsCount(), 8);
+  EXPECT_EQ(Frame().DatePaneIndex(), 6);
+  EXPECT_EQ(Frame().TimePaneIndex(), 7);
   EXPECT_EQ(bar->GetStatusText(CMainFrame::kMessagePane), "Ready");
   Frame().UpdateClockPanes();
   // The clock may tick between the two readings; the date only at midnight.
-  EXPECT_EQ(bar->GetStatusText(4).ToStdString(), Now("%x"));
-  const std::string time = bar->GetStatusText(5).ToStdString();
+  EXPECT_EQ(bar->GetStatusText(6).ToStdString(), Now("%x"));
+  const std::string time = bar->GetStatusText(7).ToStdString();
   EXPECT_EQ(time.size(), Now("%X").size());
   // Each clock pane is as wide as its text and its margins, no wider.
-  for (int pane : {4, 5}) {
+  for (int pane : {6, 7}) {
     const int text = bar->GetTextExtent(bar->GetStatusText(pane)).x;
     EXPECT_GT(bar->GetStatusWidth(pane), text) << pane;
     EXPECT_LT(bar->GetStatusWidth(pane), text + 40) << pane;
   }
   // The virtual display starts with every lock key off.
   Frame().UpdateIndicatorPanes();
-  for (int pane : {1, 2, 3}) EXPECT_EQ(bar->GetStatusText(pane), "") << pane;
+  for (int pane : {3, 4, 5}) EXPECT_EQ(bar->GetStatusText(pane), "") << pane;
 }
 
 TEST_F(FrameTest, CommandsWithoutAHandlerAreDisabled) {
@@ -118,6 +118,7 @@ TEST_F(FrameTest, KeysRunTheirCommandsOnceInEitherPane) {
       {WXK_NUMPAD_ENTER, wxMOD_NONE, {cmd::kExtract}},
       {WXK_F2, wxMOD_NONE, {cmd::kRename}},
       {'A', wxMOD_CONTROL, {cmd::kEditSelectAll}},
+      {'F', wxMOD_CONTROL, {cmd::kEditFind}},
       // Shift+Delete, Ctrl+Insert and Shift+Insert belong to the clipboard.
       {WXK_DELETE, wxMOD_SHIFT, {}},
       {WXK_INSERT, wxMOD_SHIFT, {}},

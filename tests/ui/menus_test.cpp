@@ -25,6 +25,7 @@ TEST_F(MenusTest, EveryCommandWithAKeyShowsItInItsItem) {
       {cmd::kFileSave, "&Save\tCtrl+S"},       {cmd::kAppExit, "E&xit\tCtrl+Q"},
       {cmd::kEditCut, "Cu&t\tCtrl+X"},         {cmd::kEditCopy, "&Copy\tCtrl+C"},
       {cmd::kEditPaste, "&Paste\tCtrl+V"},     {cmd::kEditSelectAll, "Select A&ll\tCtrl+A"},
+      {cmd::kEditFind, "&Find...\tCtrl+F"},
       {cmd::kRename, "&Rename\tF2"},           {cmd::kInsert, "&Insert\tIns"},
       {cmd::kExtract, "&Extract\tEnter"},      {cmd::kDelete, "&Delete\tDel"},
       {cmd::kNextPane, "&Next Pane\tF6"},      {cmd::kPrevPane, "&Previous Pane\tShift+F6"},

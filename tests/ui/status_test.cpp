@@ -1,0 +1,70 @@
+// The status bar's totals of the files shown and selected.
+#include <wx/statusbr.h>
+
+#include "ui/command_ids.h"
+#include "ui/editor_fixture.h"
+#include "ui/status_texts.h"
+
+namespace quarry::test {
+namespace {
+
+class StatusTest : public EditorTest {
+ protected:
+  std::pair<std::string, std::string> Totals() {
+    Flush();
+    wxStatusBar* bar = Frame().GetStatusBar();
+    return {bar->GetStatusText(CMainFrame::kShownFilesPane).ToStdString(),
+            bar->GetStatusText(CMainFrame::kSelectedFilesPane).ToStdString()};
+  }
+};
+
+TEST(StatusTextTest, CountsAndSizes) {
+  EXPECT_EQ(ShownFilesText(0, 0), "0 files, 0 bytes");
+  EXPECT_EQ(ShownFilesText(1, 683), "1 file, 683 bytes");
+  EXPECT_EQ(ShownFilesText(3, 50000), "3 files, 48.8 KiB");
+  EXPECT_EQ(SelectedFilesText(0, 0), "");
+  EXPECT_EQ(SelectedFilesText(1, 683), "1 selected, 683 bytes");
+  EXPECT_EQ(SelectedFilesText(2, 50000), "2 selected, 48.8 KiB");
+}
+
+TEST_F(StatusTest, TotalsFollowTheFolderTheSelectionAndTheChanges) {
+  TestFolder root;
+  root.files = {{"small", "DAT", std::string(683, 's')}, {"large", "DAT", std::string(50000, 'l')}};
+  root.folders = {{"Maps", 0, {}, {{"one", "DAT", "1"}}}};
+  ASSERT_TRUE(Start({WriteArchive("totals.rez", root)}));
+  using Texts = std::pair<std::string, std::string>;
+  // The top folder shows at the start.
+  EXPECT_EQ(Totals(), (Texts{"2 files, 49.5 KiB", ""}));
+
+  SelectRows({List().GetItemCount() - 1});
+  const bool smallLast = List().GetItemText(List().GetItemCount() - 1) == "small.DAT";
+  EXPECT_EQ(Totals(), (Texts{"2 files, 49.5 KiB", smallLast ? "1 selected, 683 bytes" : "1 selected, 48.8 KiB"}));
+  Run(cmd::kEditSelectAll);
+  EXPECT_EQ(Totals(), (Texts{"2 files, 49.5 KiB", "2 selected, 49.5 KiB"}));
+  SelectRows({});
+  EXPECT_EQ(Totals(), (Texts{"2 files, 49.5 KiB", ""}));
+
+  SelectFolder(1);
+  EXPECT_EQ(Totals(), (Texts{"1 file, 1 byte", ""}));
+
+  // Deleting the file from the list leaves the folder empty.
+  Frame().SetActivePane(1);
+  SelectRows({0});
+  m_ui.answers = {IDOK};
+  Run(cmd::kDelete);
+  EXPECT_EQ(Totals(), (Texts{"0 files, 0 bytes", ""}));
+
+  // Undo All Changes rebuilds the tree; until a folder is selected no totals show.
+  m_ui.answers = {IDOK};
+  Run(cmd::kUndoAllChanges);
+  ASSERT_LT(Tree().GetSelectedFolder(), 0);
+  EXPECT_EQ(Totals(), (Texts{"", ""}));
+  // So does a rebuild that no command asked for.
+  SelectFolder(1);
+  EXPECT_EQ(Totals(), (Texts{"1 file, 1 byte", ""}));
+  Doc().UpdateAllViews(nullptr);
+  EXPECT_EQ(Totals(), (Texts{"", ""}));
+}
+
+}  // namespace
+}  // namespace quarry::test
