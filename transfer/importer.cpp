@@ -1,11 +1,13 @@
 #include "transfer/importer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 #include "archive/limit_messages.h"
 #include "archive/name_rules.h"
 #include "platform/disk_path.h"
+#include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "platform/name_text.h"
 #include "platform/replace_questions.h"
@@ -49,6 +51,7 @@ std::string ChildPath(const std::string& folder, const std::string& name) {
 std::optional<FileEntry> CImporter::PendingEntry(const std::string& path, Outcome& outcome) {
   FileStatus status;
   const bool found = GetFileStatus(path, status);
+  const int statError = found ? 0 : errno;
   if (!m_ui.StepProgress(path, found ? status.size : 0)) {
     outcome.kind = Outcome::kCancelled;
     return std::nullopt;
@@ -57,7 +60,11 @@ std::optional<FileEntry> CImporter::PendingEntry(const std::string& path, Outcom
     outcome.AddProblem(Format(msg::kDanglingLink, path.c_str()));
     return std::nullopt;
   }
-  if (!found || !status.isRegular) {
+  if (!found) {
+    outcome.AddProblem(Format(msg::kCannotAdd, path.c_str(), ErrorReason(statError).c_str()));
+    return std::nullopt;
+  }
+  if (!status.isRegular) {
     outcome.AddProblem(Format(msg::kNotAFile, path.c_str()));
     return std::nullopt;
   }
@@ -107,7 +114,7 @@ Outcome CImporter::ReplaceFileContents(int file, const std::string& path) {
 bool CImporter::ReadFolder(const std::string& path, bool includeSubFolders, NewFolderTree& tree, Outcome& outcome) {
   std::vector<FolderEntryInfo> entries;
   if (!ListFolder(path, entries)) {
-    outcome.AddProblem(Format(msg::kCannotReadFolder, path.c_str()));
+    outcome.AddProblem(Format(msg::kCannotReadFolder, path.c_str(), ErrorReason(errno).c_str()));
     return false;
   }
   tree.name = LastPathComponent(path);

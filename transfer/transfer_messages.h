@@ -22,6 +22,8 @@ inline constexpr const char* kReplaceOutput = "Replace '%s'?";
 inline constexpr const char* kKeptOnDisk = "Kept '%s' as it was; it exists already.";
 
 inline constexpr const char* kNotAFile = "Cannot add '%s': it is not a readable file.\nSkipping!";
+// The path and the system's reason.
+inline constexpr const char* kCannotAdd = "Cannot add '%s': %s\nSkipping!";
 inline constexpr const char* kAlreadyExistsIn = "'%s' already exists in '%s'. Replace it?";
 inline constexpr const char* kReplacedIn = "Replaced '%s' in '%s' with '%s'.";
 inline constexpr const char* kKeptIn = "Kept '%s' in '%s'; '%s' was not added.";
@@ -29,7 +31,7 @@ inline constexpr const char* kFileWhereFolderIs =
     "Cannot add '%s': '%s' holds a folder of that name.\nSkipping!";
 inline constexpr const char* kFolderWhereFileIs =
     "Cannot add the folder '%s': '%s' holds a file of that name.\nSkipping it and everything in it!";
-inline constexpr const char* kCannotReadFolder = "Cannot read the folder: %s\nSkipping!";
+inline constexpr const char* kCannotReadFolder = "Cannot read the folder: %s: %s\nSkipping!";
 inline constexpr const char* kDanglingLink = "Cannot add '%s': it is a symbolic link to nothing.\nSkipping!";
 inline constexpr const char* kFolderLinkSkipped =
     "Skipping '%s': it is a symbolic link to a folder, and links inside a folder are not followed.";

@@ -90,7 +90,8 @@ commands=$(quarry_help=$("$prefix/bin/quarry-cli" --help) && sed -n '/^Subcomman
 [[ -n $commands ]] || fail "no commands in quarry-cli --help"
 for command in $commands; do
     # Each command has its own entry under COMMANDS, and every option of its --help.
-    sed -n '/^COMMANDS/,/^OPTIONS/p' <<<"$cli_page" | grep -qE "^ +$command( |$)" ||
+    # Not grep -q: quitting at the first match would fail sed with SIGPIPE under pipefail.
+    sed -n '/^COMMANDS/,/^OPTIONS/p' <<<"$cli_page" | grep -E "^ +$command( |$)" >/dev/null ||
         fail "quarry-cli(1) has no entry for $command"
     for option in $("$prefix/bin/quarry-cli" "$command" --help | grep -oE '^ +(-[a-z],)?--[a-z-]+' | tr ',' '\n' | tr -d ' ' | sort -u); do
         grep -q -- "$option" <<<"$cli_page" || fail "quarry-cli(1) does not describe $command $option"

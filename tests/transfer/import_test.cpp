@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 #include <utime.h>
 
@@ -28,6 +31,9 @@ Outcome InsertDiskFolder(DocFixture& d, const std::string& path, int target) {
 
 std::string NotAFile(const std::string& path) {
   return "Cannot add '" + path + "': it is not a readable file.\nSkipping!";
+}
+std::string CannotAdd(const std::string& path, int error) {
+  return "Cannot add '" + path + "': " + std::strerror(error) + "\nSkipping!";
 }
 
 std::string DanglingLink(const std::string& path) {
@@ -183,8 +189,8 @@ TEST_F(Import, FilesThatDoNotFitAreSkippedWithAProblemEachAndTheRestGoIn) {
   EXPECT_EQ(Names(), std::vector<std::string>{"good.dtx"});
   // What the disk status shows comes first, then what the names show.
   EXPECT_EQ(outcome.problems, (std::vector<std::string>{
-                                  NotAFile(longName),
-                                  NotAFile(missing),
+                                  CannotAdd(longName, ENAMETOOLONG),
+                                  CannotAdd(missing, ENOENT),
                                   NotAFile(dir / "folder.dtx"),
                                   "Cannot add '" + huge + "': an archive entry holds at most 4294967295 bytes.\nSkipping!",
                                   "Cannot add '" + backslash + "': a name cannot hold '\\'.\nSkipping!",
@@ -202,7 +208,7 @@ TEST_F(Import, FilesThatCannotGoInGiveOneOutcomeWithAProblemEachAndNoMessageBox)
   const std::string backslash = Disk("mixed/b\\c.dtx");
   Disk("mixed/c.dtx");
   ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "mixed/a.dtx").c_str()), 0);
-  const std::vector<std::string> unreadable = {NotAFile(missing), NotAFile(dir / "folder.dtx")};
+  const std::vector<std::string> unreadable = {CannotAdd(missing, ENOENT), NotAFile(dir / "folder.dtx")};
   const std::vector<std::string> deadLinks = {DanglingLink(dir / "dead/a.dtx"), DanglingLink(dir / "dead/b.dtx")};
   struct Case {
     const char* what;
@@ -560,7 +566,7 @@ TEST_F(Import, AFolderThatCannotBeReadIsReportedAndNothingIsAdded) {
   f.settings.CreateRootFolder = 0;
   const Outcome outcome = InsertDiskFolder(f, dir / "missing", 0);
   EXPECT_EQ(outcome.kind, Outcome::kRefused);
-  EXPECT_EQ(outcome.problems, (std::vector<std::string>{"Cannot read the folder: " + dir / "missing" + "\nSkipping!"}));
+  EXPECT_EQ(outcome.problems, (std::vector<std::string>{"Cannot read the folder: " + dir / "missing: " + std::strerror(ENOENT) + "\nSkipping!"}));
   EXPECT_EQ(f.doc.FolderCount(), 1);
   EXPECT_FALSE(f.doc.CanUndo());
   EXPECT_TRUE(f.ui.shown.empty());  // not even the question where to start

@@ -1,5 +1,7 @@
 // Insert and Extract through the window's commands, and the whole round of a
 // typical session: open, insert, rename, delete, save, reopen, extract.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <wx/textctrl.h>
@@ -121,7 +123,7 @@ TEST_F(TransferCommandsTest, ProblemsOfOneInsertAreShownTogether) {
   // One list of the three, not three boxes; the readable file went in.
   EXPECT_EQ(m_ui.problemLists, 1);
   Names expected;
-  for (const std::string& path : missing) expected.push_back(Format(msg::kNotAFile, path.c_str()));
+  for (const std::string& path : missing) expected.push_back(Format(msg::kCannotAdd, path.c_str(), std::strerror(ENOENT)));
   EXPECT_EQ(m_ui.Texts(), expected);
   EXPECT_EQ(ListRows(1), (std::vector<Names>{{"good.dat"}}));
 
