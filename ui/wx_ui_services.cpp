@@ -1,22 +1,17 @@
 #include "ui/wx_ui_services.h"
 
 #include <wx/app.h>
-#include <wx/artprov.h>
-#include <wx/button.h>
-#include <wx/dialog.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
-#include <wx/sizer.h>
-#include <wx/statbmp.h>
-#include <wx/stattext.h>
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
 #include "platform/file_system.h"
 #include "platform/text_format.h"
 #include "ui/problems_dlg.h"
+#include "ui/replace_dlg.h"
 #include "ui/wx_text.h"
 
 namespace quarry {
@@ -35,43 +30,6 @@ wxString CaseCoveringPattern(const wxString& pattern) {
     }
   }
   return wxJoin(forms, ';');
-}
-
-// The five answers of a replace question, as buttons in that order.
-struct ReplaceButton {
-  const char* label;
-  ReplaceAnswer answer;
-};
-constexpr ReplaceButton kReplaceButtons[] = {
-    {"&Replace", ReplaceAnswer::kReplace},        {"&Skip", ReplaceAnswer::kSkip},
-    {"Replace &All", ReplaceAnswer::kReplaceAll}, {"S&kip All", ReplaceAnswer::kSkipAll},
-    {"Cancel", ReplaceAnswer::kCancel},
-};
-
-ReplaceAnswer ShowReplaceDialog(wxWindow* owner, const std::string& question) {
-  wxDialog dialog(owner, wxID_ANY, "Quarry");
-  auto* text = new wxBoxSizer(wxHORIZONTAL);
-  text->Add(new wxStaticBitmap(&dialog, wxID_ANY, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_MESSAGE_BOX)), 0,
-            wxALL, 10);
-  text->Add(new wxStaticText(&dialog, wxID_ANY, ToWx(question)), 1, wxALL | wxALIGN_CENTER_VERTICAL, 10);
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  for (size_t i = 0; i < std::size(kReplaceButtons); ++i) {
-    const bool cancel = kReplaceButtons[i].answer == ReplaceAnswer::kCancel;
-    // Cancel takes wx's own id, so that Escape and closing the window answer it.
-    auto* button = new wxButton(&dialog, cancel ? wxID_CANCEL : wxID_HIGHEST + 1 + static_cast<int>(i),
-                                kReplaceButtons[i].label);
-    button->Bind(wxEVT_BUTTON, [&dialog, i](wxCommandEvent&) { dialog.EndModal(static_cast<int>(i)); });
-    buttons->Add(button, 0, wxALL, 4);
-    if (i == 0) button->SetDefault();
-  }
-  auto* all = new wxBoxSizer(wxVERTICAL);
-  all->Add(text, 1, wxEXPAND);
-  all->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 6);
-  dialog.SetSizerAndFit(all);
-  dialog.CentreOnParent();
-  const int chosen = dialog.ShowModal();
-  if (chosen < 0 || chosen >= static_cast<int>(std::size(kReplaceButtons))) return ReplaceAnswer::kCancel;
-  return kReplaceButtons[chosen].answer;
 }
 
 }  // namespace
@@ -136,7 +94,9 @@ int CWxUiServices::MessageBox(const std::string& text, unsigned type) {
 
 ReplaceAnswer CWxUiServices::AskReplace(const std::string& question) {
   m_progress.Suspend();
-  const ReplaceAnswer answer = ShowReplaceDialog(OwnerOf(nullptr), question);
+  CReplaceDlg dialog(OwnerOf(nullptr), question);
+  dialog.ShowModal();
+  const ReplaceAnswer answer = dialog.Answer();
   m_progress.Resume();
   return answer;
 }

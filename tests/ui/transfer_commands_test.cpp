@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <wx/button.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "transfer/transfer_messages.h"
@@ -11,6 +13,7 @@
 #include "ui/editor_fixture.h"
 #include "ui/edit_messages.h"
 #include "ui/problems_dlg.h"
+#include "ui/replace_dlg.h"
 #include "ui/wx_text.h"
 #include "platform/text_format.h"
 
@@ -292,6 +295,31 @@ TEST_F(TransferCommandsTest, ExtractAsksBeforeReplacingAFileOnDiskAndTheAnswersH
     EXPECT_EQ(ReadFileText(a), c.a);
     EXPECT_EQ(ReadFileText(b), c.b);
   }
+}
+
+TEST_F(TransferCommandsTest, TheReplaceDialogAnswersByItsButtons) {
+  StartOn(SmallTree());
+  const std::string question = Format(msg::kAlreadyExistsIn, "salt & pepper.DAT", "Maps");
+  const Names labels = {"Replace", "Skip", "Replace All", "Skip All", "Cancel"};
+  const ReplaceAnswer answers[] = {ReplaceAnswer::kReplace, ReplaceAnswer::kSkip, ReplaceAnswer::kReplaceAll,
+                                   ReplaceAnswer::kSkipAll, ReplaceAnswer::kCancel};
+  for (size_t i = 0; i < labels.size(); ++i) {
+    SCOPED_TRACE(labels[i]);
+    CReplaceDlg dialog(&Frame(), question);
+    EXPECT_EQ(FromWx(dialog.Question()->GetLabelText()), question);
+    ASSERT_EQ(dialog.Buttons().size(), labels.size());
+    EXPECT_EQ(FromWx(dialog.Buttons()[i]->GetLabelText()), labels[i]);
+    // Closed without a button, it answers Cancel.
+    EXPECT_EQ(dialog.Answer(), ReplaceAnswer::kCancel);
+    wxCommandEvent click(wxEVT_BUTTON, dialog.Buttons()[i]->GetId());
+    click.SetEventObject(dialog.Buttons()[i]);
+    dialog.Buttons()[i]->ProcessWindowEvent(click);
+    EXPECT_EQ(dialog.Answer(), answers[i]);
+  }
+  // Escape presses the button of wx's cancel id.
+  CReplaceDlg dialog(&Frame(), question);
+  EXPECT_EQ(dialog.Buttons().back()->GetId(), wxID_CANCEL);
+  EXPECT_EQ(dialog.GetDefaultItem(), dialog.Buttons().front());
 }
 
 TEST_F(TransferCommandsTest, KeysAndDoubleClicksRunInsertAndExtract) {
