@@ -15,6 +15,7 @@
 #include "ui/problems_dlg.h"
 #include "ui/replace_dlg.h"
 #include "ui/wx_text.h"
+#include "platform/fault_injection.h"
 #include "platform/text_format.h"
 
 namespace quarry::test {
@@ -294,6 +295,31 @@ TEST_F(TransferCommandsTest, ExtractAsksBeforeReplacingAFileOnDiskAndTheAnswersH
     EXPECT_EQ(m_ui.Texts(), questions);
     EXPECT_EQ(ReadFileText(a), c.a);
     EXPECT_EQ(ReadFileText(b), c.b);
+  }
+}
+
+TEST_F(TransferCommandsTest, ADestinationThatTakesNothingGivesOneMessage) {
+  StartOn(SmallTree());
+  Settings().ExtractDefault = 1;
+  Settings().ProjectFolder = 0;
+  TempDir out;
+  Settings().DefaultFolder = out.path();
+  for (int extractFolder : {1, 0}) {
+    SCOPED_TRACE(extractFolder);
+    Settings().ExtractFolder = extractFolder;
+    SelectFolder(0);
+    Frame().SetActivePane(0);
+    m_ui.Clear();
+    m_ui.answers = {IDYES};
+    // The archive and the destination open; nothing can be made in it.
+    fault::ResetCounts();
+    fault::Arm(fault::FileOp::Open, 3, EROFS, true);
+    Run(cmd::kExtract);
+    fault::Disarm();
+    const std::string what = extractFolder == 1 ? "folder" : "file";
+    EXPECT_EQ(m_ui.Texts(), (Names{msg::kConfirmExtractFolder, "Could not create a " + what + " in '" + out.path() +
+                                                                   "': " + std::strerror(EROFS)}));
+    EXPECT_EQ(ListTree(out.path()), Names{});
   }
 }
 
