@@ -41,6 +41,7 @@ inline constexpr const char* kNoDefaultFolder =
     "No default extraction folder is set.\nChoose one in the settings, or turn off extraction to it.";
 inline constexpr const char* kShortContents =
     "Cant extract: %s\nIts source '%s' holds fewer than its %u bytes. Skipping!";
+inline constexpr const char* kCopyChanged = "'%s' was changed by another program. Update it in the archive?";
 inline constexpr const char* kOutputIsSource = "Cant extract over its own source: %s\nSkipping!";
 
 }  // namespace quarry::msg

@@ -1,0 +1,243 @@
+#include "ui/preview_pane.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/simplebook.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "platform/text_format.h"
+#include "transfer/preview_source.h"
+#include "transfer/preview_text.h"
+#include "ui/file_list_text.h"
+#include "ui/preview_picture.h"
+#include "ui/wx_text.h"
+
+namespace quarry {
+
+namespace {
+
+enum Page { kNothingPage, kPicturePage, kTextPage, kHexPage };
+// A sound is read whole to play it, up to this size.
+constexpr uint64_t kPlayableBytes = 64 * 1024 * 1024;
+
+wxBitmapType BitmapTypeOf(ImageFormat format) {
+  switch (format) {
+    case ImageFormat::kPng: return wxBITMAP_TYPE_PNG;
+    case ImageFormat::kBmp: return wxBITMAP_TYPE_BMP;
+    case ImageFormat::kJpeg: return wxBITMAP_TYPE_JPEG;
+    case ImageFormat::kGif: return wxBITMAP_TYPE_GIF;
+    case ImageFormat::kTga: return wxBITMAP_TYPE_TGA;
+    case ImageFormat::kPcx: return wxBITMAP_TYPE_PCX;
+    case ImageFormat::kIco: return wxBITMAP_TYPE_ICO;
+    case ImageFormat::kTiff: return wxBITMAP_TYPE_TIFF;
+    case ImageFormat::kPnm: return wxBITMAP_TYPE_PNM;
+    case ImageFormat::kNone: break;
+  }
+  return wxBITMAP_TYPE_INVALID;
+}
+
+const char* FormatName(ImageFormat format) {
+  switch (format) {
+    case ImageFormat::kPng: return "PNG";
+    case ImageFormat::kBmp: return "BMP";
+    case ImageFormat::kJpeg: return "JPEG";
+    case ImageFormat::kGif: return "GIF";
+    case ImageFormat::kTga: return "TGA";
+    case ImageFormat::kPcx: return "PCX";
+    case ImageFormat::kIco: return "ICO";
+    case ImageFormat::kTiff: return "TIFF";
+    case ImageFormat::kPnm: return "PNM";
+    case ImageFormat::kNone: break;
+  }
+  return "";
+}
+
+}  // namespace
+
+void CPreviewPane::AddImageHandlers() {
+  const std::pair<wxBitmapType, wxImageHandler* (*)()> handlers[] = {
+      {wxBITMAP_TYPE_PNG, []() -> wxImageHandler* { return new wxPNGHandler; }},
+      {wxBITMAP_TYPE_JPEG, []() -> wxImageHandler* { return new wxJPEGHandler; }},
+      {wxBITMAP_TYPE_GIF, []() -> wxImageHandler* { return new wxGIFHandler; }},
+      {wxBITMAP_TYPE_TGA, []() -> wxImageHandler* { return new wxTGAHandler; }},
+      {wxBITMAP_TYPE_PCX, []() -> wxImageHandler* { return new wxPCXHandler; }},
+      {wxBITMAP_TYPE_ICO, []() -> wxImageHandler* { return new wxICOHandler; }},
+      {wxBITMAP_TYPE_TIFF, []() -> wxImageHandler* { return new wxTIFFHandler; }},
+      {wxBITMAP_TYPE_PNM, []() -> wxImageHandler* { return new wxPNMHandler; }},
+  };
+  for (const auto& [type, make] : handlers) {
+    if (!wxImage::FindHandler(type)) wxImage::AddHandler(make());
+  }
+}
+
+namespace {
+
+wxTextCtrl* NewTextView(wxWindow* parent, long wrap) {
+  auto* text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                              wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wrap);
+  text->SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE)));
+  return text;
+}
+
+wxImage Decode(const std::string& bytes, ImageFormat format) {
+  wxLogNull quiet;  // a damaged picture is shown in hex, not reported in a box
+  wxMemoryInputStream stream(bytes.data(), bytes.size());
+  wxImage image;
+  if (!image.LoadFile(stream, BitmapTypeOf(format))) return wxImage();
+  return image;
+}
+
+}  // namespace
+
+CPreviewPane::CPreviewPane(wxWindow* parent, const CQuarryDoc& doc) : wxPanel(parent, wxID_ANY), m_doc(doc) {
+  AddImageHandlers();
+  m_info = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                            wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
+  m_play = new wxButton(this, wxID_ANY, "&Play");
+  m_viewAs = new wxChoice(this, wxID_ANY);
+  for (const char* item : {"Automatic", "Text", "Hex", "Picture"}) m_viewAs->Append(item);
+  m_viewAs->SetSelection(0);
+  m_pages = new wxSimplebook(this, wxID_ANY);
+  m_pages->AddPage(new wxPanel(m_pages), wxString());
+  m_picture = new CPreviewPicture(m_pages);
+  m_pages->AddPage(m_picture, wxString());
+  m_text = NewTextView(m_pages, wxTE_WORDWRAP);
+  m_pages->AddPage(m_text, wxString());
+  m_hex = NewTextView(m_pages, wxTE_DONTWRAP);
+  m_pages->AddPage(m_hex, wxString());
+
+  auto* bar = new wxBoxSizer(wxHORIZONTAL);
+  bar->Add(m_info, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+  bar->Add(m_play, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+  bar->Add(new wxStaticText(this, wxID_ANY, "View as:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  bar->Add(m_viewAs, 0, wxALIGN_CENTER_VERTICAL);
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(bar, 0, wxEXPAND | wxALL, 4);
+  column->Add(m_pages, 1, wxEXPAND);
+  SetSizer(column);
+  m_play->Hide();
+
+  m_viewAs->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ViewAs(m_viewAs->GetSelection()); });
+  m_play->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPlay(); });
+}
+
+bool CPreviewPane::CanDecode(ImageFormat format) {
+  const wxBitmapType type = BitmapTypeOf(format);
+  return type != wxBITMAP_TYPE_INVALID && wxImage::FindHandler(type) != nullptr;
+}
+
+void CPreviewPane::ShowFile(int file) {
+  if (file == m_file) return;
+  m_file = file;
+  Refill();
+}
+
+void CPreviewPane::ViewAs(int choice) {
+  static constexpr std::optional<PreviewKind> kChoices[] = {std::nullopt, PreviewKind::kText, PreviewKind::kHex,
+                                                            PreviewKind::kImage};
+  if (choice < 0 || choice >= static_cast<int>(std::size(kChoices))) return;
+  m_viewAs->SetSelection(choice);
+  m_forced = kChoices[choice];
+  Refill();
+}
+
+void CPreviewPane::Refill() {
+  m_sound.reset();
+  m_play->Hide();
+  m_shownKind.reset();
+  m_picture->SetImage(wxImage());
+  m_text->Clear();
+  m_hex->Clear();
+  if (m_file < 0 || m_file >= m_doc.FileCount()) {
+    m_info->SetLabel(wxString());
+    m_pages->ChangeSelection(kNothingPage);
+    Layout();
+    return;
+  }
+  ShowPreview(LoadEntryPreview(m_doc, m_file, m_forced, &CPreviewPane::CanDecode));
+  Layout();
+}
+
+void CPreviewPane::ShowPreview(const EntryPreview& preview) {
+  const FileEntry& entry = m_doc.m_files[m_file];
+  const wxString name = ToWx(entry.DisplayName());
+  if (!preview.problem.empty()) {
+    m_info->SetLabel(name + ": " + ToWx(preview.problem));
+    m_pages->ChangeSelection(kNothingPage);
+    return;
+  }
+  const std::string size = SizeText(static_cast<uint32_t>(preview.size));
+  switch (preview.choice.kind) {
+    case PreviewKind::kImage: {
+      const wxImage image = Decode(preview.bytes, preview.choice.image);
+      if (!image.IsOk()) {
+        ShowHex(preview, name + ": " + ToWx(size) + ". The picture cannot be read.");
+        return;
+      }
+      m_picture->SetImage(image);
+      m_info->SetLabel(name + ": " + FormatName(preview.choice.image) +
+                       wxString::Format(" picture, %d x %d pixels, ", image.GetWidth(), image.GetHeight()) +
+                       ToWx(size));
+      m_pages->ChangeSelection(kPicturePage);
+      break;
+    }
+    case PreviewKind::kText: {
+      m_text->ChangeValue(wxString::FromUTF8(PreviewText(preview.bytes, preview.Cut())));
+      m_text->ShowPosition(0);
+      const std::string shown = preview.Cut() ? " (the first " + std::to_string(preview.bytes.size() / 1024) + " KiB shown)" : "";
+      m_info->SetLabel(name + ": text, " + ToWx(size + shown));
+      m_pages->ChangeSelection(kTextPage);
+      break;
+    }
+    case PreviewKind::kSound:
+      m_play->Show();
+      ShowHex(preview, name + ": WAV sound, " + ToWx(size));
+      break;
+    case PreviewKind::kHex:
+      ShowHex(preview, name + ": " + ToWx(size) + (preview.note.empty() ? "" : ". " + ToWx(preview.note)));
+      return;
+  }
+  m_shownKind = preview.choice.kind;
+}
+
+void CPreviewPane::ShowHex(const EntryPreview& preview, const wxString& info) {
+  const std::string_view shown = std::string_view(preview.bytes).substr(0, kHexPreviewBytes);
+  m_hex->ChangeValue(wxString::FromUTF8(HexViewText(shown)));
+  m_hex->ShowPosition(0);
+  wxString label = info;
+  if (shown.size() < preview.size) label += wxString::Format(" (the first %zu KiB shown)", shown.size() / 1024);
+  m_info->SetLabel(label);
+  m_pages->ChangeSelection(kHexPage);
+  if (preview.choice.kind != PreviewKind::kSound) m_shownKind = PreviewKind::kHex;
+}
+
+void CPreviewPane::OnPlay() {
+  CPreviewSource source(m_doc, m_file);
+  if (!source.Problem().empty() || source.Size() > kPlayableBytes) {
+    m_info->SetLabel(m_info->GetLabel() + ". It cannot be played.");
+    return;
+  }
+  const std::string_view bytes = source.Prefix(kPlayableBytes);
+  m_sound = std::make_unique<wxSound>();
+  wxLogNull quiet;
+  if (!m_sound->Create(bytes.size(), bytes.data()) || !m_sound->Play(wxSOUND_ASYNC)) {
+    m_info->SetLabel(m_info->GetLabel() + ". It cannot be played here.");
+  }
+}
+
+std::optional<PreviewKind> CPreviewPane::ShownKind() const { return m_shownKind; }
+wxString CPreviewPane::InfoText() const { return m_info->GetLabel(); }
+wxString CPreviewPane::ShownText() const {
+  return m_pages->GetSelection() == kTextPage ? m_text->GetValue()
+         : m_pages->GetSelection() == kHexPage ? m_hex->GetValue()
+                                               : wxString();
+}
+const wxImage& CPreviewPane::ShownImage() const { return m_picture->GetImage(); }
+bool CPreviewPane::CanPlay() const { return m_play->IsShown(); }
+
+}  // namespace quarry

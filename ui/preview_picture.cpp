@@ -1,0 +1,49 @@
+#include "ui/preview_picture.h"
+
+#include <algorithm>
+
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+
+namespace quarry {
+
+CPreviewPicture::CPreviewPicture(wxWindow* parent) : wxWindow(parent, wxID_ANY) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  Bind(wxEVT_PAINT, &CPreviewPicture::OnPaint, this);
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    Refresh();
+    event.Skip();
+  });
+}
+
+void CPreviewPicture::SetImage(const wxImage& image) {
+  m_image = image;
+  m_scaled = wxBitmap();
+  Refresh();
+}
+
+wxSize CPreviewPicture::FittedSize() const {
+  if (!m_image.IsOk()) return wxSize();
+  const wxSize room = GetClientSize();
+  const double w = m_image.GetWidth(), h = m_image.GetHeight();
+  double scale = std::min(room.x / w, room.y / h);
+  // Enlarged only by whole steps, and at most eight times.
+  if (scale >= 1) scale = std::min(8.0, std::max(1.0, static_cast<double>(static_cast<int>(scale))));
+  return wxSize(std::max(1, static_cast<int>(w * scale)), std::max(1, static_cast<int>(h * scale)));
+}
+
+void CPreviewPicture::OnPaint(wxPaintEvent&) {
+  wxAutoBufferedPaintDC dc(this);
+  dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE)));
+  dc.Clear();
+  if (!m_image.IsOk()) return;
+  const wxSize fitted = FittedSize();
+  if (!m_scaled.IsOk() || m_scaled.GetSize() != fitted) {
+    const bool smaller = fitted.x < m_image.GetWidth();
+    m_scaled = wxBitmap(m_image.Scale(fitted.x, fitted.y, smaller ? wxIMAGE_QUALITY_HIGH : wxIMAGE_QUALITY_NEAREST));
+  }
+  const wxSize room = GetClientSize();
+  dc.DrawBitmap(m_scaled, (room.x - fitted.x) / 2, (room.y - fitted.y) / 2, true);
+}
+
+}  // namespace quarry
