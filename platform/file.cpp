@@ -61,8 +61,9 @@ bool CFile::OpenRelative(int folderFd, const std::string& name, const std::strin
     return false;
   }
   // Only regular files are archives or contents; a folder opens on Linux but cannot be read.
+  // A file this call created is neither.
   struct stat st {};
-  if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (!(flags & modeCreateNew) && ::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(m_fd);
     m_fd = -1;
     m_openError = EISDIR;

@@ -70,7 +70,9 @@ std::string TemporaryNameFor(const std::string& name) {
   // Room for the marker, the process and the random part within 255 bytes.
   const std::string base = name.substr(0, 200);
   static std::mt19937_64 random{std::random_device{}()};
-  return Format(".%s%s%ld-%016llx", base.c_str(), kMarker, static_cast<long>(::getpid()),
+  // One extraction makes a name for every file it writes.
+  static const long process = ::getpid();
+  return Format(".%s%s%ld-%016llx", base.c_str(), kMarker, process,
                 static_cast<unsigned long long>(random()));
 }
 
