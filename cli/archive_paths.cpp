@@ -98,22 +98,6 @@ int ResolveFolderPath(const CQuarryDoc& doc, std::string_view path) {
   return target ? target->index : -1;
 }
 
-std::string ShownFileName(const FileEntry& entry) { return DecodeNameForDisplay(entry.DisplayName()); }
-
-std::string FolderArchivePath(const CQuarryDoc& doc, int folder) {
-  std::vector<int> chain;
-  // A parent always stands before its folder, so the walk up ends.
-  for (int f = folder; f > 0 && f < doc.FolderCount(); f = doc.m_folders[f].parent) {
-    chain.push_back(f);
-  }
-  std::string path;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if (it != chain.rbegin()) path += '/';
-    path += DecodeNameForDisplay(doc.m_folders[*it].name);
-  }
-  return path;
-}
-
 std::string FileArchivePath(const CQuarryDoc& doc, int file) {
   const std::string folder = FolderArchivePath(doc, doc.m_files[file].folder);
   const std::string name = ShownFileName(doc.m_files[file]);

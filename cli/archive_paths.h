@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/shown_names.h"
+
 namespace quarry {
 class CQuarryDoc;
 struct FileEntry;
@@ -35,10 +37,7 @@ int ResolveFolderPath(const CQuarryDoc& doc, std::string_view path);
 // The first sub-folder of `parent` in table order with this name, stored or shown, or -1.
 int FindChildFolderShown(const CQuarryDoc& doc, int parent, std::string_view name);
 
-// A file entry's name as the file list shows it (decoded for display).
-std::string ShownFileName(const FileEntry& entry);
-// The archive path of a folder ("" for the top folder) and of a file entry.
-std::string FolderArchivePath(const CQuarryDoc& doc, int folder);
+// The archive path of a file entry; FolderArchivePath gives a folder's.
 std::string FileArchivePath(const CQuarryDoc& doc, int file);
 
 }  // namespace quarry::cli

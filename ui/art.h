@@ -25,6 +25,11 @@ wxBitmap StockBitmap(const wxString& artId, wxSize size);
 enum SharedImage { kImageFolder, kImageOpenFolder, kImageModel, kImageGameData, kImageTexture, kImageWave, kImageModule };
 inline constexpr int kSharedImageSize = 16;
 std::unique_ptr<wxImageList> CreateSharedImageList();
+// The same pictures at another size, at the same indexes (the large icons).
+std::unique_ptr<wxImageList> CreateTypeImageList(int side);
+inline constexpr int kLargeImageSize = 32;
+// A blank page: a file of a type that has no picture of its own.
+wxBitmap GenericFileBitmap(int side);
 
 // The 17 toolbar pictures, in the order of the buttons.
 std::vector<wxBitmap> ToolbarImages();

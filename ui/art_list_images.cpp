@@ -104,13 +104,30 @@ void DrawModule(wxGraphicsContext& gc) {
 
 }  // namespace
 
-std::unique_ptr<wxImageList> CreateSharedImageList() {
-  const wxSize size(kSharedImageSize, kSharedImageSize);
+std::unique_ptr<wxImageList> CreateTypeImageList(int side) {
+  const wxSize size(side, side);
+  // Drawn on a 16-pixel grid, scaled to the size asked for.
+  const double scale = side / double(kSharedImageSize);
   auto images = std::make_unique<wxImageList>(size.x, size.y, true, 7);
   images->Add(StockBitmap(wxART_FOLDER, size));
   images->Add(StockBitmap(wxART_FOLDER_OPEN, size));
-  for (auto paint : {DrawModel, DrawGlobe, DrawTexture, DrawWave, DrawModule}) images->Add(PaintBitmap(size, paint));
+  for (auto paint : {DrawModel, DrawGlobe, DrawTexture, DrawWave, DrawModule}) {
+    images->Add(PaintBitmap(size, [paint, scale](wxGraphicsContext& gc) {
+      gc.Scale(scale, scale);
+      paint(gc);
+    }));
+  }
   return images;
+}
+
+std::unique_ptr<wxImageList> CreateSharedImageList() { return CreateTypeImageList(kSharedImageSize); }
+
+wxBitmap GenericFileBitmap(int side) {
+  const double scale = side / double(kSharedImageSize);
+  return PaintBitmap(wxSize(side, side), [scale](wxGraphicsContext& gc) {
+    gc.Scale(scale, scale);
+    DrawPage(gc);
+  });
 }
 
 }  // namespace quarry

@@ -38,9 +38,10 @@ void CMainFrame::OnDelete() {
     if (!rows) return;
     if (ui.MessageBox(msg::kConfirmDeleteFiles, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
     // Every row is looked up before anything moves in the table.
-    const std::vector<int> files = m_list->FilesOfRows(SelectedFolder(), *rows);
-    for (auto row = rows->rbegin(); row != rows->rend(); ++row) m_list->DeleteItem(*row);
+    const std::vector<int> files = m_list->FilesOfRows(*rows);
     ReportOutcome(ui, doc.DeleteFiles(files));
+    // The entries after the deleted ones moved up in the table.
+    m_list->Refill();
     return;
   }
 
@@ -48,6 +49,8 @@ void CMainFrame::OnDelete() {
   if (!folder) return;
   if (ui.MessageBox(msg::kConfirmDeleteFolder, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
   ReportOutcome(ui, doc.DeleteFolder(*folder));
+  // Found files of other folders may have moved up in the table.
+  m_list->Refill();
 }
 
 void CMainFrame::OnRename() {

@@ -118,7 +118,7 @@ void CMainFrame::OnCreateClient() {
   m_services.doc.AddView(m_tree);
   m_services.doc.AddView(m_list);
   TrackPaneFocus(m_tree, 0);
-  TrackPaneFocus(m_list->GetInputWindow(), 1);
+  for (wxWindow* input : m_list->InputWindows()) TrackPaneFocus(input, 1);
 }
 
 void CMainFrame::OnSplitterSize(wxSizeEvent& event) {
@@ -163,6 +163,10 @@ void CMainFrame::TrackPaneFocus(wxWindow* window, int column) {
 }
 
 CLeftView* CMainFrame::GetTreePane() const { return m_tree; }
+
+void CMainFrame::RefreshListRows() {
+  if (m_list) m_list->Refresh();
+}
 
 CQuarryView* CMainFrame::GetListPane() const { return m_list; }
 

@@ -117,6 +117,8 @@ class CMainFrame : public wxFrame {
   // The frame width at which the toolbar shows every button.
   int ToolBarFrameWidth() const;
   void TrackPaneFocus(wxWindow* window, int column);
+  // Rows show the tables as they are when drawn: a save moves offsets.
+  void RefreshListRows();
 
   // Bars (main_frame_bars.cpp)
   void CreateMainMenu();
@@ -177,6 +179,7 @@ void CMainFrame::RunCommand(Command&& command) {
   }
   UpdateFrameTitle();
   MarkTotalsStale();
+  RefreshListRows();
 }
 
 }  // namespace quarry

@@ -121,15 +121,12 @@ void CMainFrame::OnNextPane() {
 void CMainFrame::OnListStyle(int id) {
   CQuarryView* list = GetListPane();
   if (!list) return;
-  if (id == cmd::kViewLineUp) {
-    list->Arrange(wxLIST_ALIGN_SNAP_TO_GRID);
-    return;
-  }
+  // The icon modes keep their cells lined up on a grid: Line Up has nothing to do.
   const int mode = ModeOf(id);
   if (mode < 0) return;
+  // The rows stay, and so does their selection.
   list->SetMode(static_cast<ListMode>(mode));
   StoreViewMode(m_services.profile, mode);
-  list->ShowFolderFiles(SelectedFolder());
   MarkTotalsStale();
 }
 

@@ -37,4 +37,17 @@ int LoadViewMode(IProfile& profile) { return profile.GetProfileInt(kProfileSecti
 
 void StoreViewMode(IProfile& profile, int mode) { profile.WriteProfileInt(kProfileSection, kViewModeKey, mode); }
 
+RowOrder LoadRowOrder(IProfile& profile) {
+  RowOrder order;
+  const int column = profile.GetProfileInt(kProfileSection, kSortColumnKey, order.column);
+  if (column >= 0 && column < kFileColumnCount) order.column = column;
+  order.ascending = profile.GetProfileInt(kProfileSection, kSortAscendingKey, 1) != 0;
+  return order;
+}
+
+void StoreRowOrder(IProfile& profile, RowOrder order) {
+  profile.WriteProfileInt(kProfileSection, kSortColumnKey, order.column);
+  profile.WriteProfileInt(kProfileSection, kSortAscendingKey, order.ascending ? 1 : 0);
+}
+
 }  // namespace quarry

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "transfer/transfer_settings.h"
+#include "ui/file_rows.h"
 #include "platform/profile.h"
 
 // The profile values the editor keeps in section "Quarry", with their defaults.
@@ -9,6 +10,8 @@ namespace quarry {
 
 inline constexpr const char* kViewModeKey = "ViewMode";
 inline constexpr int kDefaultViewMode = 1;
+inline constexpr const char* kSortColumnKey = "SortColumn";
+inline constexpr const char* kSortAscendingKey = "SortAscending";
 
 // A window's rectangle in screen pixels.
 struct WindowPlacement {
@@ -30,5 +33,10 @@ void StoreWindowPlacement(IProfile& profile, const WindowPlacement& placement, b
 
 int LoadViewMode(IProfile& profile);
 void StoreViewMode(IProfile& profile, int mode);
+
+// The order of the file list's rows; by name, ascending, when nothing or a
+// column the list does not have is stored.
+RowOrder LoadRowOrder(IProfile& profile);
+void StoreRowOrder(IProfile& profile, RowOrder order);
 
 }  // namespace quarry

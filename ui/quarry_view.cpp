@@ -1,242 +1,302 @@
 #include "ui/quarry_view.h"
 
-#include <algorithm>
-#include <array>
-
+#include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
+#include "archive/shown_names.h"
+#include "platform/name_match.h"
 #include "platform/name_text.h"
+#include "ui/file_icon_grid.h"
 #include "ui/file_list_text.h"
+#include "ui/find_bar.h"
+#include "ui/left_view.h"
 #include "ui/main_frame.h"
+#include "ui/profile_settings.h"
 #include "ui/wx_text.h"
 
 namespace quarry {
 
-namespace {
-
-long StyleOf(ListMode mode) {
-  switch (mode) {
-    case kModeLargeIcons: return wxLC_ICON;
-    case kModeDetails: return wxLC_REPORT;
-    case kModeSmallIcons: return wxLC_SMALL_ICON;
-    case kModeList: return wxLC_LIST;
-  }
-  return wxLC_REPORT;
-}
-
-struct Column {
-  const char* heading;
-  wxListColumnFormat alignment;
-  int width;
-  const char* widestText;  // a column never starts narrower than this
-};
-
-constexpr std::array<Column, 6> kColumns{{
-    {"Name", wxLIST_FORMAT_LEFT, 150, ""},
-    {"Size", wxLIST_FORMAT_RIGHT, 60, "1023.9 KiB"},
-    {"Type", wxLIST_FORMAT_LEFT, 80, "Unspecified"},
-    {"Modified", wxLIST_FORMAT_LEFT, 70, "88:88:88 88/88/8888"},
-    {"ID", wxLIST_FORMAT_RIGHT, 50, "88888888"},  // imported files count from 10000000
-    {"Offset", wxLIST_FORMAT_RIGHT, 50, "0x88888888"},
-}};
-
-// Cell text and margins, as the control draws them.
-constexpr int kCellMargin = 14;
-
-}  // namespace
-
 CQuarryView::CQuarryView(wxWindow* parent, CMainFrame& frame, wxImageList* images, int viewMode)
-    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(100, 100),
-                 wxLC_REPORT | wxLC_EDIT_LABELS | wxBORDER_SUNKEN),
+    : wxPanel(parent, wxID_ANY),
       m_frame(frame),
-      m_images(images),
+      m_images(std::make_unique<CFileTypeImages>(images)),
       // Only the low two bits choose the display mode.
       m_mode(static_cast<ListMode>(viewMode & 3)) {
-  Bind(wxEVT_LIST_KEY_DOWN, &CQuarryView::OnKeyDown, this);
-  GetInputWindow()->Bind(wxEVT_LEFT_DCLICK, &CQuarryView::OnDoubleClick, this);
-  // The list's key event carries no modifiers; the key press before it does.
-  GetInputWindow()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-    m_keyModifiers = event.GetModifiers();
-    event.Skip();
+  m_findBar = new CFindBar(this, [this] { OnFindChanged(); }, [this] {
+    Rows().Window()->SetFocus();
+    if (RowCount() > 0 && SelectedRows().empty()) {
+      Rows().SetRowSelected(0, true);
+      Rows().FocusRow(0);
+    }
   });
-  Bind(wxEVT_LIST_END_LABEL_EDIT, &CQuarryView::OnFileLabelEdited, this);
-  SetSingleStyle(StyleOf(m_mode));
+  m_report = new CFileReport(this, *this, *this);
+  m_grid = new CFileIconGrid(this, *this);
+  if (images) m_report->SetImageList(images, wxIMAGE_LIST_SMALL);
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(m_findBar, 0, wxEXPAND | wxBOTTOM, 2);
+  column->Add(m_report, 1, wxEXPAND);
+  column->Add(m_grid, 1, wxEXPAND);
+  SetSizer(column);
+  for (wxWindow* input : InputWindows()) input->Bind(wxEVT_LEFT_DCLICK, &CQuarryView::OnDoubleClick, this);
+  SetMode(m_mode);
 }
+
+CQuarryView::~CQuarryView() = default;
 
 CQuarryDoc* CQuarryView::GetDocument() const { return static_cast<CQuarryDoc*>(CView::GetDocument()); }
 
-wxWindow* CQuarryView::GetInputWindow() const { return reinterpret_cast<wxWindow*>(m_mainWin); }
+IRowsControl& CQuarryView::Rows() const {
+  if (m_mode == kModeDetails) return *m_report;
+  return *m_grid;
+}
+
+wxWindow* CQuarryView::GetInputWindow() const { return Rows().InputWindow(); }
+
+std::vector<wxWindow*> CQuarryView::InputWindows() const { return {m_report->InputWindow(), m_grid->InputWindow()}; }
 
 void CQuarryView::OnInitialUpdate() {
-  DeleteAllItems();
-  if (m_images) {
-    SetImageList(m_images, wxIMAGE_LIST_NORMAL);
-    SetImageList(m_images, wxIMAGE_LIST_SMALL);
-  }
-  // Columns can only be changed in details mode; they stay for the others.
-  wxWindowUpdateLocker noRedraw(this);
-  if (m_mode != kModeDetails) SetSingleStyle(wxLC_REPORT);
-  DeleteAllColumns();
-  for (size_t i = 0; i < kColumns.size(); ++i) {
-    // The given widths suit a small font; with the desktop's font they would cut times and offsets.
-    const Column& column = kColumns[i];
-    const int width = std::max(column.width, GetTextExtent(column.widestText).x + kCellMargin);
-    InsertColumn(static_cast<long>(i), column.heading, column.alignment, width);
-  }
-  if (m_mode != kModeDetails) SetSingleStyle(StyleOf(m_mode));
+  if (CQuarryDoc* doc = GetDocument()) m_order = LoadRowOrder(doc->Profile());
+  m_report->ShowOrder(m_order);
+  m_folder = -1;
+  m_rows.Clear();
+  Rows().SetRowCount(0);
+  RowsReplaced();
 }
 
 void CQuarryView::OnUpdate(CView*) {
-  // The tree was rebuilt with nothing selected: rows of the old tables would
-  // match no entry any more.
-  DeleteAllItems();
+  // The tree was rebuilt with nothing selected: rows of the old tables
+  // could name other entries now.
+  m_folder = -1;
+  m_rows.Clear();
+  Rows().SetRowCount(0);
+  RowsReplaced();
 }
 
 void CQuarryView::SetMode(ListMode mode) {
+  const std::vector<long> selected = m_report && m_grid ? SelectedRows() : std::vector<long>();
+  const long focused = m_report && m_grid ? Rows().FocusedRow() : -1;
+  EndEditLabel(false);
   m_mode = mode;
-  SetSingleStyle(StyleOf(mode));
+  const bool details = mode == kModeDetails;
+  if (!details) {
+    const CFileIconGrid::Layout layout = mode == kModeLargeIcons   ? CFileIconGrid::Layout::kLargeIcons
+                                         : mode == kModeSmallIcons ? CFileIconGrid::Layout::kSmallIcons
+                                                                   : CFileIconGrid::Layout::kList;
+    m_grid->SetLayout(layout, mode == kModeLargeIcons ? m_images->Large() : m_images->Small());
+  }
+  const bool hadFocus = FindFocus() == m_report->InputWindow() || FindFocus() == m_grid;
+  m_report->Show(details);
+  m_grid->Show(!details);
+  Layout();
+  Rows().SetRowCount(m_rows.Count());
+  for (long row : selected) Rows().SetRowSelected(row, true);
+  if (focused >= 0) Rows().FocusRow(focused);
+  if (hadFocus) Rows().Window()->SetFocus();
 }
 
 void CQuarryView::ShowFolderFiles(int folder) {
-  wxWindowUpdateLocker noRedraw(this);
-  DeleteAllItems();
+  m_folder = folder;
+  FillRows();
+}
+
+void CQuarryView::Refill() { FillRows(); }
+
+void CQuarryView::FillRows() {
   CQuarryDoc* doc = GetDocument();
-  if (!doc || folder < 0) return;
-  // Sub-items exist only in details mode; in the list mode they are not shown.
-  const bool details = m_mode == kModeDetails;
-  long row = 0;
-  for (int i = 0; i < doc->FileCount(); ++i) {
-    const FileEntry& file = doc->m_files[i];
-    if (file.folder != folder) continue;
-    row = InsertItem(row, wxString());
-    FillRow(row, file, details);
-    ++row;
+  const bool whole = SearchesWholeArchive();
+  m_report->SetColumns(whole);
+  m_report->ShowOrder(m_order);
+  if (!doc) {
+    m_rows.Clear();
+  } else {
+    m_rows.Fill(*doc, m_folder, whole, CNameMatcher(m_findBar->Text()));
+    m_rows.Sort(*doc, m_order);
   }
+  Rows().SetRowCount(m_rows.Count());
+  RowsReplaced();
 }
 
-void CQuarryView::FillRow(long row, const FileEntry& file, bool details) {
-  const FileTypeInfo type = LookUpFileType(file.type);
-  SetItem(row, 0, ToWx(file.DisplayName()), type.image);
-  if (details) {
-    SetItem(row, 1, SizeText(file.size));
-    SetItem(row, 2, type.name);
-    SetItem(row, 3, TimeText(file.time));
-    SetItem(row, 4, IdText(file.id));
-    SetItem(row, 5, OffsetText(file.offset));
+void CQuarryView::RowsReplaced() {
+  // Told as a list control tells it, so that the window's figures follow.
+  wxListEvent event(wxEVT_LIST_DELETE_ALL_ITEMS, GetId());
+  event.SetEventObject(this);
+  ProcessWindowEvent(event);
+}
+
+void CQuarryView::SetOrder(RowOrder order) {
+  if (order == m_order) return;
+  const std::vector<int> selected = FilesOfRows(SelectedRows());
+  const int focused = FileOfRow(Rows().FocusedRow());
+  m_order = order;
+  if (CQuarryDoc* doc = GetDocument()) {
+    StoreRowOrder(doc->Profile(), order);
+    m_rows.Sort(*doc, order);
   }
+  m_report->ShowOrder(order);
+  // The same files stay selected, wherever they moved.
+  Rows().SetRowCount(m_rows.Count());
+  for (int file : selected) Rows().SetRowSelected(m_rows.RowOf(file), true);
+  if (focused >= 0) Rows().FocusRow(m_rows.RowOf(focused));
+  Rows().RefreshRows();
 }
 
-void CQuarryView::OnKeyDown(wxListEvent& event) {
-  m_frame.OnPaneKeyDown(event.GetKeyCode(), m_keyModifiers);
-  m_keyModifiers = 0;
-  event.Skip();
+void CQuarryView::OnColumnClicked(int column) {
+  if (column < 0 || column >= kFileColumnCount) return;
+  SetOrder({column, column == m_order.column ? !m_order.ascending : true});
 }
 
-void CQuarryView::OnDoubleClick(wxMouseEvent& event) {
-  // The control selects the item first; Extract then acts on the selection.
-  event.Skip();
-  CallAfter([this] { m_frame.OnPaneDoubleClick(); });
+bool CQuarryView::SearchesWholeArchive() const { return m_findBar->WholeArchive(); }
+
+void CQuarryView::OnFindChanged() {
+  // Rows move under a running edit otherwise.
+  EndEditLabel(false);
+  FillRows();
 }
 
-std::vector<long> CQuarryView::SelectedRows() const {
-  std::vector<long> rows;
-  for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
-       row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
-    rows.push_back(row);
-  }
-  return rows;
+void CQuarryView::ShowFoundFile(long row) {
+  const int file = FileOfRow(row);
+  CQuarryDoc* doc = GetDocument();
+  if (file < 0 || !doc) return;
+  const int folder = doc->m_files[file].folder;
+  // Among all the files of its folder, the found one stands out selected.
+  m_findBar->Reset();
+  m_frame.GetTreePane()->SelectFolder(folder);
+  if (m_folder != folder) ShowFolderFiles(folder);
+  const long shown = m_rows.RowOf(file);
+  Rows().SetRowSelected(shown, true);
+  Rows().FocusRow(shown);
+  m_frame.SetActivePane(1);
 }
 
-int CQuarryView::FileOfRow(int folder, long row) const {
+const FileEntry* CQuarryView::FileEntryOfRow(long row) const {
   const CQuarryDoc* doc = GetDocument();
-  if (!doc || folder < 0 || row < 0 || row >= GetItemCount()) return -1;
-  const std::string text = FromWx(GetItemText(row));
-  int file = doc->FindFile(folder, text);
-  if (file < 0) {
-    // A name that is not UTF-8 is shown decoded: find the stored bytes it came from.
-    for (int i = 0; i < doc->FileCount(); ++i) {
-      const FileEntry& entry = doc->m_files[i];
-      if (entry.folder != folder) continue;
-      const std::string shown = entry.DisplayName();
-      if (FromWx(ToWx(shown)) == text) {
-        file = doc->FindFile(folder, shown);
-        break;
-      }
-    }
-  }
-  return file;
+  const int file = m_rows.FileAt(row);
+  if (!doc || file < 0 || file >= doc->FileCount()) return nullptr;
+  return &doc->m_files[static_cast<size_t>(file)];
 }
 
-std::vector<int> CQuarryView::FilesOfRows(int folder, const std::vector<long>& rows) const {
+wxString CQuarryView::CellText(long row, int column) const {
+  const FileEntry* file = FileEntryOfRow(row);
+  if (!file) return wxString();
+  switch (column) {
+    case kColumnName: return ToWx(file->DisplayName());
+    case kColumnSize: return SizeText(file->size);
+    case kColumnType: return LookUpFileType(file->type).name;
+    case kColumnTime: return ToWx(TimeText(file->time));
+    case kColumnId: return IdText(file->id);
+    case kColumnOffset: return OffsetText(file->offset);
+    case kColumnFolder: {
+      // The folder as the tree names it, the archive's own name first.
+      const CQuarryDoc& doc = *GetDocument();
+      const std::string below = FolderArchivePath(doc, file->folder);
+      const std::string top = doc.FolderCount() > 0 ? DecodeNameForDisplay(doc.m_folders[0].name) : std::string();
+      return wxString::FromUTF8(below.empty() ? top : top + "/" + below);
+    }
+    default: return wxString();
+  }
+}
+
+int CQuarryView::RowImage(long row) const {
+  const FileEntry* file = FileEntryOfRow(row);
+  return file ? m_images->ImageOf(file->type) : -1;
+}
+
+wxString CQuarryView::RowTip(long row) const {
+  const FileEntry* file = FileEntryOfRow(row);
+  if (!file) return wxString();
+  return ToWx(file->DisplayName()) + "\n" + ExactSizeText(file->size);
+}
+
+std::vector<long> CQuarryView::SelectedRows() const { return Rows().SelectedRows(); }
+
+void CQuarryView::SetRowSelected(long row, bool selected) { Rows().SetRowSelected(row, selected); }
+
+std::vector<int> CQuarryView::FilesOfRows(const std::vector<long>& rows) const {
   std::vector<int> files;
   for (long row : rows) {
-    int file = FileOfRow(folder, row);
-    // Rows of one name all resolve to its first entry; a row selected with
-    // an earlier one of its name stands for the next entry of that name, so
-    // deleting both rows deletes both entries.
-    while (file >= 0 && std::find(files.begin(), files.end(), file) != files.end()) {
-      file = NextFileOfSameName(file);
-    }
-    if (file >= 0) files.push_back(file);
+    if (const int file = m_rows.FileAt(row); file >= 0) files.push_back(file);
   }
   return files;
 }
 
-int CQuarryView::NextFileOfSameName(int file) const {
-  const CQuarryDoc* doc = GetDocument();
-  const FileEntry& entry = doc->m_files[file];
-  const std::string shown = entry.DisplayName();
-  for (int i = file + 1; i < doc->FileCount(); ++i) {
-    const FileEntry& other = doc->m_files[i];
-    if (other.folder == entry.folder && other.DisplayName() == shown) return i;
-  }
-  return -1;
+void CQuarryView::EditLabel(long row) { Rows().StartEdit(row); }
+
+wxTextCtrl* CQuarryView::GetEditControl() const { return Rows().EditControl(); }
+
+void CQuarryView::EndEditLabel(bool cancel) {
+  if (GetEditControl()) Rows().FinishEdit(cancel);
 }
 
 CQuarryView::Totals CQuarryView::TotalsOfRows(const std::vector<long>& rows) const {
   Totals totals;
-  const CQuarryDoc* doc = GetDocument();
-  if (!doc) return totals;
-  for (int file : FilesOfRows(m_frame.SelectedFolder(), rows)) {
-    ++totals.files;
-    totals.bytes += doc->m_files[file].size;
+  for (long row : rows) {
+    if (const FileEntry* file = FileEntryOfRow(row)) {
+      ++totals.files;
+      totals.bytes += file->size;
+    }
   }
   return totals;
 }
 
 CQuarryView::Totals CQuarryView::ShownTotals() const {
-  std::vector<long> rows(static_cast<size_t>(GetItemCount()));
-  for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<long>(i);
-  return TotalsOfRows(rows);
+  Totals totals;
+  const CQuarryDoc* doc = GetDocument();
+  if (!doc) return totals;
+  for (int file : m_rows.Files()) {
+    ++totals.files;
+    totals.bytes += doc->m_files[static_cast<size_t>(file)].size;
+  }
+  return totals;
 }
 
 CQuarryView::Totals CQuarryView::SelectedTotals() const { return TotalsOfRows(SelectedRows()); }
 
-void CQuarryView::SelectAll() {
-  for (long row = 0; row < GetItemCount(); ++row) SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-}
+void CQuarryView::SelectAll() { Rows().SelectAllRows(); }
 
 void CQuarryView::RenameFocusedRow() {
-  long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-  if (row < 0) row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+  long row = Rows().FocusedRow();
+  if (row < 0) {
+    const std::vector<long> selected = SelectedRows();
+    if (!selected.empty()) row = selected.front();
+  }
   if (row >= 0) EditLabel(row);
 }
 
-void CQuarryView::FocusFindBox() { SetFocus(); }
+void CQuarryView::FocusFindBox() { m_findBar->FocusText(); }
 
-void CQuarryView::OnFileLabelEdited(wxListEvent& event) {
-  // The row's text is set here, so the control must not set it again.
-  event.Veto();
+bool CQuarryView::OnRowsKey(int keyCode, int modifiers) {
+  // A found file is opened in its folder; elsewhere Enter extracts.
+  const bool enter = keyCode == WXK_RETURN || keyCode == WXK_NUMPAD_ENTER;
+  if (enter && modifiers == wxMOD_NONE && SearchesWholeArchive()) {
+    const long row = Rows().FocusedRow() >= 0 ? Rows().FocusedRow() : -1;
+    if (row >= 0) ShowFoundFile(row);
+    return true;
+  }
+  m_frame.OnPaneKeyDown(keyCode, modifiers);
+  return false;
+}
+
+void CQuarryView::OnDoubleClick(wxMouseEvent& event) {
+  // The control selects the row first; then the command acts on the selection.
+  event.Skip();
+  CallAfter([this] {
+    if (SearchesWholeArchive()) {
+      const std::vector<long> rows = SelectedRows();
+      if (!rows.empty()) ShowFoundFile(Rows().FocusedRow() >= 0 ? Rows().FocusedRow() : rows.front());
+      return;
+    }
+    m_frame.OnPaneDoubleClick();
+  });
+}
+
+void CQuarryView::OnRowLabelEdited(long row, const wxString& label, bool cancelled) {
   CQuarryDoc* doc = GetDocument();
-  if (event.IsEditCancelled() || !doc) return;
-  const long row = event.GetIndex();
-  // Looked up while the row still shows the old name.
-  const int file = FileOfRow(m_frame.SelectedFolder(), row);
+  const int file = FileOfRow(row);
   // A row that stands for no entry keeps its text.
-  if (file < 0) return;
-  const Outcome outcome = doc->RenameFile(file, EncodeTypedName(FromWx(event.GetLabel())));
-  // The new name may bring a new type, and with it another type name and picture.
-  if (outcome.Succeeded()) FillRow(row, doc->m_files[file], m_mode == kModeDetails);
+  if (cancelled || !doc || file < 0) return;
+  const Outcome outcome = doc->RenameFile(file, EncodeTypedName(FromWx(label)));
+  // The row stays where it is; its texts and picture come from the entry.
+  Rows().RefreshRows();
   ReportOutcome(doc->Ui(), outcome);
 }
 

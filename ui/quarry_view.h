@@ -1,43 +1,83 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include <wx/listctrl.h>
+#include <wx/panel.h>
 
 #include "archive/document_views.h"
 #include "archive/quarry_doc.h"
 #include "platform/document.h"
+#include "ui/file_report.h"
+#include "ui/file_rows.h"
+#include "ui/file_rows_control.h"
+#include "ui/file_type_images.h"
+
+class wxTextCtrl;
 
 namespace quarry {
 
+class CFileIconGrid;
+class CFindBar;
 class CMainFrame;
 
 // The list's display modes, as stored in "ViewMode".
 enum ListMode { kModeLargeIcons = 0, kModeDetails = 1, kModeSmallIcons = 2, kModeList = 3 };
 
-// The file list, the right pane: the files of one folder, refilled by
-// ShowFolderFiles.
-class CQuarryView : public wxListCtrl, public CView, public IFileListView {
+// The file list, the right pane: the find bar above the rows of the shown
+// folder (or of the whole archive), in the order the user chose. Rows are
+// file table indexes and their texts are made as they are drawn, in the
+// details mode by a virtual report list, in the others by an icon grid.
+class CQuarryView : public wxPanel,
+                    public CView,
+                    public IFileListView,
+                    public IRowsOwner,
+                    public IColumnClickOwner {
  public:
   CQuarryView(wxWindow* parent, CMainFrame& frame, wxImageList* images, int viewMode);
+  ~CQuarryView() override;
 
   CQuarryDoc* GetDocument() const;
-  // Empties the list and sets up its images and columns.
+  // Empties the list and takes the order of the rows from the profile.
   void OnInitialUpdate();
   // A document update empties the list; the tree's selection refills it.
   void OnUpdate(CView* sender) override;
   void ShowFolderFiles(int folder) override;
+  // The same folder again, after the file table changed.
+  void Refill();
 
   ListMode GetMode() const { return m_mode; }
   void SetMode(ListMode mode);
 
+  // --- Order: a click on a heading sorts by its column, a second click
+  // the other way round; kept in the profile.
+  RowOrder GetOrder() const { return m_order; }
+  void SetOrder(RowOrder order);
+  void OnColumnClicked(int column) override;
+
+  // --- Find
+  CFindBar& FindBar() const { return *m_findBar; }
+  bool SearchesWholeArchive() const;
+  // Shows the file of a found row among the files of its folder, selected.
+  void ShowFoundFile(long row);
+
+  // --- Rows
+  long RowCount() const { return m_rows.Count(); }
+  int FileOfRow(long row) const { return m_rows.FileAt(row); }
+  long RowOfFile(int file) const { return m_rows.RowOf(file); }
+  wxString CellText(long row, int column) const override;
+  int RowImage(long row) const override;
+  wxString RowTip(long row) const override;
   // The selected rows, in ascending order.
   std::vector<long> SelectedRows() const;
-  // The file of `folder` that a row shows, found by the row's text; -1 when
-  // none (or when `folder` is -1).
-  int FileOfRow(int folder, long row) const;
-  // The files that these rows show, leaving out rows that show none.
-  std::vector<int> FilesOfRows(int folder, const std::vector<long>& rows) const;
+  void SetRowSelected(long row, bool selected);
+  // The files that these rows show.
+  std::vector<int> FilesOfRows(const std::vector<long>& rows) const;
+
+  // --- In-place rename
+  void EditLabel(long row);
+  wxTextCtrl* GetEditControl() const;
+  void EndEditLabel(bool cancel);
 
   // What the status bar says of the rows shown and of the selected ones.
   struct Totals {
@@ -52,23 +92,36 @@ class CQuarryView : public wxListCtrl, public CView, public IFileListView {
   // Puts the keyboard in the find box above the rows.
   void FocusFindBox();
 
-  // The window that receives the list's mouse and keyboard input.
+  // The window that receives the rows' mouse and keyboard input in the
+  // current mode, and those of every mode.
   wxWindow* GetInputWindow() const;
+  std::vector<wxWindow*> InputWindows() const;
+  // The details mode's control and the other modes' one.
+  CFileReport& Report() const { return *m_report; }
+  CFileIconGrid& Grid() const { return *m_grid; }
+
+  // IRowsOwner
+  bool OnRowsKey(int keyCode, int modifiers) override;
+  void OnRowLabelEdited(long row, const wxString& label, bool cancelled) override;
 
  private:
-  int NextFileOfSameName(int file) const;
-  // Sets every shown cell of `row` from `file`.
-  void FillRow(long row, const FileEntry& file, bool details);
+  IRowsControl& Rows() const;
+  const FileEntry* FileEntryOfRow(long row) const;
   Totals TotalsOfRows(const std::vector<long>& rows) const;
-  void OnKeyDown(wxListEvent& event);
+  void FillRows();
+  void RowsReplaced();
+  void OnFindChanged();
   void OnDoubleClick(wxMouseEvent& event);
-  // Commits a file rename typed in place.
-  void OnFileLabelEdited(wxListEvent& event);
 
   CMainFrame& m_frame;
-  wxImageList* m_images;  // shared with the tree, owned by the application
+  std::unique_ptr<CFileTypeImages> m_images;
   ListMode m_mode;
-  int m_keyModifiers = 0;  // of the key press that the list reports next
+  RowOrder m_order;
+  int m_folder = -1;
+  CFileRows m_rows;
+  CFindBar* m_findBar = nullptr;
+  CFileReport* m_report = nullptr;
+  CFileIconGrid* m_grid = nullptr;
 };
 
 }  // namespace quarry

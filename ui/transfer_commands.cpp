@@ -46,7 +46,7 @@ void CMainFrame::OnExtract() {
   if (IsListActive()) {
     const std::optional<std::vector<long>> rows = SelectedRowsOrReport();
     // A row that shows no entry has nothing to copy.
-    if (rows) ReportOutcome(m_services.ui, extractor.ExtractFiles(m_list->FilesOfRows(SelectedFolder(), *rows)));
+    if (rows) ReportOutcome(m_services.ui, extractor.ExtractFiles(m_list->FilesOfRows(*rows)));
     return;
   }
 

@@ -47,7 +47,7 @@ class ScreenshotApp : public quarry::CQuarryApp {
     if (m_step++ == 0) {
       SelectFolder(*frame->GetTreePane());
       quarry::CQuarryView* list = frame->GetListPane();
-      if (list->GetItemCount() > 1) list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+      if (list->RowCount() > 1) list->SetRowSelected(1, true);
       frame->SetActivePane(1);
       if (!m_insert.empty()) Insert(*frame);
       if (m_settings) {
@@ -70,7 +70,7 @@ class ScreenshotApp : public quarry::CQuarryApp {
     quarry::CImporter(doc, Settings(), doc.Ui()).InsertDiskFolder(quarry::FromWx(m_insert), 0);
     frame.GetTreePane()->SelectItem(frame.GetTreePane()->ItemOfFolder(1));
     quarry::CQuarryView* list = frame.GetListPane();
-    if (list->GetItemCount() > 0) list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    if (list->RowCount() > 0) list->SetRowSelected(0, true);
     frame.UpdateFrameTitle();
   }
 

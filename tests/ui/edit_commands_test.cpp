@@ -49,7 +49,7 @@ TEST_F(EditCommandsTest, DeleteInTheListRemovesTheSelectedFilesOnceConfirmed) {
   Run(cmd::kDelete);
   EXPECT_EQ(m_ui.Texts(), Names{msg::kConfirmDeleteFiles});
   EXPECT_TRUE(StateEquals(before, Doc()));
-  EXPECT_EQ(List().GetItemCount(), 5);
+  EXPECT_EQ(List().RowCount(), 5);
 
   m_ui.Clear();
   Run(cmd::kDelete);
@@ -107,7 +107,7 @@ TEST_F(EditCommandsTest, DeletingTheTopFolderEmptiesEverythingAndANewFolderBring
   EXPECT_EQ(Doc().FolderCount(), 0);
   EXPECT_EQ(Doc().FileCount(), 0);
   EXPECT_TRUE(TreeOutline().empty());
-  EXPECT_EQ(List().GetItemCount(), 0);
+  EXPECT_EQ(List().RowCount(), 0);
 
   Run(cmd::kInsertEmptyFolder);
   EXPECT_EQ(TreeOutline(), (Outline{"edit.rez+", "  New Folder"}));
@@ -300,7 +300,7 @@ TEST_F(EditCommandsTest, UndoAllChangesReturnsToTheLastSaveAndEmptiesTheList) {
   Run(cmd::kUndoAllChanges);
   EXPECT_EQ(m_ui.Texts(), Names{msg::kConfirmUndo});
   EXPECT_EQ(TreeOutline(), (Outline{"edit.rez+", "  Maps", "  Sounds", "    Deep"}));
-  EXPECT_EQ(List().GetItemCount(), 0);
+  EXPECT_EQ(List().RowCount(), 0);
   // The deleted entries are back with their offsets, the inserted one is
   // gone, and nothing is changed any more: no marker, no close prompt.
   const TableState now = CaptureState(Doc());
@@ -329,7 +329,7 @@ TEST_F(EditCommandsTest, UndoAndRedoTakeOneStepAndNameIt) {
   FinishListEdit("first.DAT");
   SelectFolder(2);
   SelectFolder(1);
-  SelectRows({3, 4});
+  SelectRows({RowNamed("d.DAT"), RowNamed("e.DAT")});
   Run(cmd::kDelete);
   EXPECT_EQ(FileNames(1), (Names{"first.DAT", "b.DAT", "c.DAT"}));
   EXPECT_EQ(item(cmd::kEditUndo)->GetItemLabelText(), "Undo Delete 2 Files");
@@ -407,17 +407,31 @@ TEST_F(EditCommandsTest, RowsOfTheSameNameStandForDistinctEntries) {
   Frame().SetActivePane(1);
   ASSERT_EQ(ListRows(1), (std::vector<Names>{{"boom.DAT"}, {"twin.DAT"}, {"twin.DAT"}, {"twin.DAT"}, {"twin.DAT"}}));
 
-  // One row alone stands for the first entry of its name.
+  // Each row stands for its own entry: the rows of one name come in table order.
+  const auto ids = [this] {
+    std::vector<int32_t> found;
+    for (long row = 0; row < List().RowCount(); ++row) found.push_back(Doc().m_files[List().FileOfRow(row)].id);
+    return found;
+  };
+  ASSERT_EQ(ids(), (std::vector<int32_t>{Doc().m_files[Doc().FindFile(1, "boom.DAT")].id, 10, 11, 12, 13}));
   SelectRows({2});
   Run(cmd::kDelete);
   ASSERT_EQ(FileNames(1), (Names{"boom.DAT", "twin.DAT", "twin.DAT", "twin.DAT"}));
-  EXPECT_EQ(Doc().m_files[Doc().FindFile(1, "twin.DAT")].id, 11);
+  EXPECT_EQ(ids(), (std::vector<int32_t>{Doc().m_files[Doc().FindFile(1, "boom.DAT")].id, 10, 12, 13}));
+  // A rename of the third row renames the third entry, not the first of its name.
+  SelectRows({3});
+  Run(cmd::kRename);
+  FinishListEdit("single.DAT");
+  EXPECT_EQ(Doc().m_files[Doc().FindFile(1, "single.DAT")].id, 13);
+  SelectFolder(0);
+  SelectFolder(1);
 
-  // Three rows of one name delete three entries: the list and the table agree.
-  SelectRows({1, 2, 3});
+  // Rows of one name delete their own entries: the list and the table agree.
+  ASSERT_EQ(ListRows(1), (std::vector<Names>{{"boom.DAT"}, {"single.DAT"}, {"twin.DAT"}, {"twin.DAT"}}));
+  SelectRows({2, 3});
   Run(cmd::kDelete);
-  EXPECT_EQ(List().GetItemCount(), 1);
-  EXPECT_EQ(FileNames(1), (Names{"boom.DAT"}));
+  EXPECT_EQ(List().RowCount(), 2);
+  EXPECT_EQ(FileNames(1), (Names{"boom.DAT", "single.DAT"}));
 }
 
 }  // namespace

@@ -82,9 +82,9 @@ std::vector<std::string> EditorTest::TreeOutline() {
 std::vector<std::vector<std::string>> EditorTest::ListRows(int columns) {
   std::vector<std::vector<std::string>> rows;
   CQuarryView& list = List();
-  for (long row = 0; row < list.GetItemCount(); ++row) {
+  for (long row = 0; row < list.RowCount(); ++row) {
     std::vector<std::string> texts;
-    for (int column = 0; column < columns; ++column) texts.push_back(FromWx(list.GetItemText(row, column)));
+    for (int column = 0; column < columns; ++column) texts.push_back(FromWx(list.CellText(row, column)));
     rows.push_back(texts);
   }
   return rows;
@@ -95,10 +95,17 @@ void EditorTest::SelectFolder(int folder) {
   Flush();
 }
 
+long EditorTest::RowNamed(const std::string& name) {
+  for (long row = 0; row < List().RowCount(); ++row) {
+    if (FromWx(List().CellText(row, 0)) == name) return row;
+  }
+  return -1;
+}
+
 void EditorTest::SelectRows(const std::vector<long>& rows) {
   CQuarryView& list = List();
-  for (long row = 0; row < list.GetItemCount(); ++row) list.SetItemState(row, 0, wxLIST_STATE_SELECTED);
-  for (long row : rows) list.SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  for (long row = 0; row < list.RowCount(); ++row) list.SetRowSelected(row, false);
+  for (long row : rows) list.SetRowSelected(row, true);
 }
 
 std::vector<std::string> EditorTest::FileNames(int folder) {

@@ -44,6 +44,8 @@ class EditorTest : public testing::Test {
   // The list's rows, each the texts of the given number of columns.
   std::vector<std::vector<std::string>> ListRows(int columns);
   void SelectFolder(int folder);
+  // The first row of the list that shows this name; -1 when none does.
+  long RowNamed(const std::string& name);
   // Selects exactly these rows of the list.
   void SelectRows(const std::vector<long>& rows);
   // The names of a folder's entries, in table order.

@@ -40,7 +40,7 @@ TEST_F(StartTest, WithoutArgumentsShowsAnUntitledDocument) {
   EXPECT_TRUE(Frame().IsShown());
   EXPECT_EQ(Frame().GetTitle(), "Untitled - Quarry");
   EXPECT_EQ(TreeOutline(), Outline{"Untitled"});
-  EXPECT_EQ(List().GetItemCount(), 0);
+  EXPECT_EQ(List().RowCount(), 0);
   EXPECT_TRUE(m_ui.shown.empty());
   // The tree is the document's first view and the list its second.
   EXPECT_EQ(Doc().FolderTree(), static_cast<IFolderTreeView*>(&Tree()));

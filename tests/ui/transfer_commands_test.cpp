@@ -96,7 +96,7 @@ TEST_F(TransferCommandsTest, FilesInsertedWithNoFolderSelectedCanBeDeletedFromTh
 
   SelectRows({0});
   Run(cmd::kDelete);
-  EXPECT_EQ(List().GetItemCount(), 0);
+  EXPECT_EQ(List().RowCount(), 0);
   EXPECT_TRUE(FileNames(0).empty());
 }
 
@@ -386,10 +386,10 @@ TEST_F(TransferCommandsTest, ASessionThroughTheWindowKeepsEveryFileByteForByte) 
   // Rename the pending sky.dtx; delete gone.dat and the loaded a.DAT.
   SelectFolderNamed("Sounds");
   Frame().SetActivePane(1);
-  SelectRows({0});
+  SelectRows({RowNamed("sky.dtx")});
   Run(cmd::kRename);
   FinishListEdit("night.dtx");
-  SelectRows({1});
+  SelectRows({RowNamed("gone.dat")});
   Run(cmd::kDelete);
   SelectFolderNamed("Maps");
   SelectRows({0});

@@ -6,6 +6,7 @@
 
 #include "ui/command_ids.h"
 #include "ui/editor_fixture.h"
+#include "ui/file_icon_grid.h"
 #include "ui/file_list_text.h"
 #include "ui/wx_text.h"
 
@@ -31,6 +32,18 @@ TestFolder UnsortedTree() {
 }
 
 class ViewsTest : public EditorTest {};
+
+// The list style that the control on show stands for.
+long ShownStyle(CQuarryView& list) {
+  if (list.Report().IsShown()) return list.Grid().IsShown() ? -1 : wxLC_REPORT;
+  if (!list.Grid().IsShown()) return 0;
+  switch (list.Grid().GetLayout()) {
+    case CFileIconGrid::Layout::kLargeIcons: return wxLC_ICON;
+    case CFileIconGrid::Layout::kSmallIcons: return wxLC_SMALL_ICON;
+    case CFileIconGrid::Layout::kList: return wxLC_LIST;
+  }
+  return -1;
+}
 
 TEST_F(ViewsTest, TreeShowsFoldersSortedUnderTheExpandedTopFolder) {
   ASSERT_TRUE(Start({WriteArchive("game.rez", UnsortedTree())}));
@@ -94,24 +107,39 @@ TEST_F(ViewsTest, SelectingAFolderListsItsFilesWithEveryColumn) {
     EXPECT_EQ(rows[i][5], wxString::Format("0x%08x", entry.offset).ToStdString());
     rows[i].pop_back();
   }
+  // By name, the default order.
   const Rows expected{
-      {"ship.abc", "1023 bytes", "3D Model", TimeText(3600), "7"},
-      {"world.DAT", "1.0 KiB", "Game Data", TimeText(86400 + 7200 + 180 + 4), "8"},
-      {"sky.dtx", "2.0 KiB", "Texture", TimeText(0), "9"},
       {"boom.WAV", "2.0 KiB", "Wave File", TimeText(0), "10"},
       {"game.DLL", "0 bytes", "Module", TimeText(0), "11"},
-      {"object.Lto", "1.0 MiB", "Module", TimeText(0), "12"},
       {"notes.ABCD", "5 bytes", "Unspecified", TimeText(0), "-3"},
+      {"object.Lto", "1.0 MiB", "Module", TimeText(0), "12"},
+      {"ship.abc", "1023 bytes", "3D Model", TimeText(3600), "7"},
+      {"sky.dtx", "2.0 KiB", "Texture", TimeText(0), "9"},
+      {"world.DAT", "1.0 KiB", "Game Data", TimeText(86400 + 7200 + 180 + 4), "8"},
   };
   EXPECT_EQ(rows, expected);
-  const int images[] = {2, 3, 4, 5, 6, 6, -1};
+  // The type table's pictures; a type without one gets a picture too.
+  const int images[] = {5, 6, -2, 6, 2, 4, 3};
   for (int i = 0; i < 7; ++i) {
-    wxListItem item;
-    item.SetId(i);
-    item.SetMask(wxLIST_MASK_IMAGE);
-    ASSERT_TRUE(List().GetItem(item));
-    EXPECT_EQ(item.GetImage(), images[i]) << i;
+    const int image = List().RowImage(i);
+    if (images[i] == -2) {
+      EXPECT_GT(image, 6) << i;
+      EXPECT_LT(image, App().GetImageList()->GetImageCount()) << i;
+    } else {
+      EXPECT_EQ(image, images[i]) << i;
+    }
   }
+  // The virtual report asks for the same texts and pictures.
+  wxListItem cell;
+  cell.SetId(4);
+  cell.SetColumn(0);
+  cell.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_IMAGE);
+  ASSERT_TRUE(List().Report().GetItem(cell));
+  EXPECT_EQ(cell.GetText(), "ship.abc");
+  EXPECT_EQ(cell.GetImage(), 2);
+  EXPECT_EQ(List().Report().GetItemCount(), 7);
+  // The tooltip has the exact size.
+  EXPECT_EQ(List().RowTip(3), "object.Lto\n1048576 bytes");
 
   // The top folder lists only its own file; a folder without files nothing.
   SelectFolder(0);
@@ -132,19 +160,20 @@ TEST_F(ViewsTest, ListHasTheSixColumns) {
                              {"Modified", wxLIST_FORMAT_LEFT, 70, "00:00:00 01/01/1970"},
                              {"ID", wxLIST_FORMAT_RIGHT, 50, "10000000"},  // the first imported ID
                              {"Offset", wxLIST_FORMAT_RIGHT, 50, "0x00000000"}};
-  ASSERT_EQ(List().GetColumnCount(), 6);
+  CFileReport& report = List().Report();
+  ASSERT_EQ(report.GetColumnCount(), 6);
   for (int i = 0; i < 6; ++i) {
     wxListItem column;
     column.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_FORMAT | wxLIST_MASK_WIDTH);
-    ASSERT_TRUE(List().GetColumn(i, column));
+    ASSERT_TRUE(report.GetColumn(i, column));
     EXPECT_EQ(column.GetText(), expected[i].heading);
     EXPECT_EQ(column.GetAlign(), expected[i].alignment) << i;
     // The given width, widened where the desktop's font needs room for the column's texts.
     EXPECT_GE(column.GetWidth(), expected[i].width) << i;
-    EXPECT_GT(column.GetWidth(), List().GetTextExtent(expected[i].widestText).x) << i;
-    EXPECT_LE(column.GetWidth(), std::max(expected[i].width, List().GetTextExtent(expected[i].widestText).x + 30)) << i;
+    EXPECT_GT(column.GetWidth(), report.GetTextExtent(expected[i].widestText).x) << i;
+    EXPECT_LE(column.GetWidth(), std::max(expected[i].width, report.GetTextExtent(expected[i].widestText).x + 30)) << i;
   }
-  EXPECT_EQ(List().GetItemCount(), 0);
+  EXPECT_EQ(List().RowCount(), 0);
 }
 
 TEST_F(ViewsTest, DisplayModesSwitchRefillAndAreStoredAtOnce) {
@@ -164,9 +193,22 @@ TEST_F(ViewsTest, DisplayModesSwitchRefillAndAreStoredAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     Frame().ExecuteCommand(c.command);
-    EXPECT_EQ(List().GetWindowStyleFlag() & wxLC_MASK_TYPE, c.style);
+    EXPECT_EQ(ShownStyle(List()), c.style);
     EXPECT_EQ(StoredInt("ViewMode"), c.viewMode);
     EXPECT_EQ(ListRows(1), (Rows{{"a.DTX"}, {"b.WAV"}}));
+    // Every row has a picture; the large icons are 32 pixels, the others 16.
+    for (long row = 0; row < List().RowCount(); ++row) EXPECT_GE(List().RowImage(row), 0);
+    if (c.style != wxLC_REPORT) {
+      int width = 0;
+      int height = 0;
+      ASSERT_NE(List().Grid().GetImages(), nullptr);
+      List().Grid().GetImages()->GetSize(0, width, height);
+      EXPECT_EQ(width, c.style == wxLC_ICON ? 32 : 16);
+      EXPECT_EQ(height, width);
+      // The grid draws a cell for each row, side by side.
+      EXPECT_EQ(List().Grid().RowAt(List().Grid().CellRect(1).GetPosition() + wxPoint(2, 2)), 1);
+      EXPECT_NE(List().Grid().CellRect(0).GetPosition(), List().Grid().CellRect(1).GetPosition());
+    }
     if (c.style == wxLC_REPORT) {
       EXPECT_EQ(ListRows(3), (Rows{{"a.DTX", "4.0 KiB", "Texture"}, {"b.WAV", "1 byte", "Wave File"}}));
     }
@@ -179,7 +221,7 @@ TEST_F(ViewsTest, DisplayModesSwitchRefillAndAreStoredAtOnce) {
   // Arranging and sorting change neither the mode nor the profile.
   for (int command : {cmd::kViewLineUp, cmd::kViewByName}) {
     Frame().ExecuteCommand(command);
-    EXPECT_EQ(List().GetWindowStyleFlag() & wxLC_MASK_TYPE, wxLC_REPORT);
+    EXPECT_EQ(ShownStyle(List()), wxLC_REPORT);
     EXPECT_EQ(StoredInt("ViewMode"), 1);
   }
 }
@@ -212,10 +254,10 @@ TEST_F(ViewsTest, StoredViewModeChoosesTheListsModeAtStart) {
   for (const Case c : {Case{0, wxLC_ICON}, {2, wxLC_SMALL_ICON}, {3, wxLC_LIST}, {1, wxLC_REPORT}, {6, wxLC_SMALL_ICON}}) {
     StoreInt("ViewMode", c.stored);
     ASSERT_TRUE(Start());
-    EXPECT_EQ(List().GetWindowStyleFlag() & wxLC_MASK_TYPE, c.style) << c.stored;
+    EXPECT_EQ(ShownStyle(List()), c.style) << c.stored;
     // The columns are there for when the user switches to details.
     Frame().ExecuteCommand(cmd::kViewDetails);
-    EXPECT_EQ(List().GetColumnCount(), 6);
+    EXPECT_EQ(List().Report().GetColumnCount(), 6);
     ASSERT_TRUE(CloseFrame());
   }
 }
@@ -225,12 +267,12 @@ TEST_F(ViewsTest, OpeningAnotherArchiveLeavesNoRowsOfTheFirst) {
   root.files = {MakeFile("old", "DAT", 1, 1)};
   ASSERT_TRUE(Start({WriteArchive("first.rez", root)}));
   SelectFolder(0);
-  ASSERT_EQ(List().GetItemCount(), 1);
+  ASSERT_EQ(List().RowCount(), 1);
   m_ui.openChoices.push_back(std::vector<std::string>{WriteArchive("second.rez", TestFolder{})});
   Frame().ExecuteCommand(cmd::kFileOpen);
   EXPECT_EQ(Doc().GetTitle(), "second.rez");
   EXPECT_EQ(TreeOutline(), Outline{"second.rez"});
-  EXPECT_EQ(List().GetItemCount(), 0);
+  EXPECT_EQ(List().RowCount(), 0);
 }
 
 TEST_F(ViewsTest, TheStatusFiguresSelectAllAndRenameOfTheFocusedRow) {
@@ -244,7 +286,7 @@ TEST_F(ViewsTest, TheStatusFiguresSelectAllAndRenameOfTheFocusedRow) {
   EXPECT_EQ(List().SelectedTotals().files, 0);
   SelectRows({2});
   EXPECT_EQ(List().SelectedTotals().files, 1);
-  EXPECT_EQ(List().SelectedTotals().bytes, Doc().m_files[Doc().FindFile(0, FromWx(List().GetItemText(2)))].size);
+  EXPECT_EQ(List().SelectedTotals().bytes, Doc().m_files[Doc().FindFile(0, FromWx(List().CellText(2, 0)))].size);
   List().SelectAll();
   EXPECT_EQ(List().SelectedTotals().files, 3);
   EXPECT_EQ(List().SelectedTotals().bytes, 4107u);

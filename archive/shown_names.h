@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace quarry {
+
+class CQuarryDoc;
+struct FileEntry;
+
+// A file entry's name as the list and the command line show it.
+std::string ShownFileName(const FileEntry& entry);
+
+// A folder's path below the top folder, its names decoded for display and
+// joined with "/": "" for the top folder itself, "textures/walls" below it.
+std::string FolderArchivePath(const CQuarryDoc& doc, int folder);
+
+}  // namespace quarry

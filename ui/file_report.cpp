@@ -1,0 +1,132 @@
+#include "ui/file_report.h"
+
+#include <algorithm>
+#include <array>
+
+#include "ui/file_list_text.h"
+
+namespace quarry {
+
+namespace {
+
+struct Column {
+  const char* heading;
+  wxListColumnFormat alignment;
+  int width;
+  const char* widestText;  // a column never starts narrower than this
+};
+
+constexpr std::array<Column, kFileColumnCount> kColumns{{
+    {"Name", wxLIST_FORMAT_LEFT, 150, ""},
+    {"Size", wxLIST_FORMAT_RIGHT, 60, "1023.9 KiB"},
+    {"Type", wxLIST_FORMAT_LEFT, 80, "Unspecified"},
+    {"Modified", wxLIST_FORMAT_LEFT, 70, "88:88:88 88/88/8888"},
+    {"ID", wxLIST_FORMAT_RIGHT, 50, "88888888"},  // imported files count from 10000000
+    {"Offset", wxLIST_FORMAT_RIGHT, 50, "0x88888888"},
+    {"Folder", wxLIST_FORMAT_LEFT, 200, ""},
+}};
+
+// Cell text and margins, as the control draws them.
+constexpr int kCellMargin = 14;
+
+}  // namespace
+
+CFileReport::CFileReport(wxWindow* parent, IRowsOwner& owner, IColumnClickOwner& columns)
+    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(100, 100),
+                 wxLC_REPORT | wxLC_VIRTUAL | wxLC_EDIT_LABELS | wxBORDER_SUNKEN),
+      m_owner(owner) {
+  SetColumns(false);
+  // The list's key event carries no modifiers; the key press before it does.
+  InputWindow()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+    m_keyModifiers = event.GetModifiers();
+    event.Skip();
+  });
+  Bind(wxEVT_LIST_KEY_DOWN, [this](wxListEvent& event) {
+    const int modifiers = m_keyModifiers;
+    m_keyModifiers = 0;
+    if (!m_owner.OnRowsKey(event.GetKeyCode(), modifiers)) event.Skip();
+  });
+  Bind(wxEVT_LIST_END_LABEL_EDIT, [this](wxListEvent& event) {
+    // The list sets the row's text from the document, not from the edit.
+    event.Veto();
+    m_owner.OnRowLabelEdited(event.GetIndex(), event.GetLabel(), event.IsEditCancelled());
+  });
+  Bind(wxEVT_LIST_COL_CLICK, [&columns](wxListEvent& event) { columns.OnColumnClicked(event.GetColumn()); });
+  InputWindow()->Bind(wxEVT_MOTION, &CFileReport::OnMotion, this);
+}
+
+wxWindow* CFileReport::InputWindow() { return reinterpret_cast<wxWindow*>(m_mainWin); }
+
+void CFileReport::SetColumns(bool withFolder) {
+  const int wanted = withFolder ? kFileColumnCount : kFileColumnCount - 1;
+  if (GetColumnCount() == wanted) return;
+  while (GetColumnCount() > wanted) DeleteColumn(GetColumnCount() - 1);
+  for (int i = GetColumnCount(); i < wanted; ++i) {
+    // The given widths suit a small font; with the desktop's font they would cut times and offsets.
+    const Column& column = kColumns[static_cast<size_t>(i)];
+    const int width = std::max(column.width, GetTextExtent(column.widestText).x + kCellMargin);
+    InsertColumn(i, column.heading, column.alignment, width);
+  }
+}
+
+void CFileReport::ShowOrder(RowOrder order) {
+  if (order.column >= 0 && order.column < GetColumnCount()) {
+    ShowSortIndicator(order.column, order.ascending);
+  } else {
+    RemoveSortIndicator();
+  }
+}
+
+wxString CFileReport::OnGetItemText(long item, long column) const {
+  return m_owner.CellText(item, static_cast<int>(column));
+}
+
+int CFileReport::OnGetItemImage(long item) const { return m_owner.RowImage(item); }
+
+void CFileReport::SetRowCount(long count) {
+  if (GetItemCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  SetItemCount(count);
+  m_tipRow = -1;
+  Refresh();
+}
+
+std::vector<long> CFileReport::SelectedRows() const {
+  std::vector<long> rows;
+  if (GetSelectedItemCount() == 0) return rows;
+  for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+       row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+void CFileReport::SetRowSelected(long row, bool selected) {
+  SetItemState(row, selected ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+}
+
+void CFileReport::SelectAllRows() {
+  if (GetItemCount() > 0) SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+}
+
+long CFileReport::FocusedRow() const { return GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED); }
+
+void CFileReport::FocusRow(long row) {
+  if (row < 0 || row >= GetItemCount()) return;
+  SetItemState(row, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+  EnsureVisible(row);
+}
+
+void CFileReport::OnMotion(wxMouseEvent& event) {
+  event.Skip();
+  int flags = 0;
+  const long row = HitTest(event.GetPosition(), flags);
+  if (row == m_tipRow) return;
+  m_tipRow = row;
+  if (row < 0) {
+    InputWindow()->UnsetToolTip();
+  } else {
+    InputWindow()->SetToolTip(m_owner.RowTip(row));
+  }
+}
+
+}  // namespace quarry

@@ -1,0 +1,52 @@
+#pragma once
+#include <wx/listctrl.h>
+
+#include "ui/file_rows.h"
+#include "ui/file_rows_control.h"
+
+namespace quarry {
+
+// Asked of the list when a column heading is clicked.
+class IColumnClickOwner {
+ public:
+  virtual ~IColumnClickOwner() = default;
+  virtual void OnColumnClicked(int column) = 0;
+};
+
+// The details mode: a virtual report list whose cells are asked for as they
+// are drawn, so that a folder of any size shows at once.
+class CFileReport : public wxListCtrl, public IRowsControl {
+ public:
+  CFileReport(wxWindow* parent, IRowsOwner& owner, IColumnClickOwner& columns);
+
+  // The six columns, and the Folder column after them when `withFolder`.
+  void SetColumns(bool withFolder);
+  // The arrow on the heading of the column the rows are sorted by.
+  void ShowOrder(RowOrder order);
+
+  wxWindow* Window() override { return this; }
+  wxWindow* InputWindow() override;
+  void SetRowCount(long count) override;
+  void RefreshRows() override { Refresh(); }
+  std::vector<long> SelectedRows() const override;
+  void SetRowSelected(long row, bool selected) override;
+  void SelectAllRows() override;
+  long FocusedRow() const override;
+  void FocusRow(long row) override;
+  void StartEdit(long row) override { EditLabel(row); }
+  wxTextCtrl* EditControl() const override { return GetEditControl(); }
+  void FinishEdit(bool cancel) override { EndEditLabel(cancel); }
+
+ protected:
+  wxString OnGetItemText(long item, long column) const override;
+  int OnGetItemImage(long item) const override;
+
+ private:
+  void OnMotion(wxMouseEvent& event);
+
+  IRowsOwner& m_owner;
+  long m_tipRow = -1;
+  int m_keyModifiers = 0;  // of the key press that the list reports next
+};
+
+}  // namespace quarry

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quarry {
+
+class CQuarryDoc;
+class CNameMatcher;
+
+// The list's columns; the Folder column is there while the whole archive is searched.
+enum FileColumn { kColumnName, kColumnSize, kColumnType, kColumnTime, kColumnId, kColumnOffset, kColumnFolder };
+inline constexpr int kFileColumnCount = 7;
+
+struct RowOrder {
+  int column = kColumnName;
+  bool ascending = true;
+  bool operator==(const RowOrder&) const = default;
+};
+
+// The rows of the file list: file table indexes, the files of one folder or
+// of the whole archive whose shown name a matcher keeps, in a chosen order.
+// Rows name their entries by index, so two entries of one name stay two.
+class CFileRows {
+ public:
+  // -1 for `folder` gives no rows, unless the whole archive is searched.
+  void Fill(const CQuarryDoc& doc, int folder, bool wholeArchive, const CNameMatcher& matcher);
+  // Names in natural order, letter case ignored; the other columns by value,
+  // equal values by name; the opposite for a descending order.
+  void Sort(const CQuarryDoc& doc, RowOrder order);
+  void Clear() { m_files.clear(); }
+
+  long Count() const { return static_cast<long>(m_files.size()); }
+  // -1 for a row that is not there.
+  int FileAt(long row) const;
+  // -1 for a file that no row shows.
+  long RowOf(int file) const;
+  const std::vector<int>& Files() const { return m_files; }
+
+ private:
+  std::vector<int> m_files;
+};
+
+}  // namespace quarry
