@@ -40,8 +40,8 @@ class FocusTest : public EditorTest {
   }
   wxRect ListRow(long row) {
     wxRect rect;
-    List().GetItemRect(row, rect);
-    return wxRect(List().ClientToScreen(rect.GetPosition()), rect.GetSize());
+    List().Report().GetItemRect(row, rect);
+    return wxRect(List().Report().ClientToScreen(rect.GetPosition()), rect.GetSize());
   }
   void Focus(int pane) {
     // Without a window manager the keyboard, and so the focus, follows the pointer.

@@ -36,8 +36,8 @@ TEST_F(StatusTest, TotalsFollowTheFolderTheSelectionAndTheChanges) {
   // The top folder shows at the start.
   EXPECT_EQ(Totals(), (Texts{"2 files, 49.5 KiB", ""}));
 
-  SelectRows({List().GetItemCount() - 1});
-  const bool smallLast = List().GetItemText(List().GetItemCount() - 1) == "small.DAT";
+  SelectRows({List().RowCount() - 1});
+  const bool smallLast = List().CellText(List().RowCount() - 1, 0) == "small.DAT";
   EXPECT_EQ(Totals(), (Texts{"2 files, 49.5 KiB", smallLast ? "1 selected, 683 bytes" : "1 selected, 48.8 KiB"}));
   Run(cmd::kEditSelectAll);
   EXPECT_EQ(Totals(), (Texts{"2 files, 49.5 KiB", "2 selected, 49.5 KiB"}));
