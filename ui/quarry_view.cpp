@@ -50,6 +50,8 @@ IRowsControl& CQuarryView::Rows() const {
   return *m_grid;
 }
 
+void CQuarryView::SetFocus() { Rows().Window()->SetFocus(); }
+
 wxWindow* CQuarryView::GetInputWindow() const { return Rows().InputWindow(); }
 
 std::vector<wxWindow*> CQuarryView::InputWindows() const { return {m_report->InputWindow(), m_grid->InputWindow()}; }

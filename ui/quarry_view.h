@@ -46,6 +46,9 @@ class CQuarryView : public wxPanel,
   // The same folder again, after the file table changed.
   void Refill();
 
+  // The keyboard goes to the rows, not to the find box above them.
+  void SetFocus() override;
+
   ListMode GetMode() const { return m_mode; }
   void SetMode(ListMode mode);
 
