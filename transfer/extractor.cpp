@@ -72,20 +72,25 @@ Outcome CExtractor::ExtractFiles(const std::vector<int>& files) {
     if (i >= 0 && i < m_doc.FileCount()) entries.push_back(i);
   }
 
-  bool entered = true;
+  // The chain of folder names, innermost first, and its disk folders, outermost first.
+  std::vector<int> chain;
+  std::vector<OutputFolder> entered;
+  bool allEntered = true;
   if (m_settings.ExtractFolder == 1 && !entries.empty()) {
-    std::vector<int> chain;
     for (int f = m_doc.m_files[entries.front()].folder; f > 0 && f < m_doc.FolderCount() && chain.size() < kMaxChainNames;
          f = m_doc.m_folders[f].parent) {
       chain.push_back(f);
     }
-    for (auto f = chain.rbegin(); f != chain.rend() && entered; ++f) {
-      entered = EnterFolder(*f, m_doc.m_folders[*f].name, folder, folder, outcome);
+    for (auto f = chain.rbegin(); f != chain.rend() && allEntered; ++f) {
+      OutputFolder next;
+      allEntered = EnterFolder(*f, m_doc.m_folders[*f].name, entered.empty() ? folder : entered.back(), next, outcome);
+      if (allEntered) entered.push_back(std::move(next));
     }
   }
-  if (entered) {
-    for (int i : entries) Extract(archive, i, folder, outcome);
+  if (allEntered) {
+    for (int i : entries) Extract(archive, i, entered.empty() ? folder : entered.back(), outcome);
   }
+  for (size_t depth = 0; depth < entered.size(); ++depth) KeepStoredTime(chain[chain.size() - 1 - depth], entered[depth]);
   archive.Close();
   outcome.RefuseIfNothingChanged(m_written > 0);
   return outcome;
@@ -131,8 +136,7 @@ void CExtractor::ExtractFolderInto(CFile& archive, int folder, OutputFolder& des
   const bool release = depth >= kHeldFolders;
   if (release) ReleaseOutputFolder(destination);
   ExtractFolderContents(archive, folder, here, depth + 1, outcome);
-  // Written into last, the folder keeps the time the archive gives it, when it gives one.
-  if (entry.time != 0) here.handle.SetModifiedTime(entry.time);
+  KeepStoredTime(folder, here);
   if (release) ReturnToOutputFolder(destination, here);
 }
 
@@ -152,6 +156,12 @@ bool CExtractor::EnterFolder(int folder, const std::string& name, const OutputFo
   }
   entered = std::move(made);
   return true;
+}
+
+void CExtractor::KeepStoredTime(int folder, const OutputFolder& here) const {
+  // Written into last, the folder keeps the time the archive gives it, when it gives one.
+  const int32_t time = m_doc.m_folders[folder].time;
+  if (time != 0) here.handle.SetModifiedTime(time);
 }
 
 bool CExtractor::ClaimOutput(const std::string& path, int entry, Outcome& outcome) {

@@ -40,6 +40,8 @@ class CExtractor {
   // with the problem said, when it is not to be written into.
   bool EnterFolder(int folder, const std::string& name, const OutputFolder& parent, OutputFolder& entered,
                    Outcome& outcome);
+  // Once nothing more is written into it.
+  void KeepStoredTime(int folder, const OutputFolder& here) const;
   // One file; a file that cannot be written is a problem of `outcome`.
   void Extract(CFile& archive, int file, const OutputFolder& folder, Outcome& outcome);
   // False when another entry went to `path` before: the archive holds two

@@ -121,11 +121,11 @@ TEST_F(ExtractKeep, FilesAndFoldersGetTheTimesTheArchiveStores) {
     const Outcome outcome = wholeFolder ? extractor.ExtractFolder(0) : extractor.ExtractFiles({m});
     ASSERT_EQ(outcome.kind, Outcome::kDone);
     EXPECT_EQ(ModifiedTime(fresh / "maps/m.DTX"), 1000000004);
+    // Set after its files went in, the folder's time stays.
+    EXPECT_EQ(ModifiedTime(fresh / "maps"), 1100000000);
     if (!wholeFolder) continue;
     EXPECT_EQ(ModifiedTime(fresh / "a.DTX"), 1000000001);
     EXPECT_EQ(ModifiedTime(fresh / "c.DTX"), 1000000003);
-    // Set after its files went in, the folder's time stays.
-    EXPECT_EQ(ModifiedTime(fresh / "maps"), 1100000000);
   }
   // A folder without a time keeps the time it was written at.
   f.doc.m_folders[1].time = 0;
