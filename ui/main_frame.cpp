@@ -83,7 +83,20 @@ CMainFrame::CMainFrame(const FrameServices& services)
     m_normalRect = opening;
     SetSize(opening);
   }
-  if (LoadMaximized(m_services.profile)) Maximize();
+  if (LoadMaximized(m_services.profile)) {
+    m_maximizePending = true;
+    Maximize();
+  }
+  // A window manager may place a new window where it likes; once shown, it
+  // is asked for the opening place again.
+  Bind(wxEVT_SHOW, [this, opening](wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown() || m_placedOnShow) return;
+    m_placedOnShow = true;
+    CallAfter([this, opening] {
+      if (!IsMaximized()) SetSize(opening.x, opening.y, -1, -1, wxSIZE_USE_EXISTING | wxSIZE_ALLOW_MINUS_ONE | wxSIZE_FORCE);
+    });
+  });
 
   SetDropTarget(new CFrameDropTarget(*this));
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -210,7 +223,12 @@ void CMainFrame::OnDropFiles(const std::vector<std::string>& paths) {
 }
 
 void CMainFrame::OnMoveOrSize(wxEvent& event) {
-  if (!IsMaximized() && !IsIconized() && !IsFullScreen()) m_normalRect = GetRect();
+  // A window made maximised passes through sizes of no meaning on its way.
+  if (IsMaximized()) {
+    m_maximizePending = false;
+  } else if (!m_maximizePending && !IsIconized() && !IsFullScreen()) {
+    m_normalRect = GetRect();
+  }
   event.Skip();
 }
 

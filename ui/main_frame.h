@@ -166,6 +166,8 @@ class CMainFrame : public wxFrame {
   int m_activePane = 0;
   bool m_contextMenuPending = false;
   wxRect m_normalRect;
+  bool m_maximizePending = false;  // until a maximised start has come through
+  bool m_placedOnShow = false;
   double m_treeShare = -1;  // of the splitter's width; -1 until it has a size
 };
 
