@@ -186,6 +186,7 @@ void CQuarryDoc::ApplyStore(const StoreResult& result) {
     m_folders[d].dirSize = result.dirSize[d];
   }
   m_header = result.header;
+  if (IFileListView* list = FileList()) list->OnEntriesStored();
   // The offsets now refer to the new file: no step before the save applies to it.
   ClearHistory();
   SetTitle(LastPathComponent(m_archivePath));

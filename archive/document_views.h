@@ -25,6 +25,9 @@ class IFileListView {
   virtual ~IFileListView() = default;
   // Shows the files of a folder; -1 shows none.
   virtual void ShowFolderFiles(int folder) = 0;
+  // A save gave the entries new offsets, and pending ones their stored
+  // names, in place: the rows shown must say so.
+  virtual void OnEntriesStored() = 0;
 };
 
 }  // namespace quarry

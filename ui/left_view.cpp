@@ -83,7 +83,11 @@ void CLeftView::OnFoldersRemoved(const std::vector<int>& folders) {
 
 void CLeftView::OnFolderRenamed(int folder) {
   const wxTreeItemId item = ItemOfFolder(folder);
-  if (item.IsOk()) SetItemText(item, ToWx(GetDocument()->m_folders[folder].name));
+  if (!item.IsOk()) return;
+  SetItemText(item, ToWx(GetDocument()->m_folders[folder].name));
+  // Its new name takes it to its place among its siblings.
+  const wxTreeItemId parent = GetItemParent(item);
+  if (parent.IsOk()) SortChildren(parent);
 }
 
 wxTreeItemId CLeftView::ItemOfFolder(int folder) const {

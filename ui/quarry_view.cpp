@@ -127,14 +127,22 @@ void CQuarryView::RowsReplaced() {
 
 void CQuarryView::SetOrder(RowOrder order) {
   if (order == m_order) return;
+  m_order = order;
+  if (CQuarryDoc* doc = GetDocument()) StoreRowOrder(doc->Profile(), order);
+  m_report->ShowOrder(order);
+  SortKeepingSelection();
+}
+
+void CQuarryView::OnEntriesStored() {
+  // The rows stand for the same entries; their offsets changed, and with them
+  // an order by offset.
+  SortKeepingSelection();
+}
+
+void CQuarryView::SortKeepingSelection() {
   const std::vector<int> selected = FilesOfRows(SelectedRows());
   const int focused = FileOfRow(Rows().FocusedRow());
-  m_order = order;
-  if (CQuarryDoc* doc = GetDocument()) {
-    StoreRowOrder(doc->Profile(), order);
-    m_rows.Sort(*doc, order);
-  }
-  m_report->ShowOrder(order);
+  if (CQuarryDoc* doc = GetDocument()) m_rows.Sort(*doc, m_order);
   // The same files stay selected, wherever they moved.
   Rows().SetRowCount(m_rows.Count());
   for (int file : selected) Rows().SetRowSelected(m_rows.RowOf(file), true);

@@ -43,6 +43,7 @@ class CQuarryView : public wxPanel,
   // A document update empties the list; the tree's selection refills it.
   void OnUpdate(CView* sender) override;
   void ShowFolderFiles(int folder) override;
+  void OnEntriesStored() override;
   // The same folder again, after the file table changed.
   void Refill();
 
@@ -112,6 +113,8 @@ class CQuarryView : public wxPanel,
   const FileEntry* FileEntryOfRow(long row) const;
   Totals TotalsOfRows(const std::vector<long>& rows) const;
   void FillRows();
+  // Sorts the rows again in the current order, the same files selected.
+  void SortKeepingSelection();
   void RowsReplaced();
   void OnFindChanged();
   void OnDoubleClick(wxMouseEvent& event);

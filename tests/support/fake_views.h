@@ -25,7 +25,9 @@ class FakeList : public CView, public IFileListView {
  public:
   void OnUpdate(CView*) override {}
   void ShowFolderFiles(int folder) override { shown.push_back(folder); }
+  void OnEntriesStored() override { ++stored; }
   std::vector<int> shown;
+  int stored = 0;
 };
 
 }  // namespace quarry::test

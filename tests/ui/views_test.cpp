@@ -4,10 +4,12 @@
 #include <wx/listctrl.h>
 #include <wx/toolbar.h>
 
+#include "platform/disk_path.h"
 #include "ui/command_ids.h"
 #include "ui/editor_fixture.h"
 #include "ui/file_icon_grid.h"
 #include "ui/file_list_text.h"
+#include "ui/file_rows.h"
 #include "ui/wx_text.h"
 
 namespace quarry::test {
@@ -144,6 +146,90 @@ TEST_F(ViewsTest, SelectingAFolderListsItsFilesWithEveryColumn) {
   // The top folder lists only its own file; a folder without files nothing.
   SelectFolder(0);
   EXPECT_EQ(ListRows(1), (Rows{{"top.DAT"}}));
+}
+
+// The list's rows against the table: each row's offset is its entry's.
+void ExpectOffsetsOfTheTable(const std::vector<std::vector<std::string>>& rows, const CQuarryDoc& doc, int folder) {
+  for (const auto& row : rows) {
+    const int file = doc.FindFile(folder, row[0]);
+    ASSERT_GE(file, 0) << row[0];
+    EXPECT_EQ(row[5], OffsetText(doc.m_files[file].offset)) << row[0];
+  }
+}
+
+TEST_F(ViewsTest, AfterASaveTheListShowsTheNewOffsetsAtOnce) {
+  TestFolder root;
+  root.folders = {{"Art", 0, {}, {MakeFile("ship", "abc", 100, 7), MakeFile("sky", "dtx", 200, 9)}}};
+  root.files = {MakeFile("before", "DAT", 50, 1)};
+  ASSERT_TRUE(Start({WriteArchive("art.rez", root)}));
+  for (bool saveAs : {false, true}) {
+    SCOPED_TRACE(saveAs);
+    // A new entry has no offset until the save; a deleted one moves the others' contents.
+    const std::string disk = m_home.path() + (saveAs ? "/second.dtx" : "/first.dtx");
+    WriteFileText(disk, "new contents");
+    FileEntry pending;
+    pending.name = pending.diskPath = disk;
+    pending.type = "dtx";
+    pending.size = 12;
+    ASSERT_TRUE(Doc().InsertFiles({pending}, 1).Succeeded());
+    if (!saveAs) ASSERT_TRUE(Doc().DeleteFiles({Doc().FindFile(0, "before.DAT")}).Succeeded());
+    SelectFolder(1);
+    const auto shownBefore = ListRows(6);
+    const auto newRow = std::find_if(shownBefore.begin(), shownBefore.end(),
+                                     [&](const auto& row) { return row[0] == LastPathComponent(disk); });
+    ASSERT_NE(newRow, shownBefore.end());
+    ASSERT_EQ((*newRow)[5], OffsetText(0));
+    SelectRows({0});
+    if (saveAs) {
+      ASSERT_EQ(Doc().SaveAs(m_home.path() + "/copy.rez").kind, Outcome::kDone);
+    } else {
+      ASSERT_TRUE(Doc().DoFileSave());
+    }
+    const auto rows = ListRows(6);
+    ASSERT_EQ(rows.size(), shownBefore.size());
+    EXPECT_NE(rows, shownBefore);
+    ExpectOffsetsOfTheTable(rows, Doc(), 1);
+    // Refreshed in place: the selection stays.
+    EXPECT_EQ(List().SelectedRows(), std::vector<long>{0});
+  }
+}
+
+// In the order of offsets, an entry saved for the first time moves from the
+// top, where offset 0 stood, to where its contents now lie.
+TEST_F(ViewsTest, AfterASaveRowsInTheOrderOfOffsetsTakeTheirNewPlaces) {
+  TestFolder root;
+  root.folders = {{"Art", 0, {}, {MakeFile("ship", "abc", 100, 7), MakeFile("sky", "dtx", 200, 9)}}};
+  ASSERT_TRUE(Start({WriteArchive("art.rez", root)}));
+  const std::string disk = m_home.path() + "/new.dtx";
+  WriteFileText(disk, "new contents");
+  FileEntry pending;
+  pending.name = pending.diskPath = disk;
+  pending.type = "dtx";
+  pending.size = 12;
+  ASSERT_TRUE(Doc().InsertFiles({pending}, 1).Succeeded());
+  SelectFolder(1);
+  List().SetOrder({kColumnOffset, true});
+  ASSERT_EQ(ListRows(1).front(), std::vector<std::string>{"new.dtx"});
+  SelectRows({0});
+  ASSERT_TRUE(Doc().DoFileSave());
+  const auto rows = ListRows(6);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows.back()[0], "new.dtx");
+  ExpectOffsetsOfTheTable(rows, Doc(), 1);
+  // The entry stays selected where it went.
+  EXPECT_EQ(List().SelectedRows(), std::vector<long>{2});
+}
+
+TEST_F(ViewsTest, ARenamedFolderTakesItsPlaceAmongItsSiblings) {
+  ASSERT_TRUE(Start({WriteArchive("game.rez", UnsortedTree())}));
+  int alpha = -1;
+  for (int i = 0; i < Doc().FolderCount(); ++i) {
+    if (Doc().m_folders[i].name == "alpha") alpha = i;
+  }
+  ASSERT_GE(alpha, 0);
+  Tree().EditLabel(Tree().ItemOfFolder(alpha));
+  FinishTreeEdit("omega");
+  EXPECT_EQ(TreeOutline(), (Outline{"game.rez+", "  Beta", "    sub", "      deep", "  omega", "  Zeta", "    A", "    b"}));
 }
 
 TEST_F(ViewsTest, ListHasTheSixColumns) {
