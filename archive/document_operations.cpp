@@ -39,6 +39,14 @@ FolderEntry NewFolderEntry(const std::string& name, int parent) {
   return folder;
 }
 
+// Why an entry named `name` cannot move into `folder`; empty when it can.
+std::string MoveProblem(const CQuarryDoc& doc, const std::string& name, int folder) {
+  const NamedChild there = FindNamedChild(doc, folder, name);
+  if (!there.Found()) return std::string();
+  return Format("Cannot move '%s' into '%s': that folder holds a %s of that name.", name.c_str(),
+                doc.m_folders[folder].name.c_str(), there.file >= 0 ? "file" : "folder");
+}
+
 // Pending entries that a record can hold, with their folder and IDs; the
 // others become problems.
 std::vector<FileEntry> AcceptFiles(std::vector<FileEntry> entries, int folder, int32_t largestId, Outcome& outcome) {
@@ -316,22 +324,17 @@ Outcome CQuarryDoc::MoveFiles(std::vector<int> files, int folder) {
   std::sort(files.begin(), files.end());
   files.erase(std::unique(files.begin(), files.end()), files.end());
   Outcome outcome;
-  std::vector<std::string> taken;
-  for (int i = 0; i < FileCount(); ++i) {
-    if (m_files[i].folder == folder) taken.push_back(m_files[i].DisplayName());
-  }
   EditStep step;
   size_t moved = 0;
   for (int i : files) {
     if (i < 0 || i >= FileCount() || m_files[i].folder == folder) continue;
+    // Each file moved before this one stands in the folder already.
     const std::string name = m_files[i].DisplayName();
-    if (std::find(taken.begin(), taken.end(), name) != taken.end()) {
-      outcome.AddProblem(Format("Cannot move '%s' into '%s': that folder holds a file of that name.", name.c_str(),
-                                m_folders[folder].name.c_str()));
+    if (std::string problem = MoveProblem(*this, name, folder); !problem.empty()) {
+      outcome.AddProblem(std::move(problem));
       continue;
     }
     if (moved == 0) step.folderBefore = m_files[i].folder;
-    taken.push_back(name);
     FileEntry entry = m_files[i];
     entry.folder = folder;
     Make(step, {TableChange::kReplaceFile, {i}, {}, {std::move(entry)}});
@@ -355,10 +358,8 @@ Outcome CQuarryDoc::MoveFolder(int folder, int parent) {
     return Outcome::Refused("A folder cannot be moved into itself or into a folder below it.");
   }
   if (m_folders[folder].parent == parent) return Outcome{};
-  const std::string& name = m_folders[folder].name;
-  if (FindChildFolder(parent, name) >= 0) {
-    return Outcome::Refused(Format("Cannot move '%s' into '%s': that folder holds a folder of that name.",
-                                   name.c_str(), m_folders[parent].name.c_str()));
+  if (std::string problem = MoveProblem(*this, m_folders[folder].name, parent); !problem.empty()) {
+    return Outcome::Refused(std::move(problem));
   }
 
   // The tree leaves its slots and comes back as one block right after its new

@@ -106,11 +106,13 @@ TEST_F(Moves, AMoveThatCannotBeIsRefusedAndChangesNothing) {
     const char* folder;
     const char* parent;
   };
-  // Into itself, below itself, the top folder, and beside a folder of its name.
+  // Into itself, below itself, the top folder, beside a folder of its name, and beside a file of its name.
   ASSERT_TRUE(f.doc.InsertFolder("Walls", Folder("/Maps")).Succeeded());
+  ASSERT_TRUE(f.doc.RenameFile(FileIn("/Sound", "boom.WAV"), "Maps").Succeeded());
+  ASSERT_TRUE(f.doc.InsertFolder("Maps", Folder("/Art")).Succeeded());
   const TableState before = CaptureState(f.doc);
   for (const Case& c : {Case{"/Art", "/Art"}, Case{"/Art", "/Art/Walls"}, Case{"", "/Maps"},
-                        Case{"/Art/Walls", "/Maps"}}) {
+                        Case{"/Art/Walls", "/Maps"}, Case{"/Art/Maps", "/Sound"}}) {
     SCOPED_TRACE(std::string(c.folder) + " into " + c.parent);
     const Outcome outcome = f.doc.MoveFolder(Folder(c.folder), Folder(c.parent));
     EXPECT_EQ(outcome.kind, Outcome::kRefused);
@@ -135,6 +137,13 @@ TEST_F(Moves, FilesMoveUnlessTheirNameIsTakenThere) {
   EXPECT_EQ(f.doc.UndoName(), "Move 2 Files");
   f.doc.Undo();
   EXPECT_EQ(f.doc.m_files, before.files);
+
+  // Nor beside a folder of its name.
+  ASSERT_TRUE(f.doc.InsertFolder("boom.WAV", Folder("/Maps")).Succeeded());
+  const Outcome besideFolder = f.doc.MoveFiles({FileIn("/Sound", "boom.WAV")}, Folder("/Maps"));
+  EXPECT_EQ(besideFolder.kind, Outcome::kRefused);
+  EXPECT_EQ(besideFolder.problems, Paths{"Cannot move 'boom.WAV' into 'Maps': that folder holds a folder of that name."});
+  f.doc.Undo();
 
   // Nothing that could move is a refusal, and changes nothing.
   const TableState undone = CaptureState(f.doc);
