@@ -157,6 +157,12 @@ Outcome CImporter::InsertDiskFolder(std::string path, int target) {
     return outcome;
   }
   const bool intoTarget = !StartInNewFolder(m_settings, m_ui);
+  // A folder of its own takes the disk folder's name, which must be one ("/" has none).
+  if (!intoTarget) {
+    if (std::string problem = NameRuleProblem(tree.name); !problem.empty()) {
+      return Outcome::Refused(Format(msg::kFolderNameRefused, EscapeControls(path).c_str(), problem.c_str()));
+    }
+  }
   // Into the target, a folder with nothing that could go in changes nothing.
   if (intoTarget && tree.folders.empty() && tree.files.empty()) {
     outcome.RefuseIfNothingChanged(false);

@@ -494,6 +494,24 @@ TEST_F(Import, ASubFolderWhoseNameBreaksARuleIsLeftOutWithItsTree) {
                                           "': a name cannot hold a control character.\nSkipping!"}));
   EXPECT_EQ(g.doc.FolderCount(), 3);
   EXPECT_EQ(g.doc.FileCount(), 1);
+
+  // Named directly, such a folder goes into the selected folder, but gets no folder of its own.
+  const std::string named = dir / "top/back\\slash";
+  for (int createRoot : {1, 2}) {
+    SCOPED_TRACE(createRoot);
+    DocFixture h;
+    h.settings.CreateRootFolder = createRoot;
+    const Outcome direct = InsertDiskFolder(h, named, 0);
+    if (createRoot == 1) {
+      EXPECT_EQ(direct.kind, Outcome::kRefused);
+      EXPECT_EQ(direct.problems,
+                std::vector<std::string>{"Cannot add the folder '" + named + "': a name cannot hold '\\'.\nSkipping!"});
+      EXPECT_EQ(h.doc.FolderCount(), 1);
+    } else {
+      EXPECT_EQ(direct.kind, Outcome::kDone);
+      EXPECT_EQ(h.doc.FileCount(), 1);
+    }
+  }
 }
 
 // The folder path of a table entry below the top folder: "Big/g10/s10".
