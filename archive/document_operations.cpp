@@ -1,6 +1,7 @@
 // The operations: every change to the tables, each one step of the history.
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 #include "archive/name_rules.h"
 #include "archive/quarry_doc.h"
@@ -39,12 +40,14 @@ FolderEntry NewFolderEntry(const std::string& name, int parent) {
   return folder;
 }
 
-// Why an entry named `name` cannot move into `folder`; empty when it can.
-std::string MoveProblem(const CQuarryDoc& doc, const std::string& name, int folder) {
-  const NamedChild there = FindNamedChild(doc, folder, name);
-  if (!there.Found()) return std::string();
+// Why an entry named `name` cannot move into `folder`, whose names are
+// `taken`; empty when it can.
+std::string MoveProblem(const CQuarryDoc& doc, const std::string& name, int folder,
+                        const std::unordered_map<std::string, bool>& taken) {
+  const auto there = taken.find(name);
+  if (there == taken.end()) return std::string();
   return Format("Cannot move '%s' into '%s': that folder holds a %s of that name.", name.c_str(),
-                doc.m_folders[folder].name.c_str(), there.file >= 0 ? "file" : "folder");
+                doc.m_folders[folder].name.c_str(), there->second ? "file" : "folder");
 }
 
 // Pending entries that a record can hold, with their folder and IDs; the
@@ -324,17 +327,18 @@ Outcome CQuarryDoc::MoveFiles(std::vector<int> files, int folder) {
   std::sort(files.begin(), files.end());
   files.erase(std::unique(files.begin(), files.end()), files.end());
   Outcome outcome;
+  std::unordered_map<std::string, bool> taken = NamesInFolder(*this, folder);
   EditStep step;
   size_t moved = 0;
   for (int i : files) {
     if (i < 0 || i >= FileCount() || m_files[i].folder == folder) continue;
-    // Each file moved before this one stands in the folder already.
-    const std::string name = m_files[i].DisplayName();
-    if (std::string problem = MoveProblem(*this, name, folder); !problem.empty()) {
+    std::string name = m_files[i].DisplayName();
+    if (std::string problem = MoveProblem(*this, name, folder, taken); !problem.empty()) {
       outcome.AddProblem(std::move(problem));
       continue;
     }
     if (moved == 0) step.folderBefore = m_files[i].folder;
+    taken.emplace(std::move(name), true);
     FileEntry entry = m_files[i];
     entry.folder = folder;
     Make(step, {TableChange::kReplaceFile, {i}, {}, {std::move(entry)}});
@@ -358,7 +362,8 @@ Outcome CQuarryDoc::MoveFolder(int folder, int parent) {
     return Outcome::Refused("A folder cannot be moved into itself or into a folder below it.");
   }
   if (m_folders[folder].parent == parent) return Outcome{};
-  if (std::string problem = MoveProblem(*this, m_folders[folder].name, parent); !problem.empty()) {
+  const std::string& name = m_folders[folder].name;
+  if (std::string problem = MoveProblem(*this, name, parent, NamesInFolder(*this, parent)); !problem.empty()) {
     return Outcome::Refused(std::move(problem));
   }
 

@@ -49,6 +49,17 @@ NamedChild FindNamedChild(const CQuarryDoc& doc, int folder, std::string_view na
   return child;
 }
 
+std::unordered_map<std::string, bool> NamesInFolder(const CQuarryDoc& doc, int folder) {
+  std::unordered_map<std::string, bool> names;
+  for (int i = folder + 1; i < doc.FolderCount(); ++i) {
+    if (doc.m_folders[i].parent == folder) names.emplace(doc.m_folders[i].name, false);
+  }
+  for (const FileEntry& file : doc.m_files) {
+    if (file.folder == folder) names[file.DisplayName()] = true;
+  }
+  return names;
+}
+
 std::string UnusedFolderName(const CQuarryDoc& doc, int parent, const std::string& base) {
   std::string name = base;
   for (int n = 2; doc.FolderCount() > 0 && FindNamedChild(doc, parent, name).Found(); ++n) {

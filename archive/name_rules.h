@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <string_view>
 
 namespace quarry {
@@ -32,6 +33,10 @@ struct NamedChild {
 };
 NamedChild FindNamedChild(const CQuarryDoc& doc, int folder, std::string_view name, int skipFile = -1,
                           int skipFolder = -1);
+
+// Every name folder `folder` holds, true for a file's and false for a
+// folder's (a file's where both have it), for checking many names at once.
+std::unordered_map<std::string, bool> NamesInFolder(const CQuarryDoc& doc, int folder);
 
 // `base`, or the first of "BASE (2)", "BASE (3)", ... that `parent` holds
 // neither as a file nor as a folder (just `base` when there is no folder table).
