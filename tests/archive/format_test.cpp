@@ -67,7 +67,7 @@ TEST(Format, StoredNameIsTheNameUpToItsLastDot) {
       {"TEXTURE.DTX", "DTX", "TEXTURE"}, {"a.b.c", "c", "a.b"},  {"noext", "", "noext"},
       {".hidden", "", ".hidden"},        {"trail.", "", "trail."}, {"", "", ""},
       {"README.Debian", "", "README.Debian"}, {"from.other", "", "from.other"},
-      {"renamed.TXT", "DTX", "renamed"},  // a renamed entry keeps its type
+      {"other.TXT", "DTX", "other"},  // a name that does not end in its type is cut at its last dot
       {".DTX", "DTX", ""},               {".", "", "."},           {"a.B.C", "B.C", "a"},
   };
   for (const auto& c : cases) EXPECT_EQ(StoredName(c.name, c.type), c.stored) << c.name << " " << c.type;

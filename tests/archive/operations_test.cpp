@@ -209,6 +209,23 @@ TEST_F(Operations, AnInsertWithRefusedEntriesKeepsTheOthersInOrder) {
 }
 
 // A pending entry is known by the name the list shows, the last part of its path.
+// The name and type a file gets from the name it is given, as import and rename give it.
+TEST(NameRules, ANameGivesItsTypeByItsLastDot) {
+  const struct {
+    const char *given, *name, *type;
+  } cases[] = {
+      {"sky.DTX", "sky.DTX", "DTX"},   {"a.tar.gz", "a.tar.gz", "gz"},     {"photo.jpeg", "photo.jpeg", "jpeg"},
+      {"Abidjan", "Abidjan", ""},      {".hidden", ".hidden", ""},         {".rc.d", ".rc.d", "d"},
+      {"index.theme", "index.theme", ""}, {"x.", "x", ""},                  {"x..", "x.", ""},
+      {"a.DTX.", "a.DTX", ""},         {"...", "..", ""},                  {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    const EntryNaming naming = NameFileEntry(c.given);
+    EXPECT_EQ(naming.name, c.name) << c.given;
+    EXPECT_EQ(naming.type, c.type) << c.given;
+  }
+}
+
 // A renamed file is known by its new name and typed by it, as an imported
 // file of that name would be; the save stores it so, and a load gives it back.
 TEST_F(Operations, ARenameTakesItsTypeFromTheNewName) {
