@@ -53,6 +53,13 @@ inline constexpr int kViewDetails = 59411;
 inline constexpr int kViewLineUp = 59412;
 inline constexpr int kViewByName = 59413;
 
+// The file list's order: one command a column, in the columns' order, then
+// the two directions.
+inline constexpr int kSortByName = 32800;  // to 32806, Folder
+inline constexpr int kSortColumnCount = 7;
+inline constexpr int kSortAscending = 32807;
+inline constexpr int kSortDescending = 32808;
+
 // Status bar panes and the clock
 inline constexpr int kDatePane = 102;
 inline constexpr int kTimePane = 103;

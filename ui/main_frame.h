@@ -69,6 +69,9 @@ class CMainFrame : public wxFrame {
   // Display modes, commands 59408 to 59413.
   void OnListStyle(int id);
   void OnUpdateListStyle(wxUpdateUIEvent& event);
+  // The order of the files, commands 32800 to 32808.
+  void OnSortCommand(int id);
+  void OnUpdateSort(wxUpdateUIEvent& event);
 
   // The object commands.
   void OnInsert();

@@ -90,6 +90,13 @@ void CMainFrame::CreateMainMenu() {
   AppendCommand(view, cmd::kViewSmallIcon, "S&mall Icons", wxITEM_RADIO);
   AppendCommand(view, cmd::kViewList, "&List", wxITEM_RADIO);
   AppendCommand(view, cmd::kViewDetails, "&Details", wxITEM_RADIO);
+  auto* sort = new wxMenu;
+  const char* const columns[cmd::kSortColumnCount] = {"&Name", "&Size", "&Type", "&Modified", "&ID", "&Offset", "&Folder"};
+  for (int i = 0; i < cmd::kSortColumnCount; ++i) AppendCommand(sort, cmd::kSortByName + i, columns[i], wxITEM_RADIO);
+  sort->AppendSeparator();
+  AppendCommand(sort, cmd::kSortAscending, "&Ascending", wxITEM_RADIO);
+  AppendCommand(sort, cmd::kSortDescending, "&Descending", wxITEM_RADIO);
+  view->AppendSubMenu(sort, "Sort &By");
   view->AppendSeparator();
   AppendCommand(view, cmd::kNextPane, "&Next Pane\tF6");
   AppendCommand(view, cmd::kPrevPane, "&Previous Pane\tShift+F6");

@@ -75,6 +75,10 @@ void CMainFrame::BindCommands() {
        cmd::WxId(cmd::kViewSmallIcon), cmd::WxId(cmd::kViewByName));
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateListStyle, this, cmd::WxId(cmd::kViewSmallIcon),
        cmd::WxId(cmd::kViewByName));
+  Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnSortCommand(cmd::CommandOf(event.GetId())); },
+       cmd::WxId(cmd::kSortByName), cmd::WxId(cmd::kSortDescending));
+  Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateSort, this, cmd::WxId(cmd::kSortByName),
+       cmd::WxId(cmd::kSortDescending));
 
   // Commands without a handler are shown disabled.
   for (int id : {cmd::kEditCut, cmd::kEditCopy, cmd::kEditPaste, cmd::kFilePrint}) {
@@ -145,6 +149,29 @@ void CMainFrame::OnUpdateListStyle(wxUpdateUIEvent& event) {
   event.Enable(true);
   const int own = ModeOf(command);
   if (own >= 0) event.Check(own == mode);
+}
+
+void CMainFrame::OnSortCommand(int id) {
+  RowOrder order = m_list->GetOrder();
+  if (id == cmd::kSortAscending || id == cmd::kSortDescending) {
+    order.ascending = id == cmd::kSortAscending;
+  } else {
+    order.column = id - cmd::kSortByName;
+  }
+  m_list->SetOrder(order);
+}
+
+void CMainFrame::OnUpdateSort(wxUpdateUIEvent& event) {
+  const int id = cmd::CommandOf(event.GetId());
+  const RowOrder order = m_list->GetOrder();
+  if (id == cmd::kSortAscending || id == cmd::kSortDescending) {
+    event.Check(order.ascending == (id == cmd::kSortAscending));
+    return;
+  }
+  const int column = id - cmd::kSortByName;
+  // Only found files of the whole archive have a folder to be sorted by.
+  event.Enable(column != kColumnFolder || m_list->SearchesWholeArchive());
+  event.Check(column == order.column);
 }
 
 void CMainFrame::OnPaneKeyDown(int keyCode, int modifiers) {

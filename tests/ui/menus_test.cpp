@@ -1,9 +1,11 @@
 // The menus: the items of each, the keys they show, the display modes in the
 // View menu, Select All and Exit.
+#include <wx/checkbox.h>
 #include <wx/menu.h>
 
 #include "ui/command_ids.h"
 #include "ui/editor_fixture.h"
+#include "ui/find_bar.h"
 
 namespace quarry::test {
 namespace {
@@ -63,6 +65,57 @@ TEST_F(MenusTest, ViewMenuSwitchesTheDisplayModeAndMarksTheCurrentOne) {
       EXPECT_EQ(menus->IsChecked(cmd::WxId(other)), other == command) << command << " " << other;
     }
   }
+}
+
+TEST_F(MenusTest, ViewMenuSortsTheFilesAndFollowsTheHeadings) {
+  TestFolder root;
+  root.files = {{"b", "WAV", std::string(30, 'b')}, {"a", "DAT", std::string(20, 'a')}, {"c", "ABC", "c"}};
+  ASSERT_TRUE(Start({WriteArchive("sorted.rez", root)}));
+  wxMenuBar* menus = Frame().GetMenuBar();
+  const auto names = [&] {
+    std::vector<std::string> shown;
+    for (const std::vector<std::string>& row : ListRows(1)) shown.push_back(row[0]);
+    return shown;
+  };
+  const auto choose = [&](int command) {
+    wxCommandEvent chosen(wxEVT_MENU, cmd::WxId(command));
+    Frame().ProcessWindowEvent(chosen);
+    Frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  };
+  struct Case {
+    int command;
+    std::vector<std::string> rows;
+    int column;
+    int ascending;
+  };
+  const Case cases[] = {
+      {cmd::kSortByName + kColumnSize, {"c.ABC", "a.DAT", "b.WAV"}, kColumnSize, 1},
+      {cmd::kSortDescending, {"b.WAV", "a.DAT", "c.ABC"}, kColumnSize, 0},
+      {cmd::kSortByName + kColumnType, {"b.WAV", "a.DAT", "c.ABC"}, kColumnType, 0},
+      {cmd::kSortAscending, {"c.ABC", "a.DAT", "b.WAV"}, kColumnType, 1},
+      {cmd::kSortByName, {"a.DAT", "b.WAV", "c.ABC"}, kColumnName, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    choose(c.command);
+    EXPECT_EQ(names(), c.rows);
+    EXPECT_EQ(StoredInt(kSortColumnKey), c.column);
+    EXPECT_EQ(StoredInt(kSortAscendingKey), c.ascending);
+    for (int i = 0; i < cmd::kSortColumnCount; ++i) {
+      EXPECT_EQ(menus->IsChecked(cmd::WxId(cmd::kSortByName + i)), i == c.column) << i;
+    }
+    EXPECT_EQ(menus->IsChecked(cmd::WxId(cmd::kSortAscending)), c.ascending == 1);
+    EXPECT_EQ(menus->IsChecked(cmd::WxId(cmd::kSortDescending)), c.ascending == 0);
+  }
+  // A click on a heading moves the mark too.
+  List().OnColumnClicked(kColumnId);
+  Frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  EXPECT_TRUE(menus->IsChecked(cmd::WxId(cmd::kSortByName + kColumnId)));
+  // The folder of a row is there only while the whole archive is searched.
+  EXPECT_FALSE(menus->IsEnabled(cmd::WxId(cmd::kSortByName + kColumnFolder)));
+  List().FindBar().WholeArchiveBox()->SetValue(true);
+  Frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  EXPECT_TRUE(menus->IsEnabled(cmd::WxId(cmd::kSortByName + kColumnFolder)));
 }
 
 TEST_F(MenusTest, SelectAllSelectsEveryFileAndActivatesTheList) {
