@@ -1,14 +1,59 @@
 #include "platform/disk_path.h"
 
+#include <array>
+
 namespace quarry {
 
 namespace {
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+#ifdef _WIN32
+bool IsDriveLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+size_t SkipComponent(std::string_view path, size_t at) {
+  while (at < path.size() && !IsPathSeparator(path[at])) ++at;
+  return at;
+}
+#endif
+
+// The start of a path that holds no component: "C:", "C:\", "\" and
+// "\\server\share\" (or \\?\ and \\.\ paths with theirs) on Windows;
+// nothing on POSIX, where a leading "/" is split off as before.
+size_t RootLength(std::string_view path) {
+#ifdef _WIN32
+  if (path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1])) {
+    size_t at = 2;
+    if (path.size() > 3 && (path[2] == '?' || path[2] == '.') && IsPathSeparator(path[3])) {
+      at = 4;
+      // \\?\C:\ and \\?\UNC\server\share\ .
+      if (path.size() >= at + 2 && IsDriveLetter(path[at]) && path[at + 1] == ':') {
+        return path.size() > at + 2 && IsPathSeparator(path[at + 2]) ? at + 3 : at + 2;
+      }
+      if (path.substr(at, 4) == "UNC\\" || path.substr(at, 4) == "UNC/") at += 4;
+    }
+    at = SkipComponent(path, at);  // server
+    if (at < path.size()) at = SkipComponent(path, at + 1);  // share
+    return at < path.size() ? at + 1 : at;
+  }
+  if (path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == ':') {
+    return path.size() > 2 && IsPathSeparator(path[2]) ? 3 : 2;
+  }
+  return !path.empty() && IsPathSeparator(path[0]) ? 1 : 0;
+#else
+  (void)path;
+  return 0;
+#endif
+}
+
 size_t LastSeparator(std::string_view path) {
-  for (size_t i = path.size(); i > 0; --i) {
+  const size_t root = RootLength(path);
+  for (size_t i = path.size(); i > root; --i) {
     if (IsPathSeparator(path[i - 1])) return i - 1;
   }
   return std::string_view::npos;
 }
+
 }  // namespace
 
 bool IsPathSeparator(char c) {
@@ -23,19 +68,59 @@ std::string JoinPath(std::string_view parent, std::string_view child) {
   std::string path;
   path.reserve(parent.size() + 1 + child.size());
   path.append(parent);
-  path.push_back(kPathSeparator);
+  const size_t root = RootLength(parent);
+  if (root == 0 || root != parent.size() || !IsPathSeparator(parent.back())) path.push_back(kPathSeparator);
   path.append(child);
   return path;
 }
 
 std::string LastPathComponent(std::string_view path) {
   const size_t sep = LastSeparator(path);
-  return std::string(sep == std::string_view::npos ? path : path.substr(sep + 1));
+  if (sep == std::string_view::npos) return std::string(path.substr(RootLength(path)));
+  return std::string(path.substr(sep + 1));
 }
 
 std::string ParentPath(std::string_view path) {
+  const size_t root = RootLength(path);
   const size_t sep = LastSeparator(path);
-  return sep == std::string_view::npos ? std::string() : std::string(path.substr(0, sep));
+  if (sep == std::string_view::npos) return std::string(root < path.size() ? path.substr(0, root) : "");
+  // The separator that ends a root stays with it: the parent of "C:\a" is "C:\".
+  return std::string(path.substr(0, sep < root ? root : sep));
+}
+
+bool IsWindowsReservedName(std::string_view name) {
+  if (name.empty()) return false;
+  if (name.back() == '.' || name.back() == ' ') return true;
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || std::string_view("<>:\"|?*").find(c) != std::string_view::npos) {
+      return true;
+    }
+  }
+  // A device name stays one with any extension, and with spaces before it.
+  std::string_view stem = name.substr(0, name.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+  std::string upper;
+  for (char c : stem) upper.push_back(Upper(c));
+  static constexpr std::array<std::string_view, 4> kDevices = {"CON", "PRN", "AUX", "NUL"};
+  for (std::string_view device : kDevices) {
+    if (upper == device) return true;
+  }
+  // COM0 and LPT0 too, and the superscript digits ¹²³ (UTF-8 C2 B9, C2 B2, C2 B3).
+  if (upper.size() >= 4 && (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0)) {
+    const std::string_view digit = std::string_view(upper).substr(3);
+    if (digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9') return true;
+    if (digit == "\xC2\xB9" || digit == "\xC2\xB2" || digit == "\xC2\xB3") return true;
+  }
+  return false;
+}
+
+bool IsReservedFileName(std::string_view name) {
+#ifdef _WIN32
+  return IsWindowsReservedName(name);
+#else
+  (void)name;
+  return false;
+#endif
 }
 
 }  // namespace quarry

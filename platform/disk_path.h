@@ -15,7 +15,8 @@ inline constexpr char kPathSeparator = '/';
 // True for the characters that separate path components on this platform.
 bool IsPathSeparator(char c);
 
-// parent, separator, child; nothing is normalised.
+// parent, separator, child; nothing is normalised. A parent that is a root
+// of its own separator ("C:\\", "/" on Windows) is not given a second one.
 std::string JoinPath(std::string_view parent, std::string_view child);
 
 // The text after the last separator (the whole path when it holds none).
@@ -23,5 +24,12 @@ std::string LastPathComponent(std::string_view path);
 
 // The text before the last separator (empty when the path holds none).
 std::string ParentPath(std::string_view path);
+
+// True for a name Windows will not give a file: a device name (CON, PRN,
+// AUX, NUL, COM1 to COM9, LPT1 to LPT9, also with an extension), a name
+// ending in a dot or a space, or one holding <>:"|?* or a control character.
+bool IsWindowsReservedName(std::string_view name);
+// True when this system will not make a file of that name (none on POSIX).
+bool IsReservedFileName(std::string_view name);
 
 }  // namespace quarry

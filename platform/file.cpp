@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "platform/fault_injection.h"
-#include "platform/disk_path.h"
 #include "platform/file_error.h"
-#include "platform/folder_handle.h"
 #include "platform/posix_status.h"
 
 namespace quarry {
@@ -20,18 +18,8 @@ namespace quarry {
 using fault::FileOp;
 using fault::InjectedError;
 
-namespace {
-constexpr size_t kCopyPiece = 1 << 20;
-}
-
-CFile::~CFile() { Abort(); }
-
 bool CFile::Open(const std::string& path, unsigned flags, unsigned createMode) {
   return OpenRelative(AT_FDCWD, path, path, flags, createMode);
-}
-
-bool CFile::OpenIn(const CFolderHandle& folder, const std::string& name, unsigned flags, unsigned createMode) {
-  return OpenRelative(folder.Descriptor(), name, JoinPath(folder.Path(), name), flags | modeNoFollow, createMode);
 }
 
 bool CFile::OpenRelative(int folderFd, const std::string& name, const std::string& shownPath, unsigned flags,
@@ -87,8 +75,6 @@ void CFile::SetModifiedTime(int64_t seconds) {
   const struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
   if (::futimens(m_fd, times) != 0) Fail("set the time of", errno);
 }
-
-void CFile::Fail(const char* operation, int error) const { throw CFileException(operation, m_path, error); }
 
 namespace {
 // Reads until `count` bytes or the end of the file; `readSome` is one system call.
@@ -228,15 +214,7 @@ uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count) {
     Written(static_cast<uint64_t>(n));
   }
 #endif
-  std::vector<char> buffer(static_cast<size_t>(std::min<uint64_t>(count - done, kCopyPiece)));
-  while (done < count) {
-    const size_t want = static_cast<size_t>(std::min<uint64_t>(count - done, buffer.size()));
-    const size_t got = source.ReadAt(position + done, buffer.data(), want);
-    if (got == 0) break;
-    Write(buffer.data(), got);
-    done += got;
-  }
-  return done;
+  return CopyInPieces(source, position, count, done);
 }
 
 }  // namespace quarry

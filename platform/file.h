@@ -74,6 +74,8 @@ class CFile {
   bool OpenRelative(int folderFd, const std::string& name, const std::string& shownPath, unsigned flags,
                     unsigned createMode);
   [[noreturn]] void Fail(const char* operation, int error) const;
+  // Copies the rest of CopyFrom's bytes, from `done` on, through a plain buffer.
+  uint64_t CopyInPieces(CFile& source, uint64_t position, uint64_t count, uint64_t done);
   void Written(uint64_t count);
 
   int m_fd = -1;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/disk_path.h"
@@ -84,6 +85,13 @@ std::string AbsolutePath(const std::string& path) {
 void RenameFile(const std::string& from, const std::string& to) {
   if (int e = InjectedError(FileOp::Rename)) throw CFileException("rename", from, e);
   if (::rename(from.c_str(), to.c_str()) != 0) throw CFileException("rename", from, errno);
+}
+
+void RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (int e = InjectedError(FileOp::Rename)) throw CFileException("rename", from, e);
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    throw CFileException("rename", from, errno);
+  }
 }
 
 void RemoveFile(const std::string& path) {

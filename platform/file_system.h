@@ -35,6 +35,9 @@ std::string ResolveSymbolicLinks(const std::string& path);
 std::string AbsolutePath(const std::string& path);
 
 void RenameFile(const std::string& from, const std::string& to);
+// Renames only when nothing is at `to`: a file that appeared there meanwhile
+// is not ours to replace.
+void RenameWithoutReplacing(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& path);
 bool TryRemoveFile(const std::string& path) noexcept;
 void SetPermissions(const std::string& path, unsigned mode);

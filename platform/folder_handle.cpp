@@ -5,32 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <utility>
 
 #include "platform/disk_path.h"
 #include "platform/fault_injection.h"
 #include "platform/file.h"
 #include "platform/posix_status.h"
-#include "platform/temporary_files.h"
 
 namespace quarry {
 
 using fault::FileOp;
 using fault::InjectedError;
-
-CFolderHandle::~CFolderHandle() { Close(); }
-
-CFolderHandle::CFolderHandle(CFolderHandle&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)) {}
-
-CFolderHandle& CFolderHandle::operator=(CFolderHandle&& other) noexcept {
-  if (this != &other) {
-    Close();
-    m_fd = std::exchange(other.m_fd, -1);
-    m_path = std::move(other.m_path);
-  }
-  return *this;
-}
 
 void CFolderHandle::Close() noexcept {
   if (m_fd >= 0) ::close(m_fd);
@@ -89,21 +73,6 @@ bool CFolderHandle::GetStatus(FileStatus& status) const {
 bool CFolderHandle::SetModifiedTime(int64_t seconds) const {
   const struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
   return m_fd >= 0 && ::futimens(m_fd, times) == 0;
-}
-
-bool CFolderHandle::CreateTemporary(const std::string& name, CFile& file, std::string& temporaryName) const {
-  // Another name is tried only when the random one was taken.
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    const std::string candidate = TemporaryNameFor(name);
-    if (file.OpenIn(*this, candidate, CFile::modeWrite | CFile::modeCreateNew)) {
-      // Held while it runs, so that a clean-up of abandoned files leaves it alone.
-      file.TryLock();
-      temporaryName = candidate;
-      return true;
-    }
-    if (file.LastOpenError() != EEXIST) return false;
-  }
-  return false;
 }
 
 int CFolderHandle::Rename(const std::string& from, const std::string& to) const {

@@ -1,16 +1,10 @@
 #include "platform/replacement_file.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <stdio.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <vector>
 
 #include "platform/disk_path.h"
-#include "platform/fault_injection.h"
 #include "platform/file_system.h"
+#include "platform/process.h"
 #include "platform/temporary_files.h"
 
 namespace quarry {
@@ -29,36 +23,22 @@ std::string InFolder(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : JoinPath(folder == "/" ? "" : folder, name);
 }
 
-// Moves `from` to `to` only when nothing is at `to`: a file that appeared
-// there since the save began is not ours to replace.
-void RenameIntoEmptyPlace(const std::string& from, const std::string& to) {
-  if (int e = fault::InjectedError(fault::FileOp::Rename)) throw CFileException("rename", from, e);
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-    throw CFileException("rename", from, errno);
-  }
-}
-
-}  // namespace
-
-namespace {
-bool ProgramHasEnded(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 }  // namespace
 
 void RemoveAbandonedTemporaryFiles(const std::string& folder) {
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
+  std::vector<FolderEntryInfo> entries;
+  if (!ListFolder(folder.empty() ? "." : folder, entries)) return;
+  for (const FolderEntryInfo& entry : entries) {
+    const std::string& name = entry.name;
     if (!IsTemporaryName(name)) continue;
     // Its creator holds the lock, and its number names a running program, for as long as it runs.
     CFile file;
     const std::string path = InFolder(folder, name);
-    if (!ProgramHasEnded(TemporaryFileOwner(name))) continue;
+    if (!ProcessHasEnded(TemporaryFileOwner(name))) continue;
     if (file.Open(path, CFile::modeRead | CFile::modeNoFollow | CFile::modeNonBlocking) && file.TryLock()) {
       TryRemoveFile(path);
     }
   }
-  ::closedir(dir);
 }
 
 CReplacementFile::CReplacementFile(const std::string& path) : m_target(ResolveSymbolicLinks(path)) {
@@ -92,7 +72,7 @@ std::optional<CFileException> CReplacementFile::Commit() {
   if (m_replaces) {
     RenameFile(m_writePath, m_target);
   } else {
-    RenameIntoEmptyPlace(m_writePath, m_target);
+    RenameWithoutReplacing(m_writePath, m_target);
   }
   m_committed = true;
   ForgetTemporaryFile(m_writePath);

@@ -1,14 +1,13 @@
 #include "platform/temporary_files.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <array>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <random>
 
+#include "platform/process.h"
 #include "platform/text_format.h"
 
 namespace quarry {
@@ -22,17 +21,16 @@ constexpr size_t kPathBytes = 4096;
 
 // Plain buffers: the signal handler may only read memory, never allocate.
 std::array<std::array<char, kPathBytes>, kSlots> g_paths{};
-std::array<volatile sig_atomic_t, kSlots> g_used{};
+std::array<volatile std::sig_atomic_t, kSlots> g_used{};
 std::mutex g_slotsMutex;
 std::array<char, 256> g_message{};
 size_t g_messageLength = 0;
 
 void OnInterrupt(int signal) {
   for (size_t i = 0; i < kSlots; ++i) {
-    if (g_used[i]) ::unlink(g_paths[i].data());
+    if (g_used[i]) RemoveFromHandler(g_paths[i].data());
   }
-  [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, g_message.data(), g_messageLength);
-  ::_exit(128 + signal);
+  ExitFromHandler(g_message.data(), g_messageLength, 128 + signal);
 }
 
 }  // namespace
@@ -41,11 +39,7 @@ void InstallInterruptCleanup(const std::string& program) {
   const std::string message = program.substr(0, 200) + ": Interrupted.\n";
   std::memcpy(g_message.data(), message.data(), message.size());
   g_messageLength = message.size();
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signal);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+  CallOnInterrupt(OnInterrupt);
 }
 
 void RegisterTemporaryFile(const std::string& path) {
@@ -71,7 +65,7 @@ std::string TemporaryNameFor(const std::string& name) {
   const std::string base = name.substr(0, 200);
   static std::mt19937_64 random{std::random_device{}()};
   // One extraction makes a name for every file it writes.
-  static const long process = ::getpid();
+  static const long process = CurrentProcessId();
   return Format(".%s%s%ld-%016llx", base.c_str(), kMarker, process,
                 static_cast<unsigned long long>(random()));
 }

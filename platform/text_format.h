@@ -5,6 +5,11 @@ namespace quarry {
 
 // printf-style formatting into a std::string; the program's messages are
 // printf formats ("Error opening: %s"), so they are applied as they stand.
+#ifdef __MINGW32__
+// MinGW's own printf, not the system's that lacks %zu.
+std::string Format(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+#else
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#endif
 
 }  // namespace quarry

@@ -26,7 +26,7 @@ void RecordIdentity(OutputFolder& folder) {
 
 bool IsSafeOutputName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
+  return name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos && !IsReservedFileName(name);
 }
 
 OutputFolder OpenDestination(const std::string& path) {

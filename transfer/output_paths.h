@@ -25,7 +25,8 @@ struct OutputFolder {
 };
 
 // True when an archive name can stand as exactly one component of an output
-// path: not empty, not "." or "..", and without "/", "\", ":" or a zero byte.
+// path: not empty, not "." or "..", without "/", "\", ":" or a zero byte,
+// and none the system reserves (CON, NUL, "a." on Windows).
 bool IsSafeOutputName(std::string_view name);
 
 // The folder the user chose; links in its path are followed.

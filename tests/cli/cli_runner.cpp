@@ -1,8 +1,10 @@
 #include "cli/cli_runner.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <sstream>
@@ -10,10 +12,18 @@
 
 namespace quarry::test {
 
+
 CliResult RunCli(const std::vector<std::string>& args, const std::string& givenOutPath) {
   TempDir capture;
   const std::string outPath = givenOutPath.empty() ? capture / "out" : givenOutPath;
   const std::string errPath = capture / "err";
+#ifdef _WIN32
+  std::vector<std::string> command{QUARRY_CLI_BINARY};
+  command.insert(command.end(), args.begin(), args.end());
+  CliResult result;
+  result.status = RunAndWait(command, outPath, errPath);
+  if (result.status < 0) throw std::runtime_error("CreateProcess failed");
+#else
   std::vector<char*> argv;
   std::string binary = QUARRY_CLI_BINARY;
   argv.push_back(binary.data());
@@ -34,6 +44,7 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& givenO
   ::waitpid(pid, &wstatus, 0);
   CliResult result;
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+#endif
   if (givenOutPath.empty()) result.out = ReadFileText(outPath);
   result.err = ReadFileText(errPath);
   return result;

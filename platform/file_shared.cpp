@@ -1,0 +1,36 @@
+// The parts of the file object that every system shares.
+#include <algorithm>
+#include <vector>
+
+#include "platform/disk_path.h"
+#include "platform/file.h"
+#include "platform/file_error.h"
+#include "platform/folder_handle.h"
+
+namespace quarry {
+
+namespace {
+constexpr size_t kCopyPiece = 1 << 20;
+}
+
+CFile::~CFile() { Abort(); }
+
+bool CFile::OpenIn(const CFolderHandle& folder, const std::string& name, unsigned flags, unsigned createMode) {
+  return OpenRelative(folder.Descriptor(), name, JoinPath(folder.Path(), name), flags | modeNoFollow, createMode);
+}
+
+void CFile::Fail(const char* operation, int error) const { throw CFileException(operation, m_path, error); }
+
+uint64_t CFile::CopyInPieces(CFile& source, uint64_t position, uint64_t count, uint64_t done) {
+  std::vector<char> buffer(static_cast<size_t>(std::min<uint64_t>(count - done, kCopyPiece)));
+  while (done < count) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(count - done, buffer.size()));
+    const size_t got = source.ReadAt(position + done, buffer.data(), want);
+    if (got == 0) break;
+    Write(buffer.data(), got);
+    done += got;
+  }
+  return done;
+}
+
+}  // namespace quarry

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstddef>
+
+// This program's process and others: numbers, whether one has ended, and
+// what runs when this one is interrupted.
+namespace quarry {
+
+long CurrentProcessId();
+// True when no running process has the number `pid` any more.
+bool ProcessHasEnded(long pid);
+
+// Runs `handler` with the signal's number when the program is interrupted:
+// SIGINT, SIGTERM and SIGHUP on POSIX; Ctrl+C, Ctrl+Break (as SIGINT) and
+// the console's closing (as SIGHUP) on Windows. The handler ends the
+// program; on POSIX it runs as a signal handler, so it uses only the two
+// calls below and memory it does not allocate.
+void CallOnInterrupt(void (*handler)(int signal));
+// Removes a file from inside the handler.
+void RemoveFromHandler(const char* path) noexcept;
+// Writes `message` to standard error and ends the program with `status`.
+[[noreturn]] void ExitFromHandler(const char* message, size_t length, int status) noexcept;
+
+}  // namespace quarry

@@ -1,0 +1,134 @@
+#include "platform/file_system.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/disk_path.h"
+#include "platform/fault_injection.h"
+#include "platform/file_error.h"
+#include "platform/windows/win32.h"
+
+namespace quarry {
+
+using fault::FileOp;
+using fault::InjectedError;
+using win32::LastErrno;
+using win32::SystemPath;
+
+namespace {
+bool StatusAt(const std::string& path, bool follow, FileStatus& status) {
+  const HANDLE handle = win32::OpenForStatus(path, follow);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool known = win32::StatusOf(handle, status);
+  ::CloseHandle(handle);
+  return known;
+}
+
+DWORD AttributesOf(const std::string& path) { return ::GetFileAttributesW(SystemPath(path).c_str()); }
+}  // namespace
+
+bool GetFileStatus(const std::string& path, FileStatus& status) { return StatusAt(path, true, status); }
+
+bool IsSymbolicLink(const std::string& path) {
+  const DWORD attributes = AttributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool FileExists(const std::string& path) {
+  FileStatus status;
+  return GetFileStatus(path, status);
+}
+
+bool IsPlainFile(const std::string& path) {
+  FileStatus status;
+  return StatusAt(path, false, status) && status.isRegular;
+}
+
+bool IsFolder(const std::string& path) {
+  FileStatus status;
+  return GetFileStatus(path, status) && status.isFolder;
+}
+
+std::string ResolveSymbolicLinks(const std::string& path) {
+  if (!IsSymbolicLink(path)) return path;
+  // The system follows the whole chain; a broken one stays as it was given.
+  const HANDLE handle = win32::OpenForStatus(path, true);
+  if (handle == INVALID_HANDLE_VALUE) return path;
+  const std::string target = win32::PathOf(handle);
+  ::CloseHandle(handle);
+  return target.empty() ? path : target;
+}
+
+std::string AbsolutePath(const std::string& path) { return win32::ProgramPath(SystemPath(path)); }
+
+void RenameFile(const std::string& from, const std::string& to) {
+  if (int e = InjectedError(FileOp::Rename)) throw CFileException("rename", from, e);
+  // Write-through: the move is on disk when the call returns, as a synced folder is on Linux.
+  if (!::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    throw CFileException("rename", from, LastErrno());
+  }
+}
+
+void RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (int e = InjectedError(FileOp::Rename)) throw CFileException("rename", from, e);
+  if (!::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    throw CFileException("rename", from, LastErrno());
+  }
+}
+
+void RemoveFile(const std::string& path) {
+  if (int e = InjectedError(FileOp::Remove)) throw CFileException("remove", path, e);
+  if (!::DeleteFileW(SystemPath(path).c_str())) throw CFileException("remove", path, LastErrno());
+}
+
+bool TryRemoveFile(const std::string& path) noexcept {
+  if (InjectedError(FileOp::Remove)) return false;
+  return ::DeleteFileW(SystemPath(path).c_str());
+}
+
+void SetPermissions(const std::string& path, unsigned mode) {
+  // Changing the mode writes the file's metadata; it fails and is counted as a write.
+  if (int e = InjectedError(FileOp::Write)) throw CFileException("set the permissions of", path, e);
+  // Of the permission bits, Windows keeps only whether the owner may write.
+  const std::wstring systemPath = SystemPath(path);
+  DWORD attributes = ::GetFileAttributesW(systemPath.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) throw CFileException("set the permissions of", path, LastErrno());
+  attributes = (mode & 0200) ? attributes & ~FILE_ATTRIBUTE_READONLY : attributes | FILE_ATTRIBUTE_READONLY;
+  if (!::SetFileAttributesW(systemPath.c_str(), attributes)) {
+    throw CFileException("set the permissions of", path, LastErrno());
+  }
+}
+
+void SyncFolder(const std::string& folder) {
+  const std::string path = folder.empty() ? std::string(".") : folder;
+  if (int e = InjectedError(FileOp::Sync)) throw CFileException("sync", path, e);
+  // Folders cannot be flushed on Windows; the renames into them are written through.
+}
+
+bool MakeFolder(const std::string& path) { return ::CreateDirectoryW(SystemPath(path).c_str(), nullptr); }
+
+bool ListFolder(const std::string& path, std::vector<FolderEntryInfo>& entries) {
+  entries.clear();
+  std::wstring pattern = SystemPath(path.empty() ? std::string("\\") : path);
+  if (pattern.back() != L'\\') pattern.push_back(L'\\');
+  pattern.push_back(L'*');
+  WIN32_FIND_DATAW found;
+  const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    FolderEntryInfo info;
+    info.name = win32::Narrow(name);
+    info.isSymlink = found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+    info.isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !info.isSymlink;
+    entries.push_back(std::move(info));
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntryInfo& a, const FolderEntryInfo& b) { return a.name < b.name; });
+  return true;
+}
+
+}  // namespace quarry

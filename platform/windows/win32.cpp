@@ -1,0 +1,154 @@
+#include "platform/windows/win32.h"
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace quarry::win32 {
+
+namespace {
+constexpr int64_t kTicksPerSecond = 10000000;
+// 1601-01-01 to 1970-01-01 in 100-nanosecond ticks.
+constexpr int64_t kUnixEpochTicks = 116444736000000000LL;
+
+bool IsSlash(wchar_t c) { return c == L'\\' || c == L'/'; }
+}  // namespace
+
+std::wstring Widen(std::string_view utf8) {
+  if (utf8.empty()) return std::wstring();
+  const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+  return out;
+}
+
+std::string Narrow(std::wstring_view utf16) {
+  if (utf16.empty()) return std::string();
+  const int n = ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), nullptr, 0,
+                                      nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+std::wstring SystemPath(const std::string& path) {
+  std::wstring wide = Widen(path.empty() ? std::string(".") : path);
+  if (wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+  // The full path resolves "." and "..", the current folder and drive, and
+  // doubled separators, none of which a \\?\ path may hold.
+  std::vector<wchar_t> full(wide.size() + MAX_PATH + 1);
+  DWORD n = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (n >= full.size()) {
+    full.resize(n + 1);
+    n = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  }
+  if (n == 0 || n >= full.size()) return wide;
+  std::wstring absolute(full.data(), n);
+  if (absolute.size() > 2 && IsSlash(absolute[0]) && IsSlash(absolute[1])) {
+    // \\.\device paths stay as they are; \\server\share becomes \\?\UNC\server\share.
+    if (absolute[2] == L'.' || absolute[2] == L'?') return absolute;
+    return L"\\\\?\\UNC\\" + absolute.substr(2);
+  }
+  return L"\\\\?\\" + absolute;
+}
+
+std::string ProgramPath(std::wstring_view path) {
+  if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return "\\\\" + Narrow(path.substr(8));
+  if (path.rfind(L"\\\\?\\", 0) == 0) return Narrow(path.substr(4));
+  return Narrow(path);
+}
+
+int ErrnoFrom(DWORD error) {
+  switch (error) {
+    case ERROR_SUCCESS: return 0;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_DELETE_PENDING: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_CANNOT_MAKE: return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_PARAMETER: return EINVAL;
+    case ERROR_DIRECTORY: return ENOTDIR;
+    case ERROR_NOT_SAME_DEVICE: return EXDEV;
+    case ERROR_DIR_NOT_EMPTY: return ENOTEMPTY;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_TOO_MANY_OPEN_FILES: return EMFILE;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return ENOMEM;
+    case ERROR_INVALID_HANDLE: return EBADF;
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_FUNCTION: return ENOSYS;
+    case ERROR_CANT_RESOLVE_FILENAME: return ELOOP;
+    default: return EIO;
+  }
+}
+
+int64_t UnixSecondsFrom(const FILETIME& time, int64_t& nanoseconds) {
+  const int64_t ticks = static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime) -
+                        kUnixEpochTicks;
+  int64_t seconds = ticks / kTicksPerSecond;
+  int64_t rest = ticks % kTicksPerSecond;
+  if (rest < 0) {
+    rest += kTicksPerSecond;
+    --seconds;
+  }
+  nanoseconds = rest * 100;
+  return seconds;
+}
+
+FILETIME FileTimeFrom(int64_t unixSeconds) {
+  const uint64_t ticks = static_cast<uint64_t>(unixSeconds * kTicksPerSecond + kUnixEpochTicks);
+  FILETIME time;
+  time.dwLowDateTime = static_cast<DWORD>(ticks);
+  time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+  return time;
+}
+
+bool StatusOf(HANDLE handle, FileStatus& status) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (handle == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(handle, &info)) return false;
+  const bool link = info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+  const bool folder = info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+  status.size = folder ? 0 : (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  status.modifiedSeconds = UnixSecondsFrom(info.ftLastWriteTime, status.modifiedNanoseconds);
+  // The volume and the file's index name one file as a device and an inode do.
+  status.device = info.dwVolumeSerialNumber;
+  status.inode = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  const unsigned write = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0 : 0222;
+  status.mode = (folder ? 0555 : 0444) | (folder ? 0222 : write);
+  status.isFolder = folder && !link;
+  status.isRegular = !folder && !link;
+  return true;
+}
+
+HANDLE OpenForStatus(const std::string& path, bool follow) {
+  // No access asked: the status is readable even where the contents are not.
+  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (follow ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+  return ::CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, flags,
+                       nullptr);
+}
+
+std::string PathOf(HANDLE handle) {
+  std::vector<wchar_t> buffer(MAX_PATH + 1);
+  DWORD n = ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
+  if (n >= buffer.size()) {
+    buffer.resize(n + 1);
+    n = ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
+  }
+  if (n == 0 || n >= buffer.size()) return std::string();
+  return ProgramPath(std::wstring_view(buffer.data(), n));
+}
+
+}  // namespace quarry::win32

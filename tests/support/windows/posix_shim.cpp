@@ -1,0 +1,121 @@
+#include "posix_shim.h"
+
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+std::wstring Wide(const char* text) {
+  const int n = ::MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+  std::wstring out(static_cast<size_t>(n > 0 ? n - 1 : 0), L'\0');
+  if (n > 1) ::MultiByteToWideChar(CP_UTF8, 0, text, -1, out.data(), n);
+  return out;
+}
+
+std::wstring WidePath(const char* path) {
+  std::wstring out = Wide(path);
+  for (wchar_t& c : out) {
+    if (c == L'/') c = L'\\';
+  }
+  return out;
+}
+
+int Failed() {
+  errno = ::GetLastError() == ERROR_ALREADY_EXISTS ? EEXIST : EACCES;
+  return -1;
+}
+
+// One argument as the C runtime's parser reads it back.
+std::wstring Quoted(const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
+  std::wstring out = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    out.push_back(c);
+  }
+  out.append(backslashes * 2, L'\\');
+  return out + L"\"";
+}
+
+HANDLE Inheritable(const std::string& path) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return ::CreateFileW(WidePath(path.c_str()).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+int RunAndWait(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath) {
+  std::wstring line;
+  for (const std::string& a : args) line += (line.empty() ? L"" : L" ") + Quoted(Wide(a.c_str()));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = Inheritable(outPath);
+  startup.hStdError = Inheritable(errPath);
+  PROCESS_INFORMATION process{};
+  const bool started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                        &process);
+  ::CloseHandle(startup.hStdOutput);
+  ::CloseHandle(startup.hStdError);
+  if (!started) return -1;
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 127;
+  ::GetExitCodeProcess(process.hProcess, &status);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  return static_cast<int>(status);
+}
+
+int symlink(const char* target, const char* path) {
+  // Relative targets are taken from the link's folder, as on POSIX.
+  std::wstring resolved = WidePath(target);
+  const bool relative = resolved.size() < 2 || (resolved[1] != L':' && resolved[0] != L'\\');
+  std::wstring folder = WidePath(path);
+  folder = folder.substr(0, folder.find_last_of(L'\\') == std::wstring::npos ? 0 : folder.find_last_of(L'\\') + 1);
+  const DWORD attributes = ::GetFileAttributesW(relative ? (folder + resolved).c_str() : resolved.c_str());
+  const DWORD kind = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                         ? SYMBOLIC_LINK_FLAG_DIRECTORY
+                         : 0;
+  if (::CreateSymbolicLinkW(WidePath(path).c_str(), resolved.c_str(), kind | 0x2 /* unprivileged */)) return 0;
+  return Failed();
+}
+
+int link(const char* existing, const char* path) {
+  return ::CreateHardLinkW(WidePath(path).c_str(), WidePath(existing).c_str(), nullptr) ? 0 : Failed();
+}
+
+int mkfifo(const char*, int) {
+  errno = ENOSYS;
+  return -1;
+}
+
+pid_t fork() {
+  errno = ENOSYS;
+  return -1;
+}
+
+char* mkdtemp(char* pattern) {
+  const size_t length = std::strlen(pattern);
+  if (length < 6) return nullptr;
+  static std::mt19937 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    for (size_t i = length - 6; i < length; ++i) pattern[i] = "abcdefghijklmnopqrstuvwxyz0123456789"[random() % 36];
+    if (::CreateDirectoryW(WidePath(pattern).c_str(), nullptr)) return pattern;
+    if (::GetLastError() != ERROR_ALREADY_EXISTS) return nullptr;
+  }
+  return nullptr;
+}

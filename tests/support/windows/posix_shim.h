@@ -1,0 +1,25 @@
+#pragma once
+// Included ahead of every test source in the Windows build: the few POSIX
+// calls the tests use to set up disk trees, on Win32 (posix_shim.cpp).
+// Links need the right to make them; a fork or a FIFO is refused (ENOSYS).
+#ifdef __cplusplus
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+int symlink(const char* target, const char* path);
+int link(const char* existing, const char* path);
+int mkfifo(const char* path, int mode);
+pid_t fork();
+char* mkdtemp(char* pattern);
+
+// Runs args[0] with the rest as its arguments, standard output and error
+// into the two files; its exit status, or -1 when it could not be started.
+int RunAndWait(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath);
+#endif
