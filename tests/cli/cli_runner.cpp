@@ -18,7 +18,8 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& givenO
   const std::string outPath = givenOutPath.empty() ? capture / "out" : givenOutPath;
   const std::string errPath = capture / "err";
 #ifdef _WIN32
-  std::vector<std::string> command{QUARRY_CLI_BINARY};
+  // The build folder's path means nothing to Wine; the program is built beside the test.
+  std::vector<std::string> command{ExecutableFolder() + "\\quarry-cli.exe"};
   command.insert(command.end(), args.begin(), args.end());
   CliResult result;
   result.status = RunAndWait(command, outPath, errPath);

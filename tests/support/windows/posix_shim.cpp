@@ -57,6 +57,18 @@ HANDLE Inheritable(const std::string& path) {
 
 }  // namespace
 
+std::string ExecutableFolder() {
+  wchar_t path[MAX_PATH];
+  const DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path, n);
+  folder.resize(folder.find_last_of(L'\\') == std::wstring::npos ? 0 : folder.find_last_of(L'\\'));
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, folder.data(), static_cast<int>(folder.size()), nullptr, 0,
+                                         nullptr, nullptr);
+  std::string out(static_cast<size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, folder.data(), static_cast<int>(folder.size()), out.data(), size, nullptr, nullptr);
+  return out;
+}
+
 int RunAndWait(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath) {
   std::wstring line;
   for (const std::string& a : args) line += (line.empty() ? L"" : L" ") + Quoted(Wide(a.c_str()));

@@ -19,6 +19,9 @@ int mkfifo(const char* path, int mode);
 pid_t fork();
 char* mkdtemp(char* pattern);
 
+// The folder of the running program.
+std::string ExecutableFolder();
+
 // Runs args[0] with the rest as its arguments, standard output and error
 // into the two files; its exit status, or -1 when it could not be started.
 int RunAndWait(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath);
