@@ -16,7 +16,10 @@ std::string Describe(const std::string& operation, const std::string& path, int 
 std::string ErrorReason(int error) { return std::strerror(error); }
 
 bool FolderRefusesWrites(int error) {
-  return error == EACCES || error == EPERM || error == EROFS || error == ENOSPC || error == EDQUOT;
+#ifdef EDQUOT
+  if (error == EDQUOT) return true;
+#endif
+  return error == EACCES || error == EPERM || error == EROFS || error == ENOSPC;
 }
 
 CFileException::CFileException(std::string operation, std::string path, int error)

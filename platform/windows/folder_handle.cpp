@@ -41,8 +41,13 @@ void CFolderHandle::Close() noexcept {
 bool CFolderHandle::Open(const std::string& path) {
   Close();
   m_path = path;
-  if (InjectedError(FileOp::Open)) return false;
+  // errno tells the caller why, as after a failed open.
+  if (const int injected = InjectedError(FileOp::Open)) {
+    errno = injected;
+    return false;
+  }
   m_fd = FromHandle(OpenFolder(path, true));
+  if (m_fd < 0) errno = win32::LastErrno();
   return m_fd >= 0;
 }
 
@@ -53,16 +58,23 @@ std::string Inside(int fd, const std::string& name) {
 }
 }  // namespace
 
-bool CFolderHandle::EnterOrMake(const std::string& name, CFolderHandle& child) const {
+bool CFolderHandle::EnterOrMake(const std::string& name, CFolderHandle& child, int* error) const {
   child.Close();
   child.m_path = JoinPath(m_path, name);
-  if (m_fd < 0 || InjectedError(FileOp::Open)) return false;
-  const std::string path = Inside(m_fd, name);
-  if (path.empty()) return false;
-  // An existing folder is fine; anything else at the name makes the open fail.
-  ::CreateDirectoryW(win32::SystemPath(path).c_str(), nullptr);
-  child.m_fd = FromHandle(OpenFolder(path, false));
-  return child.m_fd >= 0;
+  int made = m_fd < 0 ? EBADF : InjectedError(FileOp::Open);
+  const std::string path = made ? std::string() : Inside(m_fd, name);
+  if (made == 0 && path.empty()) made = win32::LastErrno();
+  if (made == 0) {
+    // An existing folder is fine; anything else at the name makes the open fail.
+    made = ::CreateDirectoryW(win32::SystemPath(path).c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS
+               ? 0
+               : win32::LastErrno();
+    child.m_fd = FromHandle(OpenFolder(path, false));
+    if (child.m_fd >= 0) return true;
+    if (made == 0) made = ::GetLastError() == ERROR_SUCCESS ? ENOTDIR : win32::LastErrno();
+  }
+  if (error) *error = made;
+  return false;
 }
 
 bool CFolderHandle::OpenParent(CFolderHandle& parent) const {
@@ -89,6 +101,18 @@ bool CFolderHandle::Status(const std::string& name, FileStatus& status) const {
 
 bool CFolderHandle::GetStatus(FileStatus& status) const {
   return m_fd >= 0 && win32::StatusOf(ToHandle(m_fd), status);
+}
+
+bool CFolderHandle::SetModifiedTime(int64_t seconds) const {
+  if (m_fd < 0) return false;
+  // The open handle may only read; the time is set through one that may write attributes.
+  const HANDLE handle = ::CreateFileW(win32::SystemPath(win32::PathOf(ToHandle(m_fd))).c_str(), FILE_WRITE_ATTRIBUTES,
+                                      win32::kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const FILETIME time = win32::FileTimeFrom(seconds);
+  const bool set = ::SetFileTime(handle, nullptr, &time, &time);
+  ::CloseHandle(handle);
+  return set;
 }
 
 int CFolderHandle::Rename(const std::string& from, const std::string& to) const {

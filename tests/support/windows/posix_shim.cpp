@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -131,3 +132,10 @@ char* mkdtemp(char* pattern) {
   }
   return nullptr;
 }
+
+int setenv(const char* name, const char* value, int overwrite) {
+  if (!overwrite && std::getenv(name)) return 0;
+  return ::_putenv_s(name, value) == 0 ? 0 : -1;
+}
+
+int unsetenv(const char* name) { return ::_putenv_s(name, "") == 0 ? 0 : -1; }

@@ -18,6 +18,8 @@ int link(const char* existing, const char* path);
 int mkfifo(const char* path, int mode);
 pid_t fork();
 char* mkdtemp(char* pattern);
+int setenv(const char* name, const char* value, int overwrite);
+int unsetenv(const char* name);
 
 // The folder of the running program.
 std::string ExecutableFolder();
