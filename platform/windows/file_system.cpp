@@ -63,11 +63,9 @@ std::string AbsolutePath(const std::string& path) { return win32::ProgramPath(Sy
 
 void RenameFile(const std::string& from, const std::string& to) {
   if (int e = InjectedError(FileOp::Rename)) throw CFileException("rename", from, e);
-  // Write-through: the move is on disk when the call returns, as a synced folder is on Linux.
-  if (!::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    throw CFileException("rename", from, LastErrno());
-  }
+  // Written through: the move is on disk when the call returns, as a synced folder is on Linux.
+  DWORD error = 0;
+  if (!win32::ReplaceByRename(from, to, error)) throw CFileException("rename", from, win32::ErrnoFrom(error));
 }
 
 void RenameWithoutReplacing(const std::string& from, const std::string& to) {

@@ -120,10 +120,8 @@ int CFolderHandle::Rename(const std::string& from, const std::string& to) const 
   const std::string source = Inside(m_fd, from);
   const std::string target = Inside(m_fd, to);
   if (source.empty() || target.empty()) return EBADF;
-  return ::MoveFileExW(win32::SystemPath(source).c_str(), win32::SystemPath(target).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-             ? 0
-             : win32::LastErrno();
+  DWORD error = 0;
+  return win32::ReplaceByRename(source, target, error) ? 0 : win32::ErrnoFrom(error);
 }
 
 bool CFolderHandle::Remove(const std::string& name) const noexcept {

@@ -1,9 +1,12 @@
 #include "platform/windows/win32.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
+#include "platform/disk_path.h"
 #include "platform/file_system.h"
+#include "platform/temporary_files.h"
 
 namespace quarry::win32 {
 
@@ -149,6 +152,58 @@ std::string PathOf(HANDLE handle) {
   }
   if (n == 0 || n >= buffer.size()) return std::string();
   return ProgramPath(std::wstring_view(buffer.data(), n));
+}
+
+namespace {
+// FILE_RENAME_INFO with the flags of FileRenameInfoEx (Windows 10 1709 on).
+struct RenameInfoEx {
+  DWORD flags;
+  HANDLE root;
+  DWORD nameBytes;
+  wchar_t name[1];
+};
+constexpr DWORD kReplaceIfExists = 0x1;
+constexpr DWORD kPosixSemantics = 0x2;
+constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+
+// The rename that replaces a file even while it is open, as on POSIX.
+bool PosixRename(const std::wstring& from, const std::wstring& to) {
+  const HANDLE handle = ::CreateFileW(from.c_str(), DELETE | SYNCHRONIZE, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  std::vector<char> buffer(sizeof(RenameInfoEx) + to.size() * sizeof(wchar_t));
+  auto* info = reinterpret_cast<RenameInfoEx*>(buffer.data());
+  info->flags = kReplaceIfExists | kPosixSemantics;
+  info->root = nullptr;
+  info->nameBytes = static_cast<DWORD>(to.size() * sizeof(wchar_t));
+  std::copy(to.begin(), to.end(), info->name);
+  const bool renamed = ::SetFileInformationByHandle(handle, kFileRenameInfoEx, info, static_cast<DWORD>(buffer.size()));
+  if (renamed) ::FlushFileBuffers(handle);
+  ::CloseHandle(handle);
+  return renamed;
+}
+}  // namespace
+
+bool ReplaceByRename(const std::string& from, const std::string& to, DWORD& error) {
+  const std::wstring source = SystemPath(from);
+  const std::wstring target = SystemPath(to);
+  if (PosixRename(source, target)) return true;
+  if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+  error = ::GetLastError();
+  if (error != ERROR_ACCESS_DENIED) return false;
+  // Older systems (and Wine) replace no file that is open, even shared for
+  // deletion: the old file steps aside under a name of its own, which no
+  // clean-up removes, until the new one is in place.
+  const std::wstring aside =
+      SystemPath(JoinPath(ParentPath(to), TemporaryNameFor(LastPathComponent(to)) + "-replaced"));
+  if (!::MoveFileExW(target.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) return false;
+  if (!::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    error = ::GetLastError();
+    ::MoveFileExW(aside.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    return false;
+  }
+  ::DeleteFileW(aside.c_str());
+  return true;
 }
 
 }  // namespace quarry::win32

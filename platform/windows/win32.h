@@ -52,6 +52,10 @@ HANDLE OpenForStatus(const std::string& path, bool follow);
 // The path the system has for an open file or folder now.
 std::string PathOf(HANDLE handle);
 
+// Moves `from` over `to` in one step, also while the program itself still
+// holds `to` open; false with the system's error, `to` as it was.
+bool ReplaceByRename(const std::string& from, const std::string& to, DWORD& error);
+
 int64_t UnixSecondsFrom(const FILETIME& time, int64_t& nanoseconds);
 FILETIME FileTimeFrom(int64_t unixSeconds);
 

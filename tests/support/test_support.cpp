@@ -12,8 +12,17 @@ namespace quarry::test {
 
 namespace fs = std::filesystem;
 
+fs::path DiskPath(const std::string& path) {
+  return fs::path(std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+}
+
+std::string Utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
+
 TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "quarry-test-XXXXXX").string();
+  std::string pattern = Utf8(fs::temp_directory_path() / "quarry-test-XXXXXX");
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   m_path = pattern;
 }
@@ -21,15 +30,15 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code error;
   // Tests may leave read-only folders behind; make them removable first.
-  for (auto it = fs::recursive_directory_iterator(m_path, error); !error && it != fs::recursive_directory_iterator();
+  for (auto it = fs::recursive_directory_iterator(DiskPath(m_path), error); !error && it != fs::recursive_directory_iterator();
        it.increment(error)) {
     fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
   }
-  fs::remove_all(m_path, error);
+  fs::remove_all(DiskPath(m_path), error);
 }
 
 void WriteFileBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(DiskPath(path), std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
 }
@@ -39,7 +48,7 @@ void WriteFileText(const std::string& path, const std::string& text) {
 }
 
 Bytes ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(DiskPath(path), std::ios::binary);
   return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
@@ -51,9 +60,11 @@ std::string ReadFileText(const std::string& path) {
 std::vector<std::string> ListTree(const std::string& root) {
   std::vector<std::string> entries;
   std::error_code error;
-  for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
+  for (auto it = fs::recursive_directory_iterator(DiskPath(root), error); !error && it != fs::recursive_directory_iterator();
        it.increment(error)) {
-    std::string relative = fs::relative(it->path(), root).string();
+    // "/" between the names on every system.
+    const std::u8string generic = fs::relative(it->path(), DiskPath(root)).generic_u8string();
+    std::string relative(reinterpret_cast<const char*>(generic.data()), generic.size());
     if (it->is_directory() && !it->is_symlink()) relative += "/";
     entries.push_back(relative);
   }

@@ -1,11 +1,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "archive/archive_header.h"
 #include "archive/quarry_doc.h"
+#include "platform/disk_path.h"
 #include "platform/profile.h"
 #include "platform/scripted_ui_services.h"
 #include "transfer/transfer_settings.h"
@@ -20,11 +22,16 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   const std::string& path() const { return m_path; }
-  std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+  // Joined as the program joins disk paths.
+  std::string operator/(const std::string& name) const { return JoinPath(m_path, name); }
 
  private:
   std::string m_path;
 };
+
+// A path of the program's (UTF-8) as the standard library takes it, and back.
+std::filesystem::path DiskPath(const std::string& path);
+std::string Utf8(const std::filesystem::path& path);
 
 using Bytes = std::vector<uint8_t>;
 
