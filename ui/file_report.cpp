@@ -55,7 +55,14 @@ CFileReport::CFileReport(wxWindow* parent, IRowsOwner& owner, IColumnClickOwner&
   InputWindow()->Bind(wxEVT_MOTION, &CFileReport::OnMotion, this);
 }
 
-wxWindow* CFileReport::InputWindow() { return reinterpret_cast<wxWindow*>(m_mainWin); }
+wxWindow* CFileReport::InputWindow() {
+#ifdef __WXMSW__
+  // The native list takes its clicks and keys itself.
+  return this;
+#else
+  return reinterpret_cast<wxWindow*>(m_mainWin);
+#endif
+}
 
 void CFileReport::SetColumns(bool withFolder) {
   const int wanted = withFolder ? kFileColumnCount : kFileColumnCount - 1;
