@@ -2,9 +2,11 @@
 // View menu, Select All and Exit.
 #include <wx/checkbox.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
 #include "ui/command_ids.h"
 #include "ui/editor_fixture.h"
+#include "ui/file_report.h"
 #include "ui/find_bar.h"
 
 namespace quarry::test {
@@ -130,6 +132,46 @@ TEST_F(MenusTest, SelectAllSelectsEveryFileAndActivatesTheList) {
   m_ui.answers = {IDOK};
   PressKey(List().GetInputWindow(), WXK_DELETE);
   EXPECT_EQ(Doc().FileCount(), 0);
+}
+
+TEST_F(MenusTest, CtrlFTypesIntoTheFindBoxAndItsKeysStayThere) {
+  TestFolder root;
+  root.files = {{"wall", "DTX", "1"}, {"floor", "DTX", "2"}};
+  root.folders = {{"Maps", 0, {}, {{"walkway", "DAT", "3"}}}};
+  ASSERT_TRUE(Start({WriteArchive("find.rez", root)}));
+  std::vector<int> commands;
+  for (int command : {cmd::kDelete, cmd::kExtract, cmd::kInsert}) {
+    Frame().Bind(wxEVT_MENU, [&commands](wxCommandEvent& event) {
+      commands.push_back(cmd::CommandOf(event.GetId()));
+      event.Skip();
+    }, cmd::WxId(command));
+  }
+  PressKey(&Tree(), 'F', wxMOD_CONTROL);
+  wxTextCtrl* box = List().FindBar().TextBox();
+  ASSERT_EQ(wxWindow::FindFocus(), box);
+  for (int key : {int{'W'}, int{'A'}, int{'X'}, int{WXK_BACK}, int{WXK_LEFT}, int{WXK_DELETE}, int{WXK_INSERT}}) {
+    PressKey(box, key);
+  }
+  EXPECT_EQ(box->GetValue(), "w");
+  EXPECT_TRUE(commands.empty());
+  PressKey(box, 'A');
+  EXPECT_EQ(ListRows(1), (Rows{{"wall.DTX"}}));
+
+  // Across the archive, Enter on a found row shows it in its folder instead of extracting it.
+  List().FindBar().WholeArchiveBox()->SetValue(true);
+  wxCommandEvent checked(wxEVT_CHECKBOX, List().FindBar().WholeArchiveBox()->GetId());
+  checked.SetEventObject(List().FindBar().WholeArchiveBox());
+  List().FindBar().WholeArchiveBox()->ProcessWindowEvent(checked);
+  Flush();
+  ASSERT_EQ(List().RowCount(), 2);
+  const long walkway = List().CellText(0, kColumnName) == "walkway.DAT" ? 0 : 1;
+  ASSERT_EQ(List().CellText(walkway, kColumnName), "walkway.DAT");
+  Frame().SetActivePane(1);
+  SelectRows({walkway});
+  List().Report().SetItemState(walkway, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+  PressKey(List().GetInputWindow(), WXK_RETURN);
+  EXPECT_TRUE(commands.empty());
+  EXPECT_EQ(Tree().GetSelectedFolder(), 1);
 }
 
 TEST_F(MenusTest, CtrlQClosesTheWindowAfterTheSavePrompt) {
