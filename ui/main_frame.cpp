@@ -152,9 +152,23 @@ int CMainFrame::ToolBarFrameWidth() const {
 }
 
 void CMainFrame::TrackTotals() {
-  for (const wxEventTypeTag<wxListEvent>& type : {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED, wxEVT_LIST_INSERT_ITEM,
-                                                   wxEVT_LIST_DELETE_ITEM, wxEVT_LIST_DELETE_ALL_ITEMS}) {
+  for (const wxEventTypeTag<wxListEvent>& type :
+       {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED, wxEVT_LIST_ITEM_FOCUSED, wxEVT_LIST_INSERT_ITEM,
+        wxEVT_LIST_DELETE_ITEM, wxEVT_LIST_DELETE_ALL_ITEMS}) {
     Bind(type, [this](wxListEvent& event) {
+      MarkTotalsStale();
+      event.Skip();
+    });
+  }
+  // A virtual list selects a range of rows without an event for each row.
+  for (wxWindow* rows : m_list->InputWindows()) {
+    for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_UP, wxEVT_RIGHT_UP}) {
+      rows->Bind(type, [this](wxMouseEvent& event) {
+        MarkTotalsStale();
+        event.Skip();
+      });
+    }
+    rows->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
       MarkTotalsStale();
       event.Skip();
     });

@@ -1,8 +1,11 @@
 // The status bar's totals of the files shown and selected.
 #include <wx/statusbr.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "ui/command_ids.h"
 #include "ui/editor_fixture.h"
+#include "ui/file_report.h"
 #include "ui/status_texts.h"
 
 namespace quarry::test {
@@ -64,6 +67,35 @@ TEST_F(StatusTest, TotalsFollowTheFolderTheSelectionAndTheChanges) {
   EXPECT_EQ(Totals(), (Texts{"1 file, 1 byte", ""}));
   Doc().UpdateAllViews(nullptr);
   EXPECT_EQ(Totals(), (Texts{"", ""}));
+}
+
+TEST_F(StatusTest, RangesSelectedWithTheMouseAndTheKeyboardAreCounted) {
+  TestFolder root;
+  for (int i = 0; i < 6; ++i) root.files.push_back({"f" + std::to_string(i), "DAT", std::string(10, 'x')});
+  ASSERT_TRUE(Start({WriteArchive("ranges.rez", root)}));
+  Frame().SetActivePane(1);
+  const auto clickRow = [&](long row, bool shift) {
+    wxRect rect;
+    List().Report().GetItemRect(row, rect);
+    wxUIActionSimulator mouse;
+    if (shift) mouse.KeyDown(WXK_SHIFT);
+    mouse.MouseMove(List().Report().ClientToScreen(rect.GetPosition() + wxPoint(20, rect.height / 2)));
+    mouse.MouseClick();
+    if (shift) mouse.KeyUp(WXK_SHIFT);
+    for (int i = 0; i < 20; ++i) {
+      wxTheApp->Yield(true);
+      wxMilliSleep(5);
+    }
+  };
+  clickRow(0, false);
+  EXPECT_EQ(Totals().second, "1 selected, 10 bytes");
+  // The list selects a range without telling of each row.
+  clickRow(3, true);
+  EXPECT_EQ(Totals().second, "4 selected, 40 bytes");
+  PressKey(List().GetInputWindow(), WXK_DOWN, wxMOD_SHIFT);
+  EXPECT_EQ(Totals().second, "5 selected, 50 bytes");
+  PressKey(List().GetInputWindow(), WXK_UP);
+  EXPECT_EQ(Totals().second, "1 selected, 10 bytes");
 }
 
 }  // namespace
