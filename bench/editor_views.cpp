@@ -20,6 +20,7 @@
 #include "platform/scripted_ui_services.h"
 #include "support/test_support.h"
 #include "ui/command_ids.h"
+#include "ui/find_bar.h"
 #include "ui/left_view.h"
 #include "ui/main_frame.h"
 #include "ui/quarry_view.h"
@@ -28,9 +29,11 @@ using namespace quarry;
 
 namespace {
 
-double MedianSeconds(int runs, const std::function<void()>& work) {
+double MedianSeconds(int runs, const std::function<void()>& work, const std::function<void()>& prepare = [] {}) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
+    prepare();
+    wxTheApp->ProcessIdle();
     const auto start = std::chrono::steady_clock::now();
     work();
     times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -88,23 +91,34 @@ int main(int argc, char** argv) {
   struct ListWork {
     const char* name;
     std::function<void()> work;
+    std::function<void()> prepare;  // before each run, not timed
+  };
+  const auto details = [&] { frame.OnListStyle(cmd::kViewDetails); };
+  const auto find = [&](const char* text) {
+    return [&list, text] { list.FindBar().TextBox()->SetValue(text); };
   };
   const ListWork works[] = {
-      {"show the folder", [&] { list.ShowFolderFiles(0); }},
-      {"switch to large icons", [&] { frame.OnListStyle(cmd::kViewLargeIcon); }},
-      {"switch to details", [&] { frame.OnListStyle(cmd::kViewDetails); }},
+      {"show the folder", [&] { list.ShowFolderFiles(0); }, details},
+      {"switch to large icons", [&] { frame.OnListStyle(cmd::kViewLargeIcon); }, details},
+      {"switch to details", details, [&] { frame.OnListStyle(cmd::kViewLargeIcon); }},
+      {"sort by size", [&] { list.SetOrder({kColumnSize, true}); }, [&] { list.SetOrder({kColumnName, true}); }},
+      {"sort by name", [&] { list.SetOrder({kColumnName, true}); }, [&] { list.SetOrder({kColumnSize, true}); }},
+      {"filter: type \"tex_1\"", find("tex_1"), find("")},
+      {"filter: type \"*7?\"", find("*7?"), find("")},
+      {"filter: clear", find(""), find("tex_1")},
   };
   const int sizes[] = {1000, 10000, 100000};
   double times[std::size(works)][std::size(sizes)] = {};
   for (size_t s = 0; s < std::size(sizes); ++s) {
     LoadArchive(doc, home, 1, sizes[s]);
-    tree.OnUpdate(nullptr);
+    doc.UpdateAllViews(nullptr);
     tree.SelectFolder(0);
-    const int runs = sizes[s] >= 100000 ? 3 : 7;
+    const int runs = sizes[s] >= 100000 ? 5 : 9;
     for (size_t w = 0; w < std::size(works); ++w) {
-      if (w > 0) frame.OnListStyle(cmd::kViewDetails);
-      times[w][s] = MedianSeconds(runs, shown(works[w].work));
+      times[w][s] = MedianSeconds(runs, shown(works[w].work), works[w].prepare);
     }
+    list.SetOrder({kColumnName, true});
+    list.FindBar().TextBox()->SetValue("");
   }
   for (size_t w = 0; w < std::size(works); ++w) {
     std::printf("%-36s %10.1f %10.1f %10.1f\n", works[w].name, times[w][0] * 1e3, times[w][1] * 1e3,
@@ -114,6 +128,7 @@ int main(int argc, char** argv) {
   std::printf("\n%-36s %12s %12s %8s\n", "folder tree", "quarry (ms)", "bare wx (ms)", "ratio");
   for (int folders : {25, 255, 5000}) {
     LoadArchive(doc, home, folders, 0);
+    list.OnUpdate(nullptr);
     const double ours = MedianSeconds(7, [&] { tree.OnUpdate(nullptr); });
     const double bare = MedianSeconds(7, [&] {
       wxWindowUpdateLocker noRedraw(bareTree);

@@ -1,7 +1,6 @@
 #include "ui/file_rows.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "archive/quarry_doc.h"
 #include "archive/shown_names.h"
@@ -11,8 +10,13 @@
 
 namespace quarry {
 
-void CFileRows::Fill(const CQuarryDoc& doc, int folder, bool wholeArchive, const CNameMatcher& matcher) {
+void CFileRows::Clear() {
   m_files.clear();
+  m_nameRank.clear();
+}
+
+void CFileRows::Fill(const CQuarryDoc& doc, int folder, bool wholeArchive, const CNameMatcher& matcher) {
+  Clear();
   if (!wholeArchive && folder < 0) return;
   for (int i = 0; i < doc.FileCount(); ++i) {
     const FileEntry& file = doc.m_files[i];
@@ -22,47 +26,75 @@ void CFileRows::Fill(const CQuarryDoc& doc, int folder, bool wholeArchive, const
   }
 }
 
+void CFileRows::RankByName(const CQuarryDoc& doc) {
+  if (!m_nameRank.empty() || m_files.empty()) return;
+  // Each key is worked out once: comparing names as they are would decode
+  // and fold them a million times over for 100000 rows.
+  std::vector<std::pair<std::string, int>> keyed(m_files.size());
+  for (size_t i = 0; i < m_files.size(); ++i) {
+    keyed[i] = {NaturalSortKey(ShownFileName(doc.m_files[m_files[i]])), m_files[i]};
+  }
+  // Names alike but for case or leading zeros keep their table order.
+  std::sort(keyed.begin(), keyed.end());
+  m_nameRank.assign(doc.m_files.size(), 0);
+  for (size_t i = 0; i < keyed.size(); ++i) {
+    m_files[i] = keyed[i].second;
+    m_nameRank[static_cast<size_t>(keyed[i].second)] = static_cast<uint32_t>(i);
+  }
+}
+
 void CFileRows::Sort(const CQuarryDoc& doc, RowOrder order) {
-  // Each key is worked out once: comparing 100000 names would otherwise
-  // decode and fold them a million times over.
-  std::vector<std::string> names(m_files.size());
-  for (size_t i = 0; i < m_files.size(); ++i) names[i] = NaturalSortKey(ShownFileName(doc.m_files[m_files[i]]));
+  RankByName(doc);
+  const auto rank = [this](int file) { return m_nameRank[static_cast<size_t>(file)]; };
+  // Type names and folder paths, by file index, for the rows' files only.
   std::vector<std::string> texts;
-  if (order.column == kColumnType) {
-    texts.resize(m_files.size());
-    for (size_t i = 0; i < m_files.size(); ++i) texts[i] = LookUpFileType(doc.m_files[m_files[i]].type).name;
-  } else if (order.column == kColumnFolder) {
-    std::vector<std::string> paths(doc.m_folders.size());
-    for (int f = 0; f < doc.FolderCount(); ++f) paths[f] = NaturalSortKey(FolderArchivePath(doc, f));
-    texts.resize(m_files.size());
-    for (size_t i = 0; i < m_files.size(); ++i) {
-      const int folder = doc.m_files[m_files[i]].folder;
-      if (folder >= 0 && folder < doc.FolderCount()) texts[i] = paths[folder];
+  if (order.column == kColumnType || order.column == kColumnFolder) {
+    std::vector<std::string> paths;
+    if (order.column == kColumnFolder) {
+      paths.resize(doc.m_folders.size());
+      for (int f = 0; f < doc.FolderCount(); ++f) paths[f] = NaturalSortKey(FolderArchivePath(doc, f));
+    }
+    texts.resize(doc.m_files.size());
+    for (int file : m_files) {
+      const FileEntry& entry = doc.m_files[file];
+      if (order.column == kColumnType) {
+        texts[file] = LookUpFileType(entry.type).name;
+      } else if (entry.folder >= 0 && entry.folder < doc.FolderCount()) {
+        texts[file] = paths[entry.folder];
+      }
     }
   }
-  const auto value = [&](size_t i) -> int64_t {
-    const FileEntry& file = doc.m_files[m_files[i]];
+  const auto value = [&](int file) -> int64_t {
+    const FileEntry& entry = doc.m_files[file];
     switch (order.column) {
-      case kColumnSize: return file.size;
-      case kColumnTime: return file.time;
-      case kColumnId: return file.id;
-      case kColumnOffset: return file.offset;
+      case kColumnSize: return entry.size;
+      case kColumnTime: return entry.time;
+      case kColumnId: return entry.id;
+      case kColumnOffset: return entry.offset;
       default: return 0;
     }
   };
-  std::vector<size_t> at(m_files.size());
-  std::iota(at.begin(), at.end(), size_t{0});
-  const auto less = [&](size_t a, size_t b) {
-    if (!texts.empty() && texts[a] != texts[b]) return texts[a] < texts[b];
-    if (const int64_t va = value(a), vb = value(b); va != vb) return va < vb;
-    if (names[a] != names[b]) return names[a] < names[b];
-    // Names alike but for case or leading zeros: table order.
-    return m_files[a] < m_files[b];
-  };
-  std::sort(at.begin(), at.end(), [&](size_t a, size_t b) { return order.ascending ? less(a, b) : less(b, a); });
-  std::vector<int> sorted(m_files.size());
-  for (size_t i = 0; i < at.size(); ++i) sorted[i] = m_files[at[i]];
-  m_files = std::move(sorted);
+  if (!texts.empty()) {
+    std::sort(m_files.begin(), m_files.end(), [&](int a, int b) {
+      if (texts[a] != texts[b]) return texts[a] < texts[b];
+      return rank(a) < rank(b);
+    });
+  } else {
+    // Value and rank side by side: the sort need not reach into the entries.
+    struct Keyed {
+      int64_t value;
+      uint32_t rank;
+      int file;
+      bool operator<(const Keyed& other) const {
+        return value != other.value ? value < other.value : rank < other.rank;
+      }
+    };
+    std::vector<Keyed> keyed(m_files.size());
+    for (size_t i = 0; i < m_files.size(); ++i) keyed[i] = {value(m_files[i]), rank(m_files[i]), m_files[i]};
+    std::sort(keyed.begin(), keyed.end());
+    for (size_t i = 0; i < keyed.size(); ++i) m_files[i] = keyed[i].file;
+  }
+  if (!order.ascending) std::reverse(m_files.begin(), m_files.end());
 }
 
 int CFileRows::FileAt(long row) const {

@@ -28,7 +28,7 @@ class CFileRows {
   // Names in natural order, letter case ignored; the other columns by value,
   // equal values by name; the opposite for a descending order.
   void Sort(const CQuarryDoc& doc, RowOrder order);
-  void Clear() { m_files.clear(); }
+  void Clear();
 
   long Count() const { return static_cast<long>(m_files.size()); }
   // -1 for a row that is not there.
@@ -38,7 +38,12 @@ class CFileRows {
   const std::vector<int>& Files() const { return m_files; }
 
  private:
+  // Puts the rows in name order once per fill, and remembers each file's
+  // place in it: every later sort compares numbers where names tie.
+  void RankByName(const CQuarryDoc& doc);
+
   std::vector<int> m_files;
+  std::vector<uint32_t> m_nameRank;  // by file index; empty until ranked
 };
 
 }  // namespace quarry

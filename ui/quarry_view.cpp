@@ -253,6 +253,8 @@ CQuarryView::Totals CQuarryView::ShownTotals() const {
   const CQuarryDoc* doc = GetDocument();
   if (!doc) return totals;
   for (int file : m_rows.Files()) {
+    // Rows left from tables that were replaced without an update count nothing.
+    if (file >= doc->FileCount()) continue;
     ++totals.files;
     totals.bytes += doc->m_files[static_cast<size_t>(file)].size;
   }

@@ -1,8 +1,11 @@
 // Starts the editor on an archive, selects a folder, and saves a picture of
 // the screen: screenshot_driver <archive.rez> <folder name> <output.png>
-// [settings | insert <disk folder>]. "settings" shows the settings dialog
-// over the window; "insert" inserts the disk folder under the top folder, as
-// Insert does with the tree active, and shows the new folder.
+// [settings | insert <disk folder> | by-size | large-icons | search <text>].
+// "settings" shows the settings dialog over the window; "insert" inserts the
+// disk folder under the top folder, as Insert does with the tree active, and
+// shows the new folder; "by-size" sorts the rows by size, largest first;
+// "large-icons" shows them as large icons; "search" finds the text in every
+// folder of the archive.
 #include <cstdio>
 
 #include <wx/timer.h>
@@ -11,6 +14,8 @@
 #include "app/quarry_app.h"
 #include "app/settings_dlg.h"
 #include "transfer/importer.h"
+#include "ui/command_ids.h"
+#include "ui/find_bar.h"
 #include "ui/left_view.h"
 #include "ui/main_frame.h"
 #include "ui/quarry_view.h"
@@ -23,11 +28,16 @@ class ScreenshotApp : public quarry::CQuarryApp {
   bool OnInit() override {
     const bool settings = argc == 5 && argv[4] == "settings";
     const bool insert = argc == 6 && argv[4] == "insert";
-    if (argc != 4 && !settings && !insert) {
+    m_bySize = argc == 5 && argv[4] == "by-size";
+    m_largeIcons = argc == 5 && argv[4] == "large-icons";
+    const bool search = argc == 6 && argv[4] == "search";
+    if (argc != 4 && !settings && !insert && !m_bySize && !m_largeIcons && !search) {
       std::fprintf(stderr,
-                   "usage: screenshot_driver <archive.rez> <folder name> <output.png> [settings | insert <folder>]\n");
+                   "usage: screenshot_driver <archive.rez> <folder name> <output.png> [settings | insert <folder> | "
+                   "by-size | large-icons | search <text>]\n");
       return false;
     }
+    if (search) m_search = argv[5];
     m_folder = argv[2];
     m_output = argv[3];
     m_settings = settings;
@@ -50,6 +60,13 @@ class ScreenshotApp : public quarry::CQuarryApp {
       if (list->RowCount() > 1) list->SetRowSelected(1, true);
       frame->SetActivePane(1);
       if (!m_insert.empty()) Insert(*frame);
+      if (m_bySize) list->SetOrder({quarry::kColumnSize, false});
+      if (m_largeIcons) frame->ExecuteCommand(quarry::cmd::kViewLargeIcon);
+      if (!m_search.empty()) {
+        list->FindBar().WholeArchiveBox()->SetValue(true);
+        list->FindBar().TextBox()->SetValue(m_search);
+        list->SetRowSelected(0, true);
+      }
       if (m_settings) {
         m_dialog = new quarry::CSettingsDlg(frame, Settings(), GetDocument()->Profile(), GetDocument()->Ui());
         m_dialog->Show();
@@ -89,7 +106,10 @@ class ScreenshotApp : public quarry::CQuarryApp {
   wxString m_folder;
   wxString m_output;
   wxString m_insert;
+  wxString m_search;
   bool m_settings = false;
+  bool m_bySize = false;
+  bool m_largeIcons = false;
   quarry::CSettingsDlg* m_dialog = nullptr;
   wxTimer m_timer;
   int m_step = 0;

@@ -1,0 +1,264 @@
+// The file list's order, its find bar and the search of the whole archive,
+// driven through the real controls.
+#include <wx/checkbox.h>
+#include <wx/listctrl.h>
+
+#include "ui/command_ids.h"
+#include "ui/editor_fixture.h"
+#include "ui/file_icon_grid.h"
+#include "ui/find_bar.h"
+#include "ui/wx_text.h"
+
+namespace quarry::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class FileListTest : public EditorTest {
+ protected:
+  // Each column gives its own order: sizes, types, times, IDs and offsets
+  // differ from the names' order and from each other's.
+  TestFolder Folder() {
+    TestFolder root;
+    root.files = {
+        {"tex_10", "DTX", std::string(300, 'a'), 500, 4},  // Texture
+        {"Tex_2", "WAV", std::string(100, 'b'), 100, 9},   // Wave File
+        {"alpha", "ABC", std::string(200, 'c'), 300, 1},   // 3D Model
+        {"beta", "DAT", std::string(400, 'd'), 200, 7},    // Game Data
+    };
+    root.folders = {{"Sub", 0, {{"Deep", 0, {}, {{"tex_1", "DTX", "e", 50, 3}}}}, {{"omega", "DAT", "f", 60, 5}}}};
+    return root;
+  }
+  Names Column(int column) {
+    Names texts;
+    for (long row = 0; row < List().RowCount(); ++row) texts.push_back(FromWx(List().CellText(row, column)));
+    return texts;
+  }
+  void ClickHeading(int column) {
+    wxListEvent click(wxEVT_LIST_COL_CLICK, List().Report().GetId());
+    click.SetEventObject(&List().Report());
+    click.m_col = column;
+    List().Report().ProcessWindowEvent(click);
+    Flush();
+  }
+  void Find(const std::string& text, bool wholeArchive = false) {
+    wxCheckBox* whole = List().FindBar().WholeArchiveBox();
+    if (whole->GetValue() != wholeArchive) {
+      whole->SetValue(wholeArchive);
+      wxCommandEvent toggled(wxEVT_CHECKBOX, whole->GetId());
+      toggled.SetEventObject(whole);
+      toggled.SetInt(wholeArchive);
+      whole->ProcessWindowEvent(toggled);
+    }
+    // SetValue sends the change, as typing does.
+    List().FindBar().TextBox()->SetValue(ToWx(text));
+    Flush();
+  }
+};
+
+TEST_F(FileListTest, AHeadingClickSortsByItsColumnAndASecondTheOtherWay) {
+  ASSERT_TRUE(Start({WriteArchive("order.rez", Folder())}));
+  SelectFolder(0);
+  // By name at first: numbers by value, letter case ignored.
+  EXPECT_EQ(Column(0), (Names{"alpha.ABC", "beta.DAT", "Tex_2.WAV", "tex_10.DTX"}));
+  EXPECT_EQ(List().Report().GetSortIndicator(), 0);
+  EXPECT_TRUE(List().Report().IsAscendingSortIndicator());
+
+  struct Case {
+    int column;
+    Names ascending;  // names, in the order of that column
+  };
+  const Case cases[] = {
+      {1, {"Tex_2.WAV", "alpha.ABC", "tex_10.DTX", "beta.DAT"}},
+      {2, {"alpha.ABC", "beta.DAT", "tex_10.DTX", "Tex_2.WAV"}},  // 3D Model, Game Data, Texture, Wave File
+      {3, {"Tex_2.WAV", "beta.DAT", "alpha.ABC", "tex_10.DTX"}},
+      {4, {"alpha.ABC", "tex_10.DTX", "beta.DAT", "Tex_2.WAV"}},
+      {5, {}},  // by offset: the table's layout order, read from the archive below
+      {0, {"alpha.ABC", "beta.DAT", "Tex_2.WAV", "tex_10.DTX"}},
+  };
+  for (Case c : cases) {
+    SCOPED_TRACE(c.column);
+    if (c.ascending.empty()) {
+      std::vector<std::pair<uint32_t, std::string>> byOffset;
+      for (const FileEntry& file : Doc().m_files) {
+        if (file.folder == 0) byOffset.push_back({file.offset, file.DisplayName()});
+      }
+      std::sort(byOffset.begin(), byOffset.end());
+      for (const auto& [offset, name] : byOffset) c.ascending.push_back(name);
+    }
+    ClickHeading(c.column);
+    EXPECT_EQ(Column(0), c.ascending);
+    EXPECT_EQ(List().Report().GetSortIndicator(), c.column);
+    EXPECT_TRUE(List().Report().IsAscendingSortIndicator());
+    EXPECT_EQ(StoredInt("SortColumn"), c.column);
+    EXPECT_EQ(StoredInt("SortAscending"), 1);
+
+    ClickHeading(c.column);
+    const Names descending(c.ascending.rbegin(), c.ascending.rend());
+    EXPECT_EQ(Column(0), descending);
+    EXPECT_FALSE(List().Report().IsAscendingSortIndicator());
+    EXPECT_EQ(StoredInt("SortColumn"), c.column);
+    EXPECT_EQ(StoredInt("SortAscending"), 0);
+    // A third click goes back to ascending.
+    if (c.column == 1) {
+      ClickHeading(1);
+      EXPECT_EQ(Column(0), c.ascending);
+      ClickHeading(1);
+    }
+  }
+}
+
+TEST_F(FileListTest, TheStoredOrderHoldsAtTheNextStartAndNewFilesTakeTheirPlace) {
+  StoreInt("SortColumn", 1);
+  StoreInt("SortAscending", 0);
+  ASSERT_TRUE(Start({WriteArchive("order.rez", Folder())}));
+  SelectFolder(0);
+  EXPECT_EQ(Column(0), (Names{"beta.DAT", "tex_10.DTX", "alpha.ABC", "Tex_2.WAV"}));
+  EXPECT_EQ(List().Report().GetSortIndicator(), 1);
+  EXPECT_FALSE(List().Report().IsAscendingSortIndicator());
+
+  // The selection stays with its files when the order changes.
+  SelectRows({0});
+  Frame().SetActivePane(1);
+  ClickHeading(0);
+  EXPECT_EQ(List().SelectedRows(), (std::vector<long>{1}));
+  EXPECT_EQ(List().CellText(1, 0), "beta.DAT");
+
+  // An inserted file comes in at its sorted place.
+  TempDir disk;
+  const std::string added = disk / "tex_3.dtx";
+  WriteFileBytes(added, Bytes(250, 'z'));
+  m_ui.openChoices.push_back(std::vector<std::string>{added});
+  Run(cmd::kInsert);
+  EXPECT_EQ(Column(0), (Names{"alpha.ABC", "beta.DAT", "Tex_2.WAV", "tex_3.dtx", "tex_10.DTX"}));
+  ASSERT_TRUE(CloseFrame(true));
+
+  // A stored column the list does not have gives the name order.
+  StoreInt("SortColumn", 42);
+  StoreInt("SortAscending", 1);
+  ASSERT_TRUE(Start({WriteArchive("order.rez", Folder())}));
+  SelectFolder(0);
+  EXPECT_EQ(Column(0), (Names{"alpha.ABC", "beta.DAT", "Tex_2.WAV", "tex_10.DTX"}));
+}
+
+TEST_F(FileListTest, TheFindBoxKeepsTheNamesThatHoldTheTextOrMatchThePattern) {
+  ASSERT_TRUE(Start({WriteArchive("find.rez", Folder())}));
+  SelectFolder(0);
+  struct Case {
+    const char* text;
+    Names names;
+  };
+  const Case cases[] = {
+      {"TEX", {"Tex_2.WAV", "tex_10.DTX"}},  // case ignored
+      {"a.", {"alpha.ABC", "beta.DAT"}},
+      {"*.d??", {"beta.DAT", "tex_10.DTX"}},  // a pattern matches the whole name
+      {"t*", {"Tex_2.WAV", "tex_10.DTX"}},
+      {"omega", {}},  // only the selected folder is searched
+      {"", {"alpha.ABC", "beta.DAT", "Tex_2.WAV", "tex_10.DTX"}},
+  };
+  for (const Case& c : cases) {
+    Find(c.text);
+    EXPECT_EQ(Column(0), c.names) << c.text;
+  }
+  // Another folder is searched by the same text.
+  Find("o");
+  SelectFolder(1);
+  EXPECT_EQ(Column(0), (Names{"omega.DAT"}));
+
+  // Ctrl+F puts the keyboard in the box; Escape empties it.
+  SelectFolder(0);
+  PressKey(List().GetInputWindow(), 'F', wxMOD_CONTROL);
+  EXPECT_EQ(wxWindow::FindFocus(), List().FindBar().TextBox());
+  EXPECT_TRUE(Frame().IsListActive());
+  PressKey(List().FindBar().TextBox(), WXK_ESCAPE);
+  EXPECT_EQ(List().FindBar().Text(), "");
+  EXPECT_EQ(List().RowCount(), 4);
+}
+
+TEST_F(FileListTest, TheWholeArchiveIsSearchedWithAFolderColumnAndAFoundFileOpensInItsFolder) {
+  ASSERT_TRUE(Start({WriteArchive("whole.rez", Folder())}));
+  m_ui.Clear();
+  SelectFolder(0);
+  Find("tex_1", true);
+  EXPECT_EQ(Column(0), (Names{"tex_1.DTX", "tex_10.DTX"}));
+  ASSERT_EQ(List().Report().GetColumnCount(), 7);
+  wxListItem heading;
+  heading.SetMask(wxLIST_MASK_TEXT);
+  ASSERT_TRUE(List().Report().GetColumn(6, heading));
+  EXPECT_EQ(heading.GetText(), "Folder");
+  EXPECT_EQ(Column(6), (Names{"whole.rez/Sub/Deep", "whole.rez"}));
+  // Sorting by folder.
+  ClickHeading(6);
+  EXPECT_EQ(Column(0), (Names{"tex_10.DTX", "tex_1.DTX"}));
+  ClickHeading(0);
+
+  // Enter on a found row shows that file among the files of its folder.
+  SelectRows({0});
+  Frame().SetActivePane(1);
+  List().Report().SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+  PressKey(List().GetInputWindow(), WXK_RETURN);
+  EXPECT_FALSE(List().SearchesWholeArchive());
+  EXPECT_EQ(List().FindBar().Text(), "");
+  EXPECT_EQ(Tree().GetSelectedFolder(), 2);
+  EXPECT_EQ(List().Report().GetColumnCount(), 6);
+  ASSERT_EQ(List().SelectedRows().size(), 1u);
+  EXPECT_EQ(List().CellText(List().SelectedRows().front(), 0), "tex_1.DTX");
+  EXPECT_TRUE(m_ui.Texts().empty());  // nothing was extracted or asked
+
+  // A double-click does the same; commands act on the found row's own entry.
+  SelectFolder(0);
+  Find("*", true);
+  EXPECT_EQ(List().RowCount(), 6);
+  const long omega = RowNamed("omega.DAT");
+  SelectRows({omega});
+  List().ShowFoundFile(omega);
+  EXPECT_EQ(Tree().GetSelectedFolder(), 1);
+  EXPECT_EQ(Column(0), (Names{"omega.DAT"}));
+
+  // Deleting found files of several folders deletes those entries.
+  Find("x", true);
+  Frame().SetActivePane(1);
+  SelectRows({RowNamed("tex_1.DTX"), RowNamed("Tex_2.WAV")});
+  m_ui.answers = {IDOK};
+  Run(cmd::kDelete);
+  EXPECT_EQ(Column(0), (Names{"tex_10.DTX"}));
+  EXPECT_EQ(FileNames(2), Names{});
+}
+
+TEST_F(FileListTest, EveryModeShowsTheSameRowsAndKeepsTheSelection) {
+  TestFolder root = Folder();
+  root.files.push_back({"notes", "txt", "plain text", 0, 20});
+  root.files.push_back({"picture", "png", "png", 0, 21});
+  ASSERT_TRUE(Start({WriteArchive("modes.rez", root)}));
+  SelectFolder(0);
+  Frame().SetActivePane(1);
+  SelectRows({1, 3});
+  for (int command : {cmd::kViewLargeIcon, cmd::kViewSmallIcon, cmd::kViewList, cmd::kViewDetails}) {
+    SCOPED_TRACE(command);
+    Run(command);
+    EXPECT_EQ(List().RowCount(), 6);
+    EXPECT_EQ(List().SelectedRows(), (std::vector<long>{1, 3}));
+    // Types without a picture of their own get the desktop's or a generic one.
+    for (long row = 0; row < List().RowCount(); ++row) {
+      EXPECT_GE(List().RowImage(row), 0) << row;
+    }
+    EXPECT_EQ(List().GetInputWindow()->IsShown(), true);
+  }
+  // The grid's rename works as the report's does.
+  Run(cmd::kViewSmallIcon);
+  SelectRows({0});
+  Run(cmd::kRename);
+  ASSERT_NE(List().GetEditControl(), nullptr);
+  FinishListEdit("first.ABC");
+  EXPECT_EQ(List().CellText(0, 0), "first.ABC");
+  EXPECT_EQ(Doc().m_files[List().FileOfRow(0)].id, 1);
+  // Keys move the selection across the grid.
+  List().Grid().FocusRow(0);
+  PressKey(List().GetInputWindow(), WXK_END);
+  EXPECT_EQ(List().SelectedRows(), (std::vector<long>{5}));
+  PressKey(List().GetInputWindow(), WXK_HOME, wxMOD_SHIFT);
+  EXPECT_EQ(List().SelectedRows().size(), 6u);
+}
+
+}  // namespace
+}  // namespace quarry::test
