@@ -29,6 +29,8 @@ class CFileRows {
   // equal values by name; the opposite for a descending order.
   void Sort(const CQuarryDoc& doc, RowOrder order);
   void Clear();
+  // Names changed (a rename, a save): the next sort reads them again.
+  void ForgetNameOrder() { m_nameRank.clear(); }
 
   long Count() const { return static_cast<long>(m_files.size()); }
   // -1 for a row that is not there.

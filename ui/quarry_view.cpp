@@ -136,6 +136,7 @@ void CQuarryView::SetOrder(RowOrder order) {
 void CQuarryView::OnEntriesStored() {
   // The rows stand for the same entries; their offsets changed, and with them
   // an order by offset.
+  m_rows.ForgetNameOrder();
   SortKeepingSelection();
 }
 
@@ -307,6 +308,7 @@ void CQuarryView::OnRowLabelEdited(long row, const wxString& label, bool cancell
   // A row that stands for no entry keeps its text.
   if (cancelled || !doc || file < 0) return;
   const Outcome outcome = doc->RenameFile(file, EncodeTypedName(FromWx(label)));
+  m_rows.ForgetNameOrder();
   // The row stays where it is; its texts and picture come from the entry.
   Rows().RefreshRows();
   ReportOutcome(doc->Ui(), outcome);

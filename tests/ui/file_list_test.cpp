@@ -106,6 +106,15 @@ TEST_F(FileListTest, AHeadingClickSortsByItsColumnAndASecondTheOtherWay) {
       ClickHeading(1);
     }
   }
+  // A renamed file keeps its row until the next sort puts it at its new name's place.
+  ASSERT_EQ(List().CellText(3, 0), "alpha.ABC");
+  SelectRows({3});
+  Frame().SetActivePane(1);
+  Run(cmd::kRename);
+  FinishListEdit("zulu.ABC");
+  EXPECT_EQ(List().CellText(3, 0), "zulu.ABC");
+  ClickHeading(0);
+  EXPECT_EQ(Column(0), (Names{"beta.DAT", "Tex_2.WAV", "tex_10.DTX", "zulu.ABC"}));
 }
 
 TEST_F(FileListTest, TheStoredOrderHoldsAtTheNextStartAndNewFilesTakeTheirPlace) {
