@@ -96,7 +96,7 @@ std::vector<wxBitmap> ToolbarImages() {
       PaintBitmap(kButtonSize, DrawInsert),       StockBitmap(wxART_DELETE, kButtonSize),
       StockBitmap(wxART_UNDO, kButtonSize),       StockBitmap(wxART_REDO, kButtonSize),
       StockBitmap(wxART_CUT, kButtonSize),        StockBitmap(wxART_COPY, kButtonSize),
-      StockBitmap(wxART_PASTE, kButtonSize),      StockBitmap(wxART_PRINT, kButtonSize),
+      StockBitmap(wxART_PASTE, kButtonSize),
       PaintBitmap(kButtonSize, DrawLargeIcons),   PaintBitmap(kButtonSize, DrawSmallIcons),
       PaintBitmap(kButtonSize, DrawList),         PaintBitmap(kButtonSize, DrawDetails),
       StockBitmap(wxART_INFORMATION, kButtonSize),

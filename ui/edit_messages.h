@@ -13,5 +13,6 @@ inline constexpr const char* kConfirmExtractFolder =
 inline constexpr const char* kSelectInsertFolder = "Please select the folder you wish to insert:";
 inline constexpr const char* kInsertFilter = "All Files (*.*)|*.*||";
 inline constexpr const char* kNewFolderName = "New Folder";
+inline constexpr const char* kCopyIntoOwnTree = "A folder cannot be copied into itself or into a folder below it.";
 
 }  // namespace quarry::msg

@@ -1,6 +1,7 @@
 #include "ui/file_icon_grid.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <wx/control.h>
 #include <wx/listbase.h>
@@ -31,6 +32,7 @@ CFileIconGrid::CFileIconGrid(wxWindow* parent, IRowsOwner& owner)
   Bind(wxEVT_RIGHT_DOWN, &CFileIconGrid::OnMouse, this);
   Bind(wxEVT_LEFT_DCLICK, &CFileIconGrid::OnMouse, this);
   Bind(wxEVT_MOTION, &CFileIconGrid::OnMotion, this);
+  Bind(wxEVT_LEFT_UP, &CFileIconGrid::OnLeftUp, this);
   Bind(wxEVT_KEY_DOWN, &CFileIconGrid::OnKeyDown, this);
   Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
     // The list mode scrolls across; a wheel turns it.
@@ -296,6 +298,15 @@ void CFileIconGrid::OnMouse(wxMouseEvent& event) {
     FocusRow(row);
     SelectionChanged();
   } else {
+    m_pressRow = row;
+    m_pressAt = event.GetPosition();
+    // A press on one of several selected rows may start a drag of them all;
+    // only a release without a drag selects that row alone.
+    if (m_selected[static_cast<size_t>(row)] && SelectedRows().size() > 1) {
+      m_selectOnRelease = row;
+      FocusRow(row);
+      return;
+    }
     const bool aloneSelected = row == m_current && m_selected[static_cast<size_t>(row)] && SelectedRows().size() == 1;
     MoveTo(row, false, false);
     if (aloneSelected) {
@@ -330,8 +341,31 @@ void CFileIconGrid::OnKeyDown(wxKeyEvent& event) {
   MoveTo(target, event.ShiftDown(), event.ControlDown());
 }
 
+void CFileIconGrid::OnLeftUp(wxMouseEvent& event) {
+  event.Skip();
+  m_pressRow = -1;
+  if (m_selectOnRelease >= 0 && m_selectOnRelease < m_count) MoveTo(m_selectOnRelease, false, false);
+  m_selectOnRelease = -1;
+}
+
 void CFileIconGrid::OnMotion(wxMouseEvent& event) {
   event.Skip();
+  if (event.Dragging() && event.LeftIsDown() && m_pressRow >= 0) {
+    const wxPoint moved = event.GetPosition() - m_pressAt;
+    const int dragX = std::max(1, wxSystemSettings::GetMetric(wxSYS_DRAG_X, this));
+    const int dragY = std::max(1, wxSystemSettings::GetMetric(wxSYS_DRAG_Y, this));
+    if (std::abs(moved.x) >= dragX || std::abs(moved.y) >= dragY) {
+      m_pressRow = -1;
+      m_selectOnRelease = -1;
+      m_renameTimer.Stop();
+      m_renameRow = -1;
+      // Told as a list control tells it, so that the list starts the drag.
+      wxListEvent drag(wxEVT_LIST_BEGIN_DRAG, GetId());
+      drag.SetEventObject(this);
+      ProcessWindowEvent(drag);
+      return;
+    }
+  }
   const long row = RowAt(event.GetPosition());
   if (row == m_tipRow) return;
   m_tipRow = row;

@@ -54,6 +54,7 @@ class CFileIconGrid : public wxScrolledCanvas, public IRowsControl {
   void OnMouse(wxMouseEvent& event);
   void OnKeyDown(wxKeyEvent& event);
   void OnMotion(wxMouseEvent& event);
+  void OnLeftUp(wxMouseEvent& event);
 
   IRowsOwner& m_owner;
   Layout m_layout = Layout::kLargeIcons;
@@ -69,6 +70,10 @@ class CFileIconGrid : public wxScrolledCanvas, public IRowsControl {
   // A click on the one selected row renames it, unless a double-click follows.
   wxTimer m_renameTimer;
   long m_renameRow = -1;
+  // The row a left press landed on, and where, until it becomes a drag.
+  long m_pressRow = -1;
+  wxPoint m_pressAt;
+  long m_selectOnRelease = -1;
 };
 
 }  // namespace quarry

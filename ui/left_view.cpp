@@ -7,6 +7,7 @@
 
 #include "platform/name_text.h"
 #include "ui/art.h"
+#include "ui/drag_source.h"
 #include "ui/main_frame.h"
 #include "ui/quarry_view.h"
 #include "ui/wx_text.h"
@@ -22,6 +23,12 @@ CLeftView::CLeftView(wxWindow* parent, CMainFrame& frame, wxImageList* images)
   Bind(wxEVT_TREE_KEY_DOWN, &CLeftView::OnKeyDown, this);
   Bind(wxEVT_LEFT_DCLICK, &CLeftView::OnDoubleClick, this);
   Bind(wxEVT_TREE_END_LABEL_EDIT, &CLeftView::OnFolderLabelEdited, this);
+  Bind(wxEVT_TREE_BEGIN_DRAG, [this](wxTreeEvent& event) {
+    DraggedEntries entries;
+    entries.folder = FolderOfItem(event.GetItem());
+    if (entries.folder < 0) return;
+    m_frame.RunCommand([&] { CEntryDrag::Run(this, m_frame.Transfers(), std::move(entries)); });
+  });
 }
 
 CQuarryDoc* CLeftView::GetDocument() const { return static_cast<CQuarryDoc*>(CView::GetDocument()); }

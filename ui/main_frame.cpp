@@ -10,7 +10,9 @@
 #include <wx/toolbar.h>
 
 #include "ui/art.h"
+#include "ui/clipboard_formats.h"
 #include "ui/command_ids.h"
+#include "ui/drop_target.h"
 #include "ui/left_view.h"
 #include "ui/quarry_view.h"
 #include "ui/window_fit.h"
@@ -61,7 +63,10 @@ class CFrameDropTarget : public wxFileDropTarget {
 }  // namespace
 
 CMainFrame::CMainFrame(const FrameServices& services)
-    : m_services(services), m_clock(this, cmd::kClockTimer) {
+    : m_services(services),
+      m_clock(this, cmd::kClockTimer),
+      m_transfers(std::make_unique<CEntryTransfers>(*this, m_services)),
+      m_clipboard(std::make_unique<CClipboardFormats>()) {
   LoadTransferSettings(m_services.profile, m_services.settings);
   const std::optional<WindowPlacement> stored = LoadWindowPlacement(m_services.profile);
   const std::vector<WindowPlacement> areas = WorkAreas();
@@ -130,6 +135,8 @@ void CMainFrame::OnCreateClient() {
   // The tree is the document's first view, the list its second.
   m_services.doc.AddView(m_tree);
   m_services.doc.AddView(m_list);
+  m_tree->SetDropTarget(new CPaneDropTarget(*this, CPaneDropTarget::Pane::kTree));
+  m_list->SetDropTarget(new CPaneDropTarget(*this, CPaneDropTarget::Pane::kList));
   TrackPaneFocus(m_tree, 0);
   for (wxWindow* input : m_list->InputWindows()) TrackPaneFocus(input, 1);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,12 +12,15 @@
 #include "ui/profile_settings.h"
 #include "archive/quarry_doc.h"
 #include "platform/file_error.h"
+#include "ui/cut_entries.h"
 #include "ui/editor_app.h"
+#include "ui/entry_transfers.h"
 
 class wxMenu;
 
 namespace quarry {
 
+class CClipboardFormats;
 class CLeftView;
 class CQuarryView;
 
@@ -90,6 +94,17 @@ class CMainFrame : public wxFrame {
   wxPoint ContextMenuPosition(const wxPoint& screenPoint) const;
   static wxMenu* CreateContextMenu();
 
+  // Drags, drops and the clipboard.
+  CEntryTransfers& Transfers() { return *m_transfers; }
+  void OnCut();
+  void OnCopy();
+  void OnPaste();
+  bool CanCut() const;
+  bool CanCopy() const;
+  bool CanPaste() const;
+  // What the clipboard holds, as Paste sees it.
+  CClipboardFormats& ClipboardFormats() { return *m_clipboard; }
+
   // Files dropped on the window are opened in turn.
   void OnDropFiles(const std::vector<std::string>& paths);
 
@@ -146,6 +161,15 @@ class CMainFrame : public wxFrame {
   // The Edit menu's Undo and Redo items name the steps they take.
   void OnUpdateUndoRedo(wxUpdateUIEvent& event);
 
+  // Clipboard (clipboard_commands.cpp): the selected files of the active
+  // list, or the selected folder of the active tree.
+  DraggedEntries SelectedEntries() const;
+  // The Cut's entries where they are now.
+  DraggedEntries CutEntriesNow() const;
+  // Where Paste puts things: the folder shown, else the top folder.
+  int PasteFolder() const;
+  void OnUpdateClipboardCommand(wxUpdateUIEvent& event);
+
   // Commands (main_frame_commands.cpp)
   void BindCommands();
   void BindCommand(int id, void (CMainFrame::*handler)());
@@ -172,6 +196,9 @@ class CMainFrame : public wxFrame {
   bool m_maximizePending = false;  // until a maximised start has come through
   bool m_placedOnShow = false;
   double m_treeShare = -1;  // of the splitter's width; -1 until it has a size
+  std::unique_ptr<CEntryTransfers> m_transfers;
+  std::unique_ptr<CClipboardFormats> m_clipboard;
+  CCutEntries m_cut;
 };
 
 template <typename Command>

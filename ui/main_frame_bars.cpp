@@ -142,7 +142,7 @@ void CMainFrame::CreateMainToolBar() {
       {cmd::kFileNew, false, false},       {cmd::kFileOpen, false, false},      {cmd::kFileSave, false, false},
       {cmd::kExtract, true, false},        {cmd::kInsert, false, false},        {cmd::kDelete, false, false},
       {cmd::kEditUndo, true, false},       {cmd::kEditRedo, false, false},      {cmd::kEditCut, true, false},        {cmd::kEditCopy, false, false},      {cmd::kEditPaste, false, false},
-      {cmd::kFilePrint, true, false},      {cmd::kViewLargeIcon, true, true},   {cmd::kViewSmallIcon, false, true},
+      {cmd::kViewLargeIcon, true, true},   {cmd::kViewSmallIcon, false, true},
       {cmd::kViewList, false, true},       {cmd::kViewDetails, false, true},    {cmd::kAppAbout, true, false},
   };
   for (size_t i = 0; i < std::size(buttons); ++i) {

@@ -80,10 +80,14 @@ void CMainFrame::BindCommands() {
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateSort, this, cmd::WxId(cmd::kSortByName),
        cmd::WxId(cmd::kSortDescending));
 
-  // Commands without a handler are shown disabled.
-  for (int id : {cmd::kEditCut, cmd::kEditCopy, cmd::kEditPaste, cmd::kFilePrint}) {
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, cmd::WxId(id));
+  BindCommand(cmd::kEditCut, &CMainFrame::OnCut);
+  BindCommand(cmd::kEditCopy, &CMainFrame::OnCopy);
+  BindCommand(cmd::kEditPaste, &CMainFrame::OnPaste);
+  for (int id : {cmd::kEditCut, cmd::kEditCopy, cmd::kEditPaste}) {
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateClipboardCommand, this, cmd::WxId(id));
   }
+  // There is nothing to print.
+  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, cmd::WxId(cmd::kFilePrint));
 
   BindCommand(cmd::kNextPane, &CMainFrame::OnNextPane);
   BindCommand(cmd::kPrevPane, &CMainFrame::OnNextPane);

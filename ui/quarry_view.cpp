@@ -6,6 +6,7 @@
 #include "archive/shown_names.h"
 #include "platform/name_match.h"
 #include "platform/name_text.h"
+#include "ui/drag_source.h"
 #include "ui/file_icon_grid.h"
 #include "ui/file_list_text.h"
 #include "ui/find_bar.h"
@@ -38,6 +39,11 @@ CQuarryView::CQuarryView(wxWindow* parent, CMainFrame& frame, wxImageList* image
   column->Add(m_grid, 1, wxEXPAND);
   SetSizer(column);
   for (wxWindow* input : InputWindows()) input->Bind(wxEVT_LEFT_DCLICK, &CQuarryView::OnDoubleClick, this);
+  Bind(wxEVT_LIST_BEGIN_DRAG, [this](wxListEvent&) {
+    DraggedEntries entries;
+    entries.files = FilesOfRows(SelectedRows());
+    m_frame.RunCommand([&] { CEntryDrag::Run(GetInputWindow(), m_frame.Transfers(), std::move(entries)); });
+  });
   SetMode(m_mode);
 }
 

@@ -66,16 +66,13 @@ TEST_F(FrameTest, StatusBarHasTheMessageIndicatorAndClockPanes) {
   for (int pane : {3, 4, 5}) EXPECT_EQ(bar->GetStatusText(pane), "") << pane;
 }
 
-TEST_F(FrameTest, CommandsWithoutAHandlerAreDisabled) {
+TEST_F(FrameTest, PrintIsOffTheBarsAndTheObjectCommandsAreEnabled) {
   ASSERT_TRUE(Start());
   Frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
   wxMenuBar* menus = Frame().GetMenuBar();
-  for (int command : {cmd::kEditCut, cmd::kEditCopy, cmd::kEditPaste}) {
-    EXPECT_FALSE(menus->IsEnabled(cmd::WxId(command))) << command;
-  }
-  for (int command : {cmd::kEditCut, cmd::kEditCopy, cmd::kEditPaste, cmd::kFilePrint}) {
-    EXPECT_FALSE(Frame().GetToolBar()->GetToolEnabled(cmd::WxId(command))) << command;
-  }
+  // There is nothing to print.
+  EXPECT_EQ(menus->FindItem(cmd::WxId(cmd::kFilePrint)), nullptr);
+  EXPECT_EQ(Frame().GetToolBar()->FindById(cmd::WxId(cmd::kFilePrint)), nullptr);
   for (int command : {cmd::kInsert, cmd::kExtract, cmd::kDelete, cmd::kRename, cmd::kInsertEmptyFolder,
                       cmd::kUndoAllChanges, cmd::kSettings, cmd::kFileSave}) {
     EXPECT_TRUE(menus->IsEnabled(cmd::WxId(command))) << command;
@@ -87,7 +84,7 @@ TEST_F(FrameTest, CommandsWithoutAHandlerAreDisabled) {
   }
 }
 
-TEST_F(FrameTest, ToolbarHasTheSeventeenButtonsInOrder) {
+TEST_F(FrameTest, ToolbarHasTheSixteenButtonsInOrder) {
   ASSERT_TRUE(Start());
   wxToolBar* bar = Frame().GetToolBar();
   std::vector<int> buttons;
@@ -96,7 +93,7 @@ TEST_F(FrameTest, ToolbarHasTheSeventeenButtonsInOrder) {
     buttons.push_back(tool->IsSeparator() ? 0 : cmd::CommandOf(tool->GetId()));
   }
   const std::vector<int> expected{57600, 57601, 57603, 0,     32772, 32771, 32773, 0,     57643, 57644, 0,    57635,
-                                  57634, 57637, 0,     57607, 0,     59409, 59408, 59410, 59411, 0,     57664};
+                                  57634, 57637, 0,     59409, 59408, 59410, 59411, 0,     57664};
   EXPECT_EQ(buttons, expected);
   EXPECT_EQ(bar->GetToolShortHelp(cmd::WxId(cmd::kInsert)), "Insert");
   EXPECT_EQ(bar->GetToolLongHelp(cmd::WxId(cmd::kInsert)), "Insert files into the REZ file");

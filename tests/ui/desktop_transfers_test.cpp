@@ -1,0 +1,391 @@
+// Drags, drops and the clipboard: disk files dropped on the tree or the
+// list, the file list a drag or Copy offers, Paste, Cut and Paste, and
+// entries moved or copied between folders.
+#include <filesystem>
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+
+#include "ui/clipboard_formats.h"
+#include "ui/command_ids.h"
+#include "ui/drag_source.h"
+#include "ui/drop_target.h"
+#include "ui/edit_messages.h"
+#include "ui/editor_fixture.h"
+#include "ui/entry_transfers.h"
+#include "ui/file_list_data.h"
+#include "ui/wx_text.h"
+
+namespace quarry::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+TestFile File(const std::string& name, const std::string& contents, int32_t id) {
+  return {name, "DAT", contents, 0, id};
+}
+
+// 0 the top folder, 1 Maps with 2 Deep below it, 3 Sounds.
+TestFolder Tree3() {
+  TestFolder root;
+  TestFolder maps{"Maps", 0, {{"Deep", 0, {}, {File("d", "delta", 7)}}}, {File("a", "alpha", 5), File("b", "beta", 6)}};
+  root.folders = {maps, {"Sounds", 0, {}, {File("s", "sigma", 9)}}};
+  return root;
+}
+
+class DesktopTransfersTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Start({m_archive = WriteArchive("game.rez", Tree3())}));
+    ASSERT_EQ(Doc().FolderCount(), 4);
+    ASSERT_EQ(Doc().m_folders[2].name, "Deep");
+    m_ui.Clear();
+    wxTheClipboard->Clear();
+    Tree().ExpandAll();
+  }
+  int FileIndex(const std::string& name) {
+    for (int i = 0; i < Doc().FileCount(); ++i) {
+      if (Doc().m_files[i].name == name) return i;
+    }
+    ADD_FAILURE() << "no file " << name;
+    return -1;
+  }
+  std::string Disk(const std::string& relative, const std::string& text) {
+    const std::string path = m_home / relative;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    WriteFileText(path, text);
+    return path;
+  }
+  // The middle of a folder's label in the tree.
+  wxPoint PointOf(int folder) {
+    wxRect rect;
+    EXPECT_TRUE(Tree().GetBoundingRect(Tree().ItemOfFolder(folder), rect, true));
+    return rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
+  }
+  CPaneDropTarget& TreeTarget() { return static_cast<CPaneDropTarget&>(*Tree().GetDropTarget()); }
+  CPaneDropTarget& ListTarget() { return static_cast<CPaneDropTarget&>(*List().GetDropTarget()); }
+  int FolderNamed(const std::string& name) {
+    for (int f = 0; f < Doc().FolderCount(); ++f) {
+      if (Doc().m_folders[f].name == name) return f;
+    }
+    return -1;
+  }
+  std::vector<int32_t> Ids(int folder) {
+    std::vector<int32_t> ids;
+    for (const FileEntry& file : Doc().m_files) {
+      if (file.folder == folder) ids.push_back(file.id);
+    }
+    return ids;
+  }
+  void SelectNamedRows(const Names& names) {
+    std::vector<long> rows;
+    for (const std::string& name : names) rows.push_back(RowNamed(name));
+    SelectRows(rows);
+  }
+  // Lets the clipboard's answer about its formats arrive.
+  void RefreshClipboardFormats() {
+    Frame().ClipboardFormats().Refresh();
+    for (int i = 0; i < 20; ++i) {
+      wxTheApp->Yield(true);
+      wxMilliSleep(5);
+    }
+    Flush();
+  }
+  bool Enabled(int command) {
+    Frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    const bool menu = Frame().GetMenuBar()->IsEnabled(cmd::WxId(command));
+    EXPECT_EQ(Frame().GetToolBar()->GetToolEnabled(cmd::WxId(command)), menu) << command;
+    return menu;
+  }
+  std::string m_archive;
+};
+
+TEST_F(DesktopTransfersTest, DiskFilesDroppedOnAFolderOfTheTreeOrOnTheListGoIntoThatFolder) {
+  const std::string one = Disk("drop/one.wav", "1");
+  const std::string two = Disk("drop/two.dtx", "22");
+  struct Case {
+    const char* where;
+    bool onTree;
+    int folder;  // of the tree item dropped on
+    int target;
+  };
+  for (const Case& c : {Case{"Deep in the tree", true, 2, 2}, Case{"the list showing Sounds", false, -1, 3}}) {
+    SCOPED_TRACE(c.where);
+    const size_t before = Doc().m_files.size();
+    SelectFolder(3);
+    if (c.onTree) {
+      TreeTarget().DeliverPaths(PointOf(c.folder), {one, two});
+    } else {
+      ListTarget().DeliverPaths(wxPoint(5, 5), {one, two});
+    }
+    ASSERT_EQ(Doc().m_files.size(), before + 2);
+    EXPECT_EQ(Doc().m_files[before].folder, c.target);
+    EXPECT_EQ(Doc().m_files[before].DisplayName(), "one.wav");
+    EXPECT_EQ(Doc().m_files[before + 1].DisplayName(), "two.dtx");
+    // The list shows the folder that took them.
+    EXPECT_EQ(Tree().GetSelectedFolder(), c.target);
+    EXPECT_NE(RowNamed("two.dtx"), -1);
+  }
+  EXPECT_EQ(m_ui.Texts(), Names{});
+  EXPECT_EQ(Doc().GetTitle(), "game.rez *");
+}
+
+TEST_F(DesktopTransfersTest, ADroppedDiskFolderFollowsTheInsertSettingsAndANameTakenAsksToReplace) {
+  Disk("Pack/top.dat", "top");
+  Disk("Pack/Inner/deep.dat", "deep");
+  App().Settings().AddSubFolders = -1;
+  App().Settings().CreateRootFolder = 0;
+  m_ui.answers = {IDYES, IDNO};
+  TreeTarget().DeliverPaths(PointOf(3), {m_home / "Pack"});
+  EXPECT_EQ(m_ui.Texts(), (Names{"Include Any Existing SubFolders?", "Start in Selected Folder (YES) or New Folder (NO)?"}));
+  const int pack = FolderNamed("Pack");
+  ASSERT_GE(pack, 0);
+  EXPECT_EQ(Doc().m_folders[pack].parent, 3);
+  EXPECT_EQ(FileNames(pack), Names{m_home / "Pack/top.dat"});
+  EXPECT_GE(FolderNamed("Inner"), 0);
+
+  // A file of a name the folder holds asks the replace question; Skip keeps the entry.
+  m_ui.Clear();
+  const std::string a = Disk("other/a.DAT", "new a");
+  m_ui.replaceAnswers = {ReplaceAnswer::kSkip};
+  TreeTarget().DeliverPaths(PointOf(1), {a});
+  ASSERT_EQ(m_ui.shown.size(), 1u);
+  EXPECT_EQ(m_ui.shown[0].type, CScriptedUiServices::kReplaceQuestion);
+  EXPECT_EQ(FileNames(1), (Names{"a.DAT", "b.DAT"}));
+}
+
+TEST_F(DesktopTransfersTest, ADroppedArchiveOpensWhenNothingIsOpenAndIsInsertedIntoAnOpenOne) {
+  const std::string other = WriteArchive("other.REZ", Tree3());
+  // Into an open archive it goes as a file.
+  ListTarget().DeliverPaths(wxPoint(5, 5), {other});
+  EXPECT_EQ(Doc().m_archivePath, m_archive);
+  EXPECT_EQ(FileNames(0), Names{other});
+
+  // With nothing open it is opened, from the list as from the tree.
+  for (bool onTree : {false, true}) {
+    SCOPED_TRACE(onTree);
+    m_ui.answers = {IDNO};  // do not save the changes
+    Run(cmd::kFileNew);
+    ASSERT_TRUE(Doc().m_archivePath.empty());
+    if (onTree) {
+      TreeTarget().DeliverPaths(wxPoint(1, 1), {other});
+    } else {
+      ListTarget().DeliverPaths(wxPoint(1, 1), {other});
+    }
+    EXPECT_EQ(Doc().m_archivePath, other);
+    EXPECT_FALSE(Doc().IsModified());
+  }
+}
+
+TEST_F(DesktopTransfersTest, ADragOffersCopiesOfTheEntriesThatHoldTheirBytes) {
+  struct Case {
+    const char* what;
+    DraggedEntries entries;
+    std::vector<std::pair<std::string, std::string>> files;  // relative to the offered path, and contents
+  };
+  DraggedEntries files;
+  files.files = {FileIndex("a.DAT"), FileIndex("b.DAT")};
+  DraggedEntries folder;
+  folder.folder = 1;
+  for (Case& c : std::vector<Case>{{"two files", files, {{"", "alpha"}, {"", "beta"}}},
+                                   {"a folder", folder, {{"a.DAT", "alpha"}, {"Deep/d.DAT", "delta"}}}}) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Frame().Transfers().Export(c.entries));
+    std::unique_ptr<wxDataObject> data(CEntryDrag::NewData(c.entries));
+    wxFileDataObject offered;
+    const size_t size = data->GetDataSize(wxDF_FILENAME);
+    ASSERT_GT(size, 0u);
+    std::vector<char> bytes(size);
+    ASSERT_TRUE(data->GetDataHere(wxDF_FILENAME, bytes.data()));
+    ASSERT_TRUE(offered.SetData(wxDF_FILENAME, size, bytes.data()));
+    Names paths;
+    for (const wxString& name : offered.GetFilenames()) paths.push_back(FromWx(name));
+    if (c.entries.folder >= 0) {
+      ASSERT_EQ(paths.size(), 1u);
+      EXPECT_EQ(std::filesystem::path(paths[0]).filename(), "Maps");
+      for (const auto& [relative, contents] : c.files) EXPECT_EQ(ReadFileText(paths[0] + "/" + relative), contents);
+    } else {
+      ASSERT_EQ(paths.size(), 2u);
+      Names contents;
+      for (const std::string& path : paths) contents.push_back(ReadFileText(path));
+      std::sort(contents.begin(), contents.end());
+      EXPECT_EQ(contents, (Names{"alpha", "beta"}));
+    }
+    // Nowhere but in the private folder.
+    for (const std::string& path : paths) EXPECT_EQ(path.rfind(Frame().Transfers().ExportFolder().Path(), 0), 0u) << path;
+  }
+}
+
+TEST_F(DesktopTransfersTest, CopyPutsTheSelectedFilesOnTheClipboardAsAFileList) {
+  SelectFolder(1);
+  Frame().SetActivePane(1);
+  SelectNamedRows({"b.DAT"});
+  Run(cmd::kEditCopy);
+  const Names paths = ClipboardFileList();
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(paths[0]).filename(), "b.DAT");
+  EXPECT_EQ(ReadFileText(paths[0]), "beta");
+
+  // The tree's selected folder goes with its tree.
+  Frame().SetActivePane(0);
+  SelectFolder(2);
+  Run(cmd::kEditCopy);
+  const Names folder = ClipboardFileList();
+  ASSERT_EQ(folder.size(), 1u);
+  EXPECT_EQ(ReadFileText(folder[0] + "/d.DAT"), "delta");
+  EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(DesktopTransfersTest, PasteInsertsAFileListFromTheClipboardIntoTheFolderShown) {
+  const std::string one = Disk("fm/one.txt", "1");
+  Disk("fm/Box/inside.txt", "in");
+  App().Settings().AddSubFolders = 0;
+  App().Settings().CreateRootFolder = 1;
+  // As a file manager copies them.
+  {
+    wxClipboardLocker open;
+    auto* files = new wxFileDataObject;
+    files->AddFile(ToWx(one));
+    files->AddFile(ToWx(m_home / "fm/Box"));
+    ASSERT_TRUE(wxTheClipboard->SetData(files));
+  }
+  SelectFolder(3);
+  Frame().SetActivePane(1);
+  RefreshClipboardFormats();
+  EXPECT_TRUE(Enabled(cmd::kEditPaste));
+  Run(cmd::kEditPaste);
+  EXPECT_EQ(FileNames(3), (Names{"s.DAT", one}));
+  const int box = FolderNamed("Box");
+  ASSERT_GE(box, 0);
+  EXPECT_EQ(Doc().m_folders[box].parent, 3);
+  EXPECT_EQ(FileNames(box), Names{m_home / "fm/Box/inside.txt"});
+  EXPECT_EQ(m_ui.Texts(), Names{});
+}
+
+TEST_F(DesktopTransfersTest, CutThenPasteMovesTheEntriesInOneStepKeepingTheirIds) {
+  SelectFolder(1);
+  Frame().SetActivePane(1);
+  SelectNamedRows({"a.DAT", "b.DAT"});
+  Run(cmd::kEditCut);
+  // Nothing moves before the Paste.
+  EXPECT_EQ(Ids(1), (std::vector<int32_t>{5, 6}));
+  SelectFolder(3);
+  RefreshClipboardFormats();
+  EXPECT_TRUE(Enabled(cmd::kEditPaste));
+  Run(cmd::kEditPaste);
+  EXPECT_EQ(Ids(1), std::vector<int32_t>{});
+  EXPECT_EQ(Ids(3), (std::vector<int32_t>{5, 6, 9}));
+  EXPECT_EQ(ListRows(1), (std::vector<Names>{{"a.DAT"}, {"b.DAT"}, {"s.DAT"}}));
+  EXPECT_EQ(Doc().UndoName(), "Move 2 Files");
+  // The Cut is used up: a second Paste moves nothing.
+  RefreshClipboardFormats();
+  EXPECT_FALSE(Enabled(cmd::kEditPaste));
+
+  Run(cmd::kEditUndo);
+  EXPECT_EQ(Ids(1), (std::vector<int32_t>{5, 6}));
+  EXPECT_EQ(Ids(3), std::vector<int32_t>{9});
+  EXPECT_FALSE(Doc().CanUndo());
+}
+
+TEST_F(DesktopTransfersTest, ACutFolderMovesWithItsTreeAndACopyElsewhereReplacesTheCut) {
+  Frame().SetActivePane(0);
+  SelectFolder(2);
+  Run(cmd::kEditCut);
+  SelectFolder(3);
+  Run(cmd::kEditPaste);
+  const int deep = FolderNamed("Deep");
+  ASSERT_GE(deep, 0);
+  EXPECT_EQ(Doc().m_folders[deep].parent, FolderNamed("Sounds"));
+  EXPECT_EQ(Ids(deep), std::vector<int32_t>{7});
+  EXPECT_EQ(Doc().UndoName(), "Move Folder");
+
+  // Copied text in another program takes the clipboard: the Cut no longer pastes.
+  SelectFolder(FolderNamed("Maps"));
+  Run(cmd::kEditCut);
+  {
+    wxClipboardLocker open;
+    wxTheClipboard->SetData(new wxTextDataObject("words"));
+  }
+  SelectFolder(FolderNamed("Sounds"));
+  RefreshClipboardFormats();
+  EXPECT_FALSE(Enabled(cmd::kEditPaste));
+  Run(cmd::kEditPaste);
+  EXPECT_EQ(Doc().m_folders[FolderNamed("Maps")].parent, 0);
+}
+
+TEST_F(DesktopTransfersTest, AFolderIsNeverMovedOrCopiedIntoItsOwnTree) {
+  DraggedEntries maps;
+  maps.folder = 1;
+  for (int into : {1, 2}) {
+    SCOPED_TRACE(into);
+    EXPECT_FALSE(Frame().Transfers().CanReceive(maps, into));
+    for (bool copy : {false, true}) {
+      m_ui.Clear();
+      TreeTarget().DeliverEntries(PointOf(into), maps, copy);
+      EXPECT_EQ(m_ui.Texts(), Names{copy ? msg::kCopyIntoOwnTree
+                                         : "A folder cannot be moved into itself or into a folder below it."});
+      EXPECT_EQ(Doc().FolderCount(), 4);
+      EXPECT_EQ(Doc().m_folders[1].parent, 0);
+      EXPECT_FALSE(Doc().IsModified());
+    }
+  }
+  // Cut and Paste refuse it too.
+  Frame().SetActivePane(0);
+  SelectFolder(1);
+  Run(cmd::kEditCut);
+  SelectFolder(2);
+  m_ui.Clear();
+  Run(cmd::kEditPaste);
+  EXPECT_EQ(m_ui.Texts(), Names{"A folder cannot be moved into itself or into a folder below it."});
+  EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(DesktopTransfersTest, EntriesDroppedOnAnotherFolderMoveThereOrWithCtrlAreCopied) {
+  DraggedEntries a;
+  a.files = {FileIndex("a.DAT")};
+  // Onto their own folder nothing happens.
+  EXPECT_FALSE(Frame().Transfers().CanReceive(a, 1));
+  TreeTarget().DeliverEntries(PointOf(1), a, false);
+  EXPECT_FALSE(Doc().IsModified());
+
+  TreeTarget().DeliverEntries(PointOf(3), a, true);
+  EXPECT_EQ(FileNames(1), (Names{"a.DAT", "b.DAT"}));
+  ASSERT_EQ(Doc().FileCount(), 5);
+  const FileEntry& copy = Doc().m_files[4];
+  EXPECT_EQ(copy.folder, 3);
+  EXPECT_EQ(copy.DisplayName(), "a.DAT");
+  EXPECT_EQ(copy.size, 5u);
+
+  TreeTarget().DeliverEntries(PointOf(2), a, false);
+  EXPECT_EQ(Ids(1), std::vector<int32_t>{6});
+  EXPECT_EQ(Ids(2), (std::vector<int32_t>{7, 5}));
+  EXPECT_EQ(Doc().UndoName(), "Move File");
+}
+
+TEST_F(DesktopTransfersTest, CutCopyAndPasteAreEnabledExactlyWhenTheyCanRun) {
+  Frame().SetActivePane(1);
+  SelectFolder(1);
+  SelectRows({});
+  RefreshClipboardFormats();
+  EXPECT_FALSE(Enabled(cmd::kEditCut));
+  EXPECT_FALSE(Enabled(cmd::kEditCopy));
+  EXPECT_FALSE(Enabled(cmd::kEditPaste));
+  SelectNamedRows({"a.DAT"});
+  EXPECT_TRUE(Enabled(cmd::kEditCut));
+  EXPECT_TRUE(Enabled(cmd::kEditCopy));
+  // The top folder can be copied, not moved.
+  Frame().SetActivePane(0);
+  SelectFolder(0);
+  EXPECT_FALSE(Enabled(cmd::kEditCut));
+  EXPECT_TRUE(Enabled(cmd::kEditCopy));
+  SelectFolder(2);
+  EXPECT_TRUE(Enabled(cmd::kEditCut));
+  // A Copy leaves something to paste.
+  Run(cmd::kEditCopy);
+  EXPECT_TRUE(Enabled(cmd::kEditPaste));
+}
+
+}  // namespace
+}  // namespace quarry::test

@@ -1,0 +1,85 @@
+// Cut, Copy and Paste in the window. Copy hands copies of the selected
+// entries to the clipboard as a file list; Cut marks them, and the Paste
+// that follows moves them into the folder shown; Paste of a file list from
+// elsewhere inserts its files.
+#include "ui/clipboard_formats.h"
+#include "ui/command_ids.h"
+#include "ui/entry_transfers.h"
+#include "ui/file_list_data.h"
+#include "ui/left_view.h"
+#include "ui/main_frame.h"
+#include "ui/quarry_view.h"
+
+namespace quarry {
+
+DraggedEntries CMainFrame::SelectedEntries() const {
+  DraggedEntries entries;
+  if (IsListActive()) {
+    entries.files = m_list->FilesOfRows(m_list->SelectedRows());
+  } else {
+    entries.folder = SelectedFolder();
+  }
+  return entries;
+}
+
+bool CMainFrame::CanCopy() const { return !SelectedEntries().IsEmpty(); }
+
+bool CMainFrame::CanCut() const {
+  const DraggedEntries entries = SelectedEntries();
+  // The top folder has nowhere to go.
+  return !entries.IsEmpty() && entries.folder != 0;
+}
+
+bool CMainFrame::CanPaste() const {
+  if (m_clipboard->HasFiles()) return true;
+  return m_clipboard->HasCutMark() && !CutEntriesNow().IsEmpty();
+}
+
+DraggedEntries CMainFrame::CutEntriesNow() const {
+  DraggedEntries entries;
+  entries.folder = m_cut.Folder(m_services.doc);
+  if (entries.folder < 0) entries.files = m_cut.Files(m_services.doc);
+  return entries;
+}
+
+int CMainFrame::PasteFolder() const {
+  const int shown = SelectedFolder();
+  return shown >= 0 ? shown : 0;
+}
+
+void CMainFrame::OnCopy() {
+  DraggedEntries entries = SelectedEntries();
+  if (entries.IsEmpty() || !m_transfers->Export(entries)) return;
+  m_cut.Clear();
+  if (PutOnClipboard(NewFileListData(entries.paths))) m_clipboard->Set(true, false);
+}
+
+void CMainFrame::OnCut() {
+  if (!CanCut()) return;
+  const DraggedEntries entries = SelectedEntries();
+  if (entries.folder >= 0) {
+    m_cut.MarkFolder(m_services.doc, entries.folder);
+  } else {
+    m_cut.MarkFiles(m_services.doc, entries.files);
+  }
+  if (PutOnClipboard(NewCutMarkData(m_cut.Mark()))) m_clipboard->Set(false, true);
+}
+
+void CMainFrame::OnPaste() {
+  // The clipboard still holds our Cut: the entries move.
+  if (!m_cut.IsEmpty() && ClipboardCutMark() == m_cut.Mark()) {
+    const DraggedEntries entries = CutEntriesNow();
+    m_cut.Clear();
+    if (!entries.IsEmpty()) m_transfers->MoveEntries(entries, PasteFolder());
+    return;
+  }
+  const std::vector<std::string> paths = ClipboardFileList();
+  if (!paths.empty()) m_transfers->TakeDiskPaths(paths, PasteFolder(), false);
+}
+
+void CMainFrame::OnUpdateClipboardCommand(wxUpdateUIEvent& event) {
+  const int command = cmd::CommandOf(event.GetId());
+  event.Enable(command == cmd::kEditCut ? CanCut() : command == cmd::kEditCopy ? CanCopy() : CanPaste());
+}
+
+}  // namespace quarry

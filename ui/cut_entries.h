@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "archive/quarry_doc.h"
+
+namespace quarry {
+
+// The entries a Cut marked to move: files, or one folder with its tree.
+// They are remembered as they were, so that a Paste after other changes
+// still finds them where they went, and none that is gone.
+class CCutEntries {
+ public:
+  void MarkFiles(const CQuarryDoc& doc, const std::vector<int>& files);
+  void MarkFolder(const CQuarryDoc& doc, int folder);
+  void Clear();
+  bool IsEmpty() const { return m_files.empty() && m_folder < 0; }
+  // Tells this Cut from earlier ones on the clipboard.
+  const std::string& Mark() const { return m_mark; }
+
+  // The marked files as they are now in the table; those gone are left out.
+  std::vector<int> Files(const CQuarryDoc& doc) const;
+  // The marked folder's index now; -1 when none is marked or it is gone.
+  int Folder(const CQuarryDoc& doc) const;
+
+ private:
+  void NewMark();
+
+  struct MarkedFile {
+    int index;
+    FileEntry entry;
+    std::string folderPath;
+  };
+  std::vector<MarkedFile> m_files;
+  int m_folder = -1;
+  FolderEntry m_folderEntry;
+  std::string m_folderPath;
+  std::string m_mark;
+  unsigned m_cuts = 0;
+};
+
+}  // namespace quarry

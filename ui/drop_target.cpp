@@ -1,0 +1,92 @@
+#include "ui/drop_target.h"
+
+#include <wx/utils.h>
+
+#include "ui/drag_source.h"
+#include "ui/left_view.h"
+#include "ui/main_frame.h"
+#include "ui/wx_text.h"
+
+namespace quarry {
+
+namespace {
+
+bool CopyKeyDown() { return wxGetKeyState(WXK_CONTROL); }
+
+}  // namespace
+
+CPaneDropTarget::CPaneDropTarget(CMainFrame& frame, Pane pane)
+    : m_frame(frame), m_pane(pane), m_files(new wxFileDataObject) {
+  SetDataObject(m_files);
+}
+
+int CPaneDropTarget::FolderAt(const wxPoint& at) const {
+  CLeftView& tree = *m_frame.GetTreePane();
+  if (m_pane == Pane::kList) {
+    const int shown = m_frame.SelectedFolder();
+    return shown >= 0 ? shown : 0;
+  }
+  int flags = 0;
+  const wxTreeItemId item = tree.HitTest(at, flags);
+  if (!item.IsOk() || !(flags & (wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMICON))) return -1;
+  return tree.FolderOfItem(item);
+}
+
+wxDragResult CPaneDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult) {
+  CEntryTransfers& transfers = m_frame.Transfers();
+  const int folder = FolderAt(wxPoint(x, y));
+  if (const DraggedEntries* entries = CEntryDrag::Current()) {
+    const bool may = transfers.CanReceive(*entries, folder);
+    Highlight(may ? folder : -1);
+    if (!may) return wxDragNone;
+    return CopyKeyDown() ? wxDragCopy : wxDragMove;
+  }
+  Highlight(folder);
+  return folder >= 0 || transfers.NothingOpen() ? wxDragCopy : wxDragNone;
+}
+
+wxDragResult CPaneDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult def) {
+  Highlight(-1);
+  const wxPoint at(x, y);
+  // The work, with its questions, waits until the drag is over: the program
+  // the files come from is waiting for its drag to end.
+  if (const DraggedEntries* dragged = CEntryDrag::Current()) {
+    const bool copy = CopyKeyDown();
+    m_frame.CallAfter([this, at, entries = *dragged, copy] { DeliverEntries(at, entries, copy); });
+    return copy ? wxDragCopy : wxDragMove;
+  }
+  if (!GetData()) return wxDragNone;
+  std::vector<std::string> paths;
+  for (const wxString& name : m_files->GetFilenames()) paths.push_back(FromWx(name));
+  m_frame.CallAfter([this, at, paths] { DeliverPaths(at, paths); });
+  return def == wxDragMove ? wxDragCopy : def;
+}
+
+void CPaneDropTarget::DeliverPaths(const wxPoint& at, const std::vector<std::string>& paths) {
+  const int folder = FolderAt(at);
+  CEntryTransfers& transfers = m_frame.Transfers();
+  if (folder < 0 && !transfers.NothingOpen()) return;
+  transfers.TakeDiskPaths(paths, folder, true);
+}
+
+void CPaneDropTarget::DeliverEntries(const wxPoint& at, const DraggedEntries& entries, bool copy) {
+  const int folder = FolderAt(at);
+  if (folder < 0) return;
+  CEntryTransfers& transfers = m_frame.Transfers();
+  if (copy) {
+    transfers.CopyEntries(entries, folder);
+  } else {
+    transfers.MoveEntries(entries, folder);
+  }
+}
+
+void CPaneDropTarget::Highlight(int folder) {
+  CLeftView& tree = *m_frame.GetTreePane();
+  const wxTreeItemId item = tree.ItemOfFolder(folder);
+  if (item == m_highlighted) return;
+  if (m_highlighted.IsOk()) tree.SetItemDropHighlight(m_highlighted, false);
+  m_highlighted = item;
+  if (item.IsOk()) tree.SetItemDropHighlight(item, true);
+}
+
+}  // namespace quarry

@@ -1,0 +1,123 @@
+#include "ui/entry_transfers.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/file_system.h"
+#include "transfer/desktop_export.h"
+#include "transfer/importer.h"
+#include "ui/edit_messages.h"
+#include "ui/left_view.h"
+#include "ui/main_frame.h"
+#include "ui/quarry_view.h"
+
+namespace quarry {
+
+namespace {
+
+bool IsArchiveName(const std::string& path) {
+  constexpr std::string_view kExtension = ".rez";
+  if (path.size() <= kExtension.size()) return false;
+  return std::equal(kExtension.rbegin(), kExtension.rend(), path.rbegin(),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+}  // namespace
+
+CEntryTransfers::CEntryTransfers(CMainFrame& frame, const FrameServices& services)
+    : m_frame(frame), m_services(services) {}
+
+bool CEntryTransfers::Export(DraggedEntries& entries) {
+  CDesktopExport exporter(m_services.doc, m_exports, m_services.ui);
+  ExportedCopies copies = entries.folder >= 0 ? exporter.ExportFolder(entries.folder) : exporter.ExportFiles(entries.files);
+  ReportOutcome(m_services.ui, copies.outcome);
+  entries.paths = std::move(copies.paths);
+  return !entries.paths.empty();
+}
+
+bool CEntryTransfers::NothingOpen() const {
+  const CQuarryDoc& doc = m_services.doc;
+  return doc.m_archivePath.empty() && !doc.IsModified();
+}
+
+void CEntryTransfers::TakeDiskPaths(const std::vector<std::string>& paths, int folder, bool mayOpen) {
+  if (paths.empty()) return;
+  if (mayOpen && NothingOpen() && std::all_of(paths.begin(), paths.end(), IsArchiveName)) {
+    m_frame.OnDropFiles(paths);
+    return;
+  }
+  m_frame.RunCommand([&] {
+    CImporter importer(m_services.doc, m_services.settings, m_services.ui);
+    const int target = folder >= 0 && folder < m_services.doc.FolderCount() ? folder : 0;
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    for (const std::string& path : paths) (IsFolder(path) ? folders : files).push_back(path);
+    int shown = target;
+    if (!files.empty()) {
+      const Outcome outcome = importer.AddFiles(files, target);
+      ReportOutcome(m_services.ui, outcome);
+      if (outcome.kind == Outcome::kCancelled) return;
+    }
+    for (const std::string& path : folders) {
+      const Outcome outcome = importer.InsertDiskFolder(path, target);
+      ReportOutcome(m_services.ui, outcome);
+      if (outcome.index >= 0) shown = outcome.index;
+      if (outcome.kind == Outcome::kCancelled) break;
+    }
+    ShowFolder(shown);
+  });
+}
+
+bool CEntryTransfers::CanReceive(const DraggedEntries& entries, int folder) const {
+  const CQuarryDoc& doc = m_services.doc;
+  if (folder < 0 || folder >= doc.FolderCount()) return false;
+  if (entries.folder >= 0) {
+    if (entries.folder >= doc.FolderCount()) return false;
+    const std::vector<int> tree = doc.FolderTreeIndexes(entries.folder);
+    return !std::binary_search(tree.begin(), tree.end(), folder) && doc.m_folders[entries.folder].parent != folder;
+  }
+  return std::any_of(entries.files.begin(), entries.files.end(), [&](int file) {
+    return file >= 0 && file < doc.FileCount() && doc.m_files[static_cast<size_t>(file)].folder != folder;
+  });
+}
+
+void CEntryTransfers::MoveEntries(const DraggedEntries& entries, int folder) {
+  m_frame.RunCommand([&] {
+    CQuarryDoc& doc = m_services.doc;
+    if (entries.folder >= 0) {
+      const Outcome outcome = doc.MoveFolder(entries.folder, folder);
+      ReportOutcome(m_services.ui, outcome);
+      if (outcome.index >= 0) ShowFolder(outcome.index);
+      return;
+    }
+    ReportOutcome(m_services.ui, doc.MoveFiles(entries.files, folder));
+    // Rows of the shown folder went away, or came in.
+    m_frame.GetListPane()->Refill();
+  });
+}
+
+void CEntryTransfers::CopyEntries(DraggedEntries entries, int folder) {
+  const CQuarryDoc& doc = m_services.doc;
+  if (entries.folder >= 0 && entries.folder < doc.FolderCount()) {
+    const std::vector<int> tree = doc.FolderTreeIndexes(entries.folder);
+    if (std::binary_search(tree.begin(), tree.end(), folder)) {
+      ReportOutcome(m_services.ui, Outcome::Refused(msg::kCopyIntoOwnTree));
+      return;
+    }
+  }
+  // Copies over their own originals would only ask to replace them.
+  if (!CanReceive(entries, folder)) return;
+  if (entries.paths.empty() && !Export(entries)) return;
+  TakeDiskPaths(entries.paths, folder, false);
+}
+
+void CEntryTransfers::ShowFolder(int folder) {
+  CLeftView& tree = *m_frame.GetTreePane();
+  if (tree.GetSelectedFolder() != folder) {
+    tree.SelectFolder(folder);
+  } else {
+    m_frame.GetListPane()->Refill();
+  }
+}
+
+}  // namespace quarry

@@ -1,0 +1,60 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/desktop_export_folder.h"
+
+namespace quarry {
+
+class CMainFrame;
+struct FrameServices;
+
+// Entries of the archive taken along by a drag or the clipboard: files, or
+// one folder with its tree, with the paths of their copies for the desktop.
+struct DraggedEntries {
+  std::vector<int> files;
+  int folder = -1;
+  std::vector<std::string> paths;
+  bool IsEmpty() const { return files.empty() && folder < 0; }
+};
+
+// What drags, drops and the clipboard do to the archive: copies of entries
+// for the desktop, disk files and folders taken in as Insert takes them,
+// and entries moved or copied from one folder to another.
+class CEntryTransfers {
+ public:
+  CEntryTransfers(CMainFrame& frame, const FrameServices& services);
+
+  // The private folder of copies handed to the desktop.
+  CDesktopExportFolder& ExportFolder() { return m_exports; }
+
+  // Copies of the entries in a new folder of their own; false after the
+  // problems were shown, when none could be made.
+  bool Export(DraggedEntries& entries);
+
+  // Disk files and folders dropped or pasted: into `folder`, with the
+  // questions and settings of Insert. Archives dropped on a window that
+  // has none open are opened instead, when `mayOpen`.
+  void TakeDiskPaths(const std::vector<std::string>& paths, int folder, bool mayOpen);
+
+  // The entries into another folder (one step), or copies of them taken in
+  // from their copies for the desktop.
+  void MoveEntries(const DraggedEntries& entries, int folder);
+  void CopyEntries(DraggedEntries entries, int folder);
+  // Whether the entries may go into `folder`: not into their own folder,
+  // nor a folder into its own tree.
+  bool CanReceive(const DraggedEntries& entries, int folder) const;
+
+  // No archive is open and nothing was made in the new one.
+  bool NothingOpen() const;
+
+ private:
+  // Shows the folder that received something.
+  void ShowFolder(int folder);
+
+  CMainFrame& m_frame;
+  const FrameServices& m_services;
+  CDesktopExportFolder m_exports;
+};
+
+}  // namespace quarry
