@@ -51,7 +51,8 @@ CFileReport::CFileReport(wxWindow* parent, IRowsOwner& owner, IColumnClickOwner&
     event.Veto();
     m_owner.OnRowLabelEdited(event.GetIndex(), event.GetLabel(), event.IsEditCancelled());
   });
-  Bind(wxEVT_LIST_COL_CLICK, [&columns](wxListEvent& event) { columns.OnColumnClicked(event.GetColumn()); });
+  Bind(wxEVT_LIST_COL_CLICK,
+       [this, &columns](wxListEvent& event) { columns.OnColumnClicked(FileColumnAt(event.GetColumn())); });
   InputWindow()->Bind(wxEVT_MOTION, &CFileReport::OnMotion, this);
 }
 
@@ -65,27 +66,45 @@ wxWindow* CFileReport::InputWindow() {
 }
 
 void CFileReport::SetColumns(bool withFolder) {
-  const int wanted = withFolder ? kFileColumnCount : kFileColumnCount - 1;
-  if (GetColumnCount() == wanted) return;
-  while (GetColumnCount() > wanted) DeleteColumn(GetColumnCount() - 1);
-  for (int i = GetColumnCount(); i < wanted; ++i) {
+  if (GetColumnCount() > 0 && withFolder == m_withFolder) return;
+  m_withFolder = withFolder;
+  // Found files' folders are read beside their names, not past the offsets.
+  while (GetColumnCount() > 1) DeleteColumn(GetColumnCount() - 1);
+  const int count = withFolder ? kFileColumnCount : kFileColumnCount - 1;
+  for (int i = GetColumnCount(); i < count; ++i) {
     // The given widths suit a small font; with the desktop's font they would cut times and offsets.
-    const Column& column = kColumns[static_cast<size_t>(i)];
+    const Column& column = kColumns[static_cast<size_t>(FileColumnAt(i))];
     const int width = std::max(column.width, GetTextExtent(column.widestText).x + kCellMargin);
     InsertColumn(i, column.heading, column.alignment, width);
   }
 }
 
+int CFileReport::ControlColumnOf(int fileColumn) const {
+  if (fileColumn < 0 || fileColumn >= kFileColumnCount) return -1;
+  if (!m_withFolder) return fileColumn == kColumnFolder ? -1 : fileColumn;
+  if (fileColumn == kColumnFolder) return 1;
+  return fileColumn == kColumnName ? 0 : fileColumn + 1;
+}
+
+int CFileReport::FileColumnAt(int controlColumn) const {
+  if (controlColumn < 0) return -1;
+  if (!m_withFolder) return controlColumn < kFileColumnCount - 1 ? controlColumn : -1;
+  if (controlColumn == 1) return kColumnFolder;
+  if (controlColumn == 0) return kColumnName;
+  return controlColumn <= kFileColumnCount - 1 ? controlColumn - 1 : -1;
+}
+
 void CFileReport::ShowOrder(RowOrder order) {
-  if (order.column >= 0 && order.column < GetColumnCount()) {
-    ShowSortIndicator(order.column, order.ascending);
+  const int column = ControlColumnOf(order.column);
+  if (column >= 0 && column < GetColumnCount()) {
+    ShowSortIndicator(column, order.ascending);
   } else {
     RemoveSortIndicator();
   }
 }
 
 wxString CFileReport::OnGetItemText(long item, long column) const {
-  return m_owner.CellText(item, static_cast<int>(column));
+  return m_owner.CellText(item, FileColumnAt(static_cast<int>(column)));
 }
 
 int CFileReport::OnGetItemImage(long item) const { return m_owner.RowImage(item); }

@@ -19,8 +19,11 @@ class CFileReport : public wxListCtrl, public IRowsControl {
  public:
   CFileReport(wxWindow* parent, IRowsOwner& owner, IColumnClickOwner& columns);
 
-  // The six columns, and the Folder column after them when `withFolder`.
+  // The six columns, and the Folder column beside the names when `withFolder`.
   void SetColumns(bool withFolder);
+  // The list's column that shows a FileColumn, and back; -1 for none.
+  int ControlColumnOf(int fileColumn) const;
+  int FileColumnAt(int controlColumn) const;
   // The arrow on the heading of the column the rows are sorted by.
   void ShowOrder(RowOrder order);
 
@@ -45,6 +48,7 @@ class CFileReport : public wxListCtrl, public IRowsControl {
   void OnMotion(wxMouseEvent& event);
 
   IRowsOwner& m_owner;
+  bool m_withFolder = false;
   long m_tipRow = -1;
   int m_keyModifiers = 0;  // of the key press that the list reports next
 };

@@ -63,6 +63,9 @@ class ScreenshotApp : public quarry::CQuarryApp {
       if (m_bySize) list->SetOrder({quarry::kColumnSize, false});
       if (m_largeIcons) frame->ExecuteCommand(quarry::cmd::kViewLargeIcon);
       if (!m_search.empty()) {
+        // The details show each found file's folder; the pictures before may have left another mode.
+        frame->ExecuteCommand(quarry::cmd::kViewDetails);
+        list->SetOrder({quarry::kColumnName, true});
         list->FindBar().WholeArchiveBox()->SetValue(true);
         list->FindBar().TextBox()->SetValue(m_search);
         list->SetRowSelected(0, true);

@@ -37,7 +37,7 @@ class FileListTest : public EditorTest {
   void ClickHeading(int column) {
     wxListEvent click(wxEVT_LIST_COL_CLICK, List().Report().GetId());
     click.SetEventObject(&List().Report());
-    click.m_col = column;
+    click.m_col = List().Report().ControlColumnOf(column);
     List().Report().ProcessWindowEvent(click);
     Flush();
   }
@@ -193,12 +193,21 @@ TEST_F(FileListTest, TheWholeArchiveIsSearchedWithAFolderColumnAndAFoundFileOpen
   ASSERT_EQ(List().Report().GetColumnCount(), 7);
   wxListItem heading;
   heading.SetMask(wxLIST_MASK_TEXT);
-  ASSERT_TRUE(List().Report().GetColumn(6, heading));
+  // Beside the names, where it is seen without scrolling.
+  ASSERT_TRUE(List().Report().GetColumn(1, heading));
   EXPECT_EQ(heading.GetText(), "Folder");
+  ASSERT_TRUE(List().Report().GetColumn(2, heading));
+  EXPECT_EQ(heading.GetText(), "Size");
+  EXPECT_EQ(List().Report().GetItemText(0, 1), "whole.rez/Sub/Deep");
+  EXPECT_EQ(List().Report().GetItemText(0, 2), "1 byte");
   EXPECT_EQ(Column(6), (Names{"whole.rez/Sub/Deep", "whole.rez"}));
-  // Sorting by folder.
+  // Sorting by folder, and by size beside it.
   ClickHeading(6);
   EXPECT_EQ(Column(0), (Names{"tex_10.DTX", "tex_1.DTX"}));
+  EXPECT_EQ(List().Report().GetSortIndicator(), 1);
+  ClickHeading(1);
+  EXPECT_EQ(Column(0), (Names{"tex_1.DTX", "tex_10.DTX"}));
+  EXPECT_EQ(List().Report().GetSortIndicator(), 2);
   ClickHeading(0);
 
   // Enter on a found row shows that file among the files of its folder.
