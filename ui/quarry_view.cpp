@@ -272,13 +272,15 @@ CQuarryView::Totals CQuarryView::SelectedTotals() const { return TotalsOfRows(Se
 
 void CQuarryView::SelectAll() { Rows().SelectAllRows(); }
 
+long CQuarryView::ChosenRow() const {
+  const long focused = Rows().FocusedRow();
+  if (focused >= 0) return focused;
+  const std::vector<long> selected = SelectedRows();
+  return selected.empty() ? -1 : selected.front();
+}
+
 void CQuarryView::RenameFocusedRow() {
-  long row = Rows().FocusedRow();
-  if (row < 0) {
-    const std::vector<long> selected = SelectedRows();
-    if (!selected.empty()) row = selected.front();
-  }
-  if (row >= 0) EditLabel(row);
+  if (const long row = ChosenRow(); row >= 0) EditLabel(row);
 }
 
 void CQuarryView::FocusFindBox() { m_findBar->FocusText(); }
@@ -287,7 +289,7 @@ bool CQuarryView::OnRowsKey(int keyCode, int modifiers) {
   // A found file is opened in its folder; elsewhere Enter extracts.
   const bool enter = keyCode == WXK_RETURN || keyCode == WXK_NUMPAD_ENTER;
   if (enter && modifiers == wxMOD_NONE && SearchesWholeArchive()) {
-    const long row = Rows().FocusedRow() >= 0 ? Rows().FocusedRow() : -1;
+    const long row = ChosenRow();
     if (row >= 0) ShowFoundFile(row);
     return true;
   }
@@ -300,8 +302,7 @@ void CQuarryView::OnDoubleClick(wxMouseEvent& event) {
   event.Skip();
   CallAfter([this] {
     if (SearchesWholeArchive()) {
-      const std::vector<long> rows = SelectedRows();
-      if (!rows.empty()) ShowFoundFile(Rows().FocusedRow() >= 0 ? Rows().FocusedRow() : rows.front());
+      if (const long row = ChosenRow(); row >= 0) ShowFoundFile(row);
       return;
     }
     m_frame.OnPaneDoubleClick();

@@ -110,6 +110,8 @@ class CQuarryView : public wxPanel,
 
  private:
   IRowsControl& Rows() const;
+  // The focused row, or else the first selected one; -1 when neither.
+  long ChosenRow() const;
   const FileEntry* FileEntryOfRow(long row) const;
   Totals TotalsOfRows(const std::vector<long>& rows) const;
   void FillRows();
