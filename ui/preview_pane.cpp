@@ -60,14 +60,21 @@ const char* FormatName(ImageFormat format) {
 }  // namespace
 
 void CPreviewPane::AddImageHandlers() {
+  // A build of wxWidgets without a library (as for Windows) lacks its handler.
   const std::pair<wxBitmapType, wxImageHandler* (*)()> handlers[] = {
+#if wxUSE_LIBPNG
       {wxBITMAP_TYPE_PNG, []() -> wxImageHandler* { return new wxPNGHandler; }},
+#endif
+#if wxUSE_LIBJPEG
       {wxBITMAP_TYPE_JPEG, []() -> wxImageHandler* { return new wxJPEGHandler; }},
+#endif
       {wxBITMAP_TYPE_GIF, []() -> wxImageHandler* { return new wxGIFHandler; }},
       {wxBITMAP_TYPE_TGA, []() -> wxImageHandler* { return new wxTGAHandler; }},
       {wxBITMAP_TYPE_PCX, []() -> wxImageHandler* { return new wxPCXHandler; }},
       {wxBITMAP_TYPE_ICO, []() -> wxImageHandler* { return new wxICOHandler; }},
+#if wxUSE_LIBTIFF
       {wxBITMAP_TYPE_TIFF, []() -> wxImageHandler* { return new wxTIFFHandler; }},
+#endif
       {wxBITMAP_TYPE_PNM, []() -> wxImageHandler* { return new wxPNMHandler; }},
   };
   for (const auto& [type, make] : handlers) {

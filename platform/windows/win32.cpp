@@ -119,6 +119,20 @@ FILETIME FileTimeFrom(int64_t unixSeconds) {
   return time;
 }
 
+namespace {
+// Wine tells no volume for a handle whose file was renamed while open; the
+// volume its path lies on is the same one.
+DWORD VolumeSerialByPath(HANDLE handle) {
+  const std::wstring path = SystemPath(PathOf(handle));
+  std::vector<wchar_t> root(path.size() + 2);
+  DWORD serial = 0;
+  if (::GetVolumePathNameW(path.c_str(), root.data(), static_cast<DWORD>(root.size()))) {
+    ::GetVolumeInformationW(root.data(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0);
+  }
+  return serial;
+}
+}  // namespace
+
 bool StatusOf(HANDLE handle, FileStatus& status) {
   BY_HANDLE_FILE_INFORMATION info;
   if (handle == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(handle, &info)) return false;
@@ -127,7 +141,7 @@ bool StatusOf(HANDLE handle, FileStatus& status) {
   status.size = folder ? 0 : (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   status.modifiedSeconds = UnixSecondsFrom(info.ftLastWriteTime, status.modifiedNanoseconds);
   // The volume and the file's index name one file as a device and an inode do.
-  status.device = info.dwVolumeSerialNumber;
+  status.device = info.dwVolumeSerialNumber ? info.dwVolumeSerialNumber : VolumeSerialByPath(handle);
   status.inode = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   const unsigned write = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0 : 0222;
   status.mode = (folder ? 0555 : 0444) | (folder ? 0222 : write);

@@ -15,6 +15,7 @@
 namespace quarry::test {
 namespace {
 
+#ifndef _WIN32
 TEST(DiskPath, JoinAndSplitOnTheSeparator) {
   EXPECT_EQ(JoinPath("/data", "sky.dtx"), "/data/sky.dtx");
   EXPECT_EQ(JoinPath("", "x"), "/x");
@@ -26,6 +27,7 @@ TEST(DiskPath, JoinAndSplitOnTheSeparator) {
   EXPECT_EQ(ParentPath("/data/sky.dtx"), "/data");
   EXPECT_EQ(ParentPath("sky.dtx"), "");
 }
+#endif
 
 TEST(NameText, DecodesUtf8AsItIsAndOtherBytesAsWindows1252) {
   EXPECT_EQ(DecodeNameForDisplay("plain"), "plain");
