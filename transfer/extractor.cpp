@@ -67,11 +67,25 @@ Outcome CExtractor::ExtractFiles(const std::vector<int>& files) {
   if (!outcome.Succeeded()) return outcome;
   ProgressScope progress(m_ui, msg::kExtractingFiles);
 
-  std::vector<int> entries;
+  // Files found in several folders each go below their own folder's names,
+  // a folder's files together, in the order their first one was chosen.
+  std::vector<std::vector<int>> groups;
+  std::unordered_map<int, size_t> groupOf;
   for (int i : files) {
-    if (i >= 0 && i < m_doc.FileCount()) entries.push_back(i);
+    if (i < 0 || i >= m_doc.FileCount()) continue;
+    const int holder = m_settings.ExtractFolder == 1 ? m_doc.m_files[i].folder : 0;
+    const auto [group, added] = groupOf.emplace(holder, groups.size());
+    if (added) groups.emplace_back();
+    groups[group->second].push_back(i);
   }
+  for (const std::vector<int>& entries : groups) ExtractFilesOfFolder(archive, entries, folder, outcome);
+  archive.Close();
+  outcome.RefuseIfNothingChanged(m_written > 0);
+  return outcome;
+}
 
+void CExtractor::ExtractFilesOfFolder(CFile& archive, const std::vector<int>& entries, const OutputFolder& folder,
+                                      Outcome& outcome) {
   // The chain of folder names, innermost first, and its disk folders, outermost first.
   std::vector<int> chain;
   std::vector<OutputFolder> entered;
@@ -91,9 +105,6 @@ Outcome CExtractor::ExtractFiles(const std::vector<int>& files) {
     for (int i : entries) Extract(archive, i, entered.empty() ? folder : entered.back(), outcome);
   }
   for (size_t depth = 0; depth < entered.size(); ++depth) KeepStoredTime(chain[chain.size() - 1 - depth], entered[depth]);
-  archive.Close();
-  outcome.RefuseIfNothingChanged(m_written > 0);
-  return outcome;
 }
 
 Outcome CExtractor::ExtractFolder(int folder) {

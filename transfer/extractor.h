@@ -33,6 +33,10 @@ class CExtractor {
   // The open archive and the destination; refused or cancelled when there is none.
   Outcome Prepare(CFile& archive, OutputFolder& destination);
   Outcome ChooseDestination(OutputFolder& destination);
+  // Files of one folder, below the names of that folder and its parents
+  // when folders are recreated.
+  void ExtractFilesOfFolder(CFile& archive, const std::vector<int>& entries, const OutputFolder& folder,
+                            Outcome& outcome);
   // `depth` counts the output folders entered above `destination`.
   void ExtractFolderInto(CFile& archive, int folder, OutputFolder& destination, size_t depth, Outcome& outcome);
   void ExtractFolderContents(CFile& archive, int folder, OutputFolder& here, size_t depth, Outcome& outcome);

@@ -185,7 +185,7 @@ TEST_F(Extract, AFolderIsExtractedByItsIndexAndAnIndexOfNoFolderDoesNothing) {
   EXPECT_TRUE(f.ui.shown.empty());
 }
 
-TEST_F(Extract, FileExtractionRecreatesTheWholeChainOfTheFirstEntry) {
+TEST_F(Extract, FileExtractionRecreatesTheWholeChainOfEachEntrysFolder) {
   struct Case {
     int extractFolder;
     std::vector<std::string> files;
@@ -193,7 +193,9 @@ TEST_F(Extract, FileExtractionRecreatesTheWholeChainOfTheFirstEntry) {
   };
   const std::vector<Case> cases = {
       {1, {"stone.DTX"}, {"textures/", "textures/walls/", "textures/walls/stone.DTX"}},
-      {1, {"stone.DTX", "readme.TXT"}, {"textures/", "textures/walls/", "textures/walls/readme.TXT", "textures/walls/stone.DTX"}},
+      // Files of several folders, as a search of the whole archive finds them.
+      {1, {"stone.DTX", "readme.TXT", "brick.DTX"}, {"readme.TXT", "textures/", "textures/brick.DTX", "textures/walls/", "textures/walls/stone.DTX"}},
+      {1, {"readme.TXT", "stone.DTX"}, {"readme.TXT", "textures/", "textures/walls/", "textures/walls/stone.DTX"}},
       {1, {"readme.TXT"}, {"readme.TXT"}},
       {0, {"stone.DTX", "brick.DTX"}, {"brick.DTX", "stone.DTX"}},
   };
@@ -559,8 +561,9 @@ TEST_F(Extract, AFolderSwappedForALinkAfterItWasEnteredKeepsItsFiles) {
        {"empty/", "readme.TXT", "textures/", "textures/brick.DTX", "textures/walls/", "textures/walls/stone.DTX"}},
       {"a folder with a folder below", true, "sample/textures", {"brick.DTX", "walls/", "walls/stone.DTX"}},
       {"the folder of a file", true, "sample/textures/walls", {"stone.DTX"}},
-      {"a folder of the chain above selected files", false, "sample/textures", {"walls/", "walls/readme.TXT", "walls/stone.DTX"}},
-      {"the folder of selected files", false, "sample/textures/walls", {"readme.TXT", "stone.DTX"}},
+      // readme.TXT goes to the project folder, which is not swapped.
+      {"a folder of the chain above selected files", false, "sample/textures", {"walls/", "walls/stone.DTX"}},
+      {"the folder of selected files", false, "sample/textures/walls", {"stone.DTX"}},
   };
   f.settings.ProjectFolder = 1;
   for (const Case& c : cases) {
