@@ -13,16 +13,12 @@
 
 namespace quarry {
 
-namespace {
-
-bool IsArchiveName(const std::string& path) {
+bool IsArchiveFileName(const std::string& path) {
   constexpr std::string_view kExtension = ".rez";
   if (path.size() <= kExtension.size()) return false;
   return std::equal(kExtension.rbegin(), kExtension.rend(), path.rbegin(),
                     [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
-
-}  // namespace
 
 CEntryTransfers::CEntryTransfers(CMainFrame& frame, const FrameServices& services)
     : m_frame(frame), m_services(services) {}
@@ -42,8 +38,8 @@ bool CEntryTransfers::NothingOpen() const {
 
 void CEntryTransfers::TakeDiskPaths(const std::vector<std::string>& paths, int folder, bool mayOpen) {
   if (paths.empty()) return;
-  if (mayOpen && NothingOpen() && std::all_of(paths.begin(), paths.end(), IsArchiveName)) {
-    m_frame.OnDropFiles(paths);
+  if (mayOpen && NothingOpen() && std::all_of(paths.begin(), paths.end(), IsArchiveFileName)) {
+    m_frame.OpenDroppedArchives(paths);
     return;
   }
   m_frame.RunCommand([&] {

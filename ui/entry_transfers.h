@@ -9,6 +9,9 @@ namespace quarry {
 class CMainFrame;
 struct FrameServices;
 
+// Whether a disk file is named as an archive is: "*.rez" in any letter case.
+bool IsArchiveFileName(const std::string& path);
+
 // Entries of the archive taken along by a drag or the clipboard: files, or
 // one folder with its tree, with the paths of their copies for the desktop.
 struct DraggedEntries {

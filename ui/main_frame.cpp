@@ -2,6 +2,7 @@
 // drops and closing.
 #include "ui/main_frame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <wx/display.h>
@@ -236,6 +237,15 @@ void CMainFrame::UpdateFrameTitle() {
 }
 
 void CMainFrame::OnDropFiles(const std::vector<std::string>& paths) {
+  // A texture dropped on the toolbar is no archive to open.
+  if (!std::all_of(paths.begin(), paths.end(), IsArchiveFileName)) {
+    m_transfers->TakeDiskPaths(paths, SelectedFolder(), false);
+    return;
+  }
+  OpenDroppedArchives(paths);
+}
+
+void CMainFrame::OpenDroppedArchives(const std::vector<std::string>& paths) {
   RunCommand([&] {
     for (const std::string& path : paths) {
       m_services.app.OpenArchive(path);

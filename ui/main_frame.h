@@ -105,8 +105,10 @@ class CMainFrame : public wxFrame {
   // What the clipboard holds, as Paste sees it.
   CClipboardFormats& ClipboardFormats() { return *m_clipboard; }
 
-  // Files dropped on the window are opened in turn.
+  // Archives dropped on the window outside the panes are opened in turn;
+  // other files go into the folder shown.
   void OnDropFiles(const std::vector<std::string>& paths);
+  void OpenDroppedArchives(const std::vector<std::string>& paths);
 
   // The restored rectangle, which a maximized window still remembers.
   WindowPlacement GetNormalPlacement() const;

@@ -179,6 +179,18 @@ TEST_F(DesktopTransfersTest, ADroppedArchiveOpensWhenNothingIsOpenAndIsInsertedI
   }
 }
 
+TEST_F(DesktopTransfersTest, AFileThatIsNoArchiveDroppedOutsideThePanesGoesIntoTheFolderShown) {
+  const std::string texture = Disk("wall.dtx", "pixels");
+  SelectFolder(3);
+  wxArrayString names;
+  names.Add(ToWx(texture));
+  static_cast<wxFileDropTarget*>(Frame().GetDropTarget())->OnDropFiles(0, 0, names);
+  Flush();
+  EXPECT_EQ(m_ui.Texts(), Names{});
+  EXPECT_EQ(Doc().m_archivePath, m_archive);
+  EXPECT_EQ(FileNames(3), (Names{"s.DAT", texture}));
+}
+
 TEST_F(DesktopTransfersTest, ADragOffersCopiesOfTheEntriesThatHoldTheirBytes) {
   struct Case {
     const char* what;
