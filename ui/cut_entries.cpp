@@ -8,11 +8,11 @@ namespace quarry {
 
 namespace {
 
-// Equal but for the folder's index, which moves when folders come and go.
+// The same entry by what a save leaves as it was: a save moves contents
+// and gives pending entries their short names, and folders shift in the
+// table as others come and go.
 bool SameFile(const FileEntry& a, const FileEntry& b) {
-  FileEntry moved = b;
-  moved.folder = a.folder;
-  return a == moved;
+  return a.id == b.id && a.size == b.size && a.time == b.time && a.type == b.type && a.DisplayName() == b.DisplayName();
 }
 
 bool IsFolderIndex(const CQuarryDoc& doc, int folder) { return folder >= 0 && folder < doc.FolderCount(); }

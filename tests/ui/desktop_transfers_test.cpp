@@ -301,6 +301,24 @@ TEST_F(DesktopTransfersTest, CutThenPasteMovesTheEntriesInOneStepKeepingTheirIds
   EXPECT_FALSE(Doc().CanUndo());
 }
 
+TEST_F(DesktopTransfersTest, CutFilesAreFoundAfterASaveAndOtherChangesMovedThem) {
+  const std::string added = Disk("new.txt", "fresh");
+  SelectFolder(3);
+  ListTarget().DeliverPaths(wxPoint(5, 5), {added});
+  SelectFolder(3);
+  Frame().SetActivePane(1);
+  SelectNamedRows({"new.txt", "s.DAT"});
+  Run(cmd::kEditCut);
+  // The save writes the pending file into the archive and moves every offset;
+  // a new folder before Sounds shifts its index.
+  ASSERT_TRUE(Doc().DoFileSave());
+  ASSERT_TRUE(Doc().InsertFolder("Aaa", 0).Succeeded());
+  SelectFolder(FolderNamed("Maps"));
+  Run(cmd::kEditPaste);
+  EXPECT_EQ(FileNames(FolderNamed("Maps")), (Names{"a.DAT", "b.DAT", "s.DAT", "new.txt"}));
+  EXPECT_EQ(FileNames(FolderNamed("Sounds")), Names{});
+}
+
 TEST_F(DesktopTransfersTest, ACutFolderMovesWithItsTreeAndACopyElsewhereReplacesTheCut) {
   Frame().SetActivePane(0);
   SelectFolder(2);
