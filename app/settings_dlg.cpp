@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -79,6 +80,14 @@ CSettingsDlg::CSettingsDlg(wxWindow* parent, TransferSettings& settings, IProfil
   folderRow->Add(browse, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
   folders->Add(folderRow, 0, wxEXPAND | wxALL, 3);
 
+  auto* files = new wxStaticBoxSizer(wxHORIZONTAL, this, "File List");
+  wxWindow* filesBox = files->GetStaticBox();
+  m_doubleClickChoice = new wxChoice(filesBox, kDoubleClickChoice);
+  // In the order of the stored values.
+  for (const char* item : {"Opens the File with its Program", "Extracts the File"}) m_doubleClickChoice->Append(item);
+  files->Add(new wxStaticText(filesBox, wxID_ANY, "Double-Click on a File:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  files->Add(m_doubleClickChoice, 1, wxALL, 3);
+
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   auto* ok = new wxButton(this, wxID_OK, "OK");
   ok->SetDefault();
@@ -89,6 +98,7 @@ CSettingsDlg::CSettingsDlg(wxWindow* parent, TransferSettings& settings, IProfil
   top->Add(extraction, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
   top->Add(adding, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
   top->Add(folders, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
+  top->Add(files, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
   top->Add(buttons, 0, wxALIGN_CENTER | wxALL, 8);
 
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
@@ -101,6 +111,7 @@ CSettingsDlg::CSettingsDlg(wxWindow* parent, TransferSettings& settings, IProfil
   m_folder = m_settings.DefaultFolder;
   SelectIndex(m_subFoldersBox, m_settings.AddSubFolders);
   SelectIndex(m_addingBox, m_settings.CreateRootFolder);
+  m_doubleClickChoice->SetSelection(m_settings.DoubleClick == 1 ? 1 : 0);
   TransferDataToWindow();
 
   SetSizerAndFit(top);
@@ -140,6 +151,8 @@ void CSettingsDlg::OnOK() {
   m_profile.WriteProfileString(kProfileSection, "DefaultFolder", m_folder);
   m_profile.WriteProfileInt(kProfileSection, "AddSubFolders", m_subFoldersBox->GetSelection());
   m_profile.WriteProfileInt(kProfileSection, "CreateRootFolder", m_addingBox->GetSelection());
+  m_settings.DoubleClick = m_doubleClickChoice->GetSelection();
+  m_profile.WriteProfileInt(kProfileSection, "DoubleClick", m_settings.DoubleClick);
   EndDialog(wxID_OK);
 }
 

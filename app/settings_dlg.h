@@ -8,12 +8,14 @@
 #include "platform/ui_services.h"
 
 class wxCheckBox;
+class wxChoice;
 class wxComboBox;
 class wxTextCtrl;
 
 namespace quarry {
 
-// The six insertion and extraction settings in one dialog. OK stores them in
+// The six insertion and extraction settings and what a double-click on a
+// file does, in one dialog. OK stores them in
 // the application's settings and in the profile; Cancel stores nothing.
 class CSettingsDlg : public wxDialog {
  public:
@@ -25,6 +27,7 @@ class CSettingsDlg : public wxDialog {
     kBrowseButton = 1007,
     kSubFoldersBox = 1009,
     kAddingBox = 1011,
+    kDoubleClickChoice = 1012,
   };
 
   CSettingsDlg(wxWindow* parent, TransferSettings& settings, IProfile& profile, IUiServices& ui);
@@ -52,6 +55,7 @@ class CSettingsDlg : public wxDialog {
   wxCheckBox* m_extractFolderCheck = nullptr;
   wxCheckBox* m_projectFolderCheck = nullptr;
   wxTextCtrl* m_folderEdit = nullptr;
+  wxChoice* m_doubleClickChoice = nullptr;  // 1012, "DoubleClick"
 
   TransferSettings& m_settings;
   IProfile& m_profile;

@@ -12,6 +12,7 @@ void LoadTransferSettings(IProfile& profile, TransferSettings& settings) {
   settings.DefaultFolder = profile.GetProfileString(kProfileSection, "DefaultFolder", defaults.DefaultFolder);
   settings.AddSubFolders = profile.GetProfileInt(kProfileSection, "AddSubFolders", defaults.AddSubFolders);
   settings.CreateRootFolder = profile.GetProfileInt(kProfileSection, "CreateRootFolder", defaults.CreateRootFolder);
+  settings.DoubleClick = profile.GetProfileInt(kProfileSection, "DoubleClick", defaults.DoubleClick);
 }
 
 std::optional<WindowPlacement> LoadWindowPlacement(IProfile& profile) {

@@ -22,7 +22,7 @@ struct WindowPlacement {
   bool operator==(const WindowPlacement&) const = default;
 };
 
-// The six insertion and extraction settings, read once at start-up.
+// The six insertion and extraction settings and "DoubleClick", read once at start-up.
 void LoadTransferSettings(IProfile& profile, TransferSettings& settings);
 
 // The normal rectangle the window had when it last closed; none before the

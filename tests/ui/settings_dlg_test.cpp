@@ -1,5 +1,6 @@
 // The settings dialog, built and driven without its modal loop.
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -91,8 +92,9 @@ TEST_F(SettingsDlgTest, OkStoresEveryValueInTheApplicationAndTheProfileInOrder) 
   EXPECT_EQ(m_settings.DefaultFolder, "/srv/caf\xc3\xa9");
   EXPECT_EQ(m_settings.CreateRootFolder, 2);
   EXPECT_EQ(m_settings.AddSubFolders, -1);
+  EXPECT_EQ(m_settings.DoubleClick, 0);
   EXPECT_EQ(m_profile.writes, (Names{"ExtractDefault", "ExtractFolder", "ProjectFolder", "DefaultFolder",
-                                     "AddSubFolders", "CreateRootFolder"}));
+                                     "AddSubFolders", "CreateRootFolder", "DoubleClick"}));
   EXPECT_EQ(m_profile.GetProfileInt(kProfileSection, "AddSubFolders", 99), -1);
   EXPECT_EQ(m_profile.GetProfileInt(kProfileSection, "CreateRootFolder", 99), 2);
   EXPECT_EQ(m_profile.GetProfileString(kProfileSection, "DefaultFolder", ""), "/srv/caf\xc3\xa9");
@@ -101,6 +103,27 @@ TEST_F(SettingsDlgTest, OkStoresEveryValueInTheApplicationAndTheProfileInOrder) 
   // The next opening shows the unselected box.
   dialog = Open();
   EXPECT_EQ(dialog->SubFoldersBox()->GetSelection(), wxNOT_FOUND);
+}
+
+TEST_F(SettingsDlgTest, TheDoubleClickChoiceOpensByDefaultAndStoresExtract) {
+  struct Case {
+    int stored;
+    int shown;
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{7, 0}}) {
+    SCOPED_TRACE(c.stored);
+    m_settings.DoubleClick = c.stored;
+    auto dialog = Open();
+    auto* choice = Find<wxChoice>(*dialog, CSettingsDlg::kDoubleClickChoice);
+    EXPECT_EQ(choice->GetSelection(), c.shown);
+    EXPECT_EQ(choice->GetString(0), "Opens the File with its Program");
+    EXPECT_EQ(choice->GetString(1), "Extracts the File");
+  }
+  auto dialog = Open();
+  Find<wxChoice>(*dialog, CSettingsDlg::kDoubleClickChoice)->SetSelection(1);
+  dialog->OnOK();
+  EXPECT_EQ(m_settings.DoubleClick, 1);
+  EXPECT_EQ(m_profile.GetProfileInt(kProfileSection, "DoubleClick", 99), 1);
 }
 
 TEST_F(SettingsDlgTest, TheFolderButtonKeepsUnsavedChangesAndCancelStoresNothing) {

@@ -216,6 +216,7 @@ TEST_F(StartTest, PlacementIsStoredOnCloseAndRestored) {
 TEST_F(StartTest, SettingsAreLoadedWhenTheFrameIsMade) {
   StoreInt("ExtractDefault", 2);
   StoreInt("AddSubFolders", -1);
+  StoreInt("DoubleClick", 1);
   m_profile->WriteProfileString(kProfileSection, "DefaultFolder", "/srv/out");
   ASSERT_TRUE(Start());
   const TransferSettings& settings = App().Settings();
@@ -225,6 +226,7 @@ TEST_F(StartTest, SettingsAreLoadedWhenTheFrameIsMade) {
   EXPECT_EQ(settings.DefaultFolder, "/srv/out");
   EXPECT_EQ(settings.AddSubFolders, -1);
   EXPECT_EQ(settings.CreateRootFolder, 1);
+  EXPECT_EQ(settings.DoubleClick, 1);
 }
 
 }  // namespace
