@@ -31,6 +31,9 @@ inline constexpr int kSettings = 32775;
 inline constexpr int kInsertEmptyFolder = 32781;
 inline constexpr int kRename = 32782;
 inline constexpr int kUndoAllChanges = 32790;
+inline constexpr int kOpenFile = 32791;
+inline constexpr int kReplaceWithFile = 32792;
+inline constexpr int kViewPreviewPane = 32793;
 
 // Help
 inline constexpr int kAppAbout = 57664;

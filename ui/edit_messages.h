@@ -14,5 +14,9 @@ inline constexpr const char* kSelectInsertFolder = "Please select the folder you
 inline constexpr const char* kInsertFilter = "All Files (*.*)|*.*||";
 inline constexpr const char* kNewFolderName = "New Folder";
 inline constexpr const char* kCopyIntoOwnTree = "A folder cannot be copied into itself or into a folder below it.";
+inline constexpr const char* kOpenFilesOnly = "Open opens files: select them in the file list.";
+inline constexpr const char* kOpenManyFiles = "Open all %zu files, each with its program?";
+inline constexpr const char* kNoProgramFor = "'%s' could not be opened: the desktop has no program for it.";
+inline constexpr const char* kReplaceOneFile = "Select the one file in the file list whose contents to replace.";
 
 }  // namespace quarry::msg

@@ -14,6 +14,8 @@
 #include "ui/clipboard_formats.h"
 #include "ui/command_ids.h"
 #include "ui/drop_target.h"
+#include "ui/copy_watcher.h"
+#include "ui/preview_pane.h"
 #include "ui/left_view.h"
 #include "ui/quarry_view.h"
 #include "ui/window_fit.h"
@@ -25,6 +27,8 @@ namespace {
 
 // The tree's width at the opening size; it keeps that share as the window grows.
 constexpr int kTreeWidth = 200;
+// The preview's height when first shown.
+constexpr int kPreviewHeight = 220;
 
 WindowPlacement PlacementOf(const wxRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
@@ -65,9 +69,14 @@ class CFrameDropTarget : public wxFileDropTarget {
 
 CMainFrame::CMainFrame(const FrameServices& services)
     : m_services(services),
+      m_previewHeight(kPreviewHeight),
       m_clock(this, cmd::kClockTimer),
       m_transfers(std::make_unique<CEntryTransfers>(*this, m_services)),
-      m_clipboard(std::make_unique<CClipboardFormats>()) {
+      m_clipboard(std::make_unique<CClipboardFormats>()),
+      m_openedCopies(std::make_unique<COpenedCopies>(services.doc, m_transfers->ExportFolder(), services.settings,
+                                                     services.ui)),
+      m_copyWatcher(std::make_unique<CCopyWatcher>([this] { CheckOpenedCopies(); })),
+      m_launch([](const std::string& path) { return wxLaunchDefaultApplication(wxString::FromUTF8(path)); }) {
   LoadTransferSettings(m_services.profile, m_services.settings);
   const std::optional<WindowPlacement> stored = LoadWindowPlacement(m_services.profile);
   const std::vector<WindowPlacement> areas = WorkAreas();
@@ -112,7 +121,10 @@ CMainFrame::CMainFrame(const FrameServices& services)
   Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
     UpdateFrameTitle();
     UpdateIndicatorPanes();
-    if (m_totalsStale) UpdateTotalsPanes();
+    if (m_totalsStale) {
+      UpdateTotalsPanes();
+      UpdatePreview();
+    }
     event.Skip();
   });
   UpdateFrameTitle();
@@ -125,13 +137,24 @@ void CMainFrame::OnCreateClient() {
                                     wxSP_LIVE_UPDATE | wxSP_3DSASH);
   m_splitter->SetMinimumPaneSize(20);
   m_tree = new CLeftView(m_splitter, *this, m_services.images);
-  m_list = new CQuarryView(m_splitter, *this, m_services.images, LoadViewMode(m_services.profile));
-  m_splitter->SplitVertically(m_tree, m_list, kTreeWidth);
+  m_listSplitter = new wxSplitterWindow(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                        wxSP_LIVE_UPDATE | wxSP_3DSASH);
+  m_listSplitter->SetMinimumPaneSize(20);
+  // The list takes what the window grows by; the preview keeps its height.
+  m_listSplitter->SetSashGravity(1.0);
+  m_list = new CQuarryView(m_listSplitter, *this, m_services.images, LoadViewMode(m_services.profile));
+  m_preview = new CPreviewPane(m_listSplitter, m_services.doc);
+  m_listSplitter->Initialize(m_list);
+  m_preview->Hide();
+  m_splitter->SplitVertically(m_tree, m_listSplitter, kTreeWidth);
+  if (LoadPreviewShown(m_services.profile)) m_listSplitter->SplitHorizontally(m_list, m_preview, -m_previewHeight);
   m_splitter->Bind(wxEVT_SIZE, &CMainFrame::OnSplitterSize, this);
   m_splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& event) {
+    event.Skip();
+    // The preview's sash reports here too; its position is a height.
+    if (event.GetEventObject() != m_splitter) return;
     const int width = m_splitter->GetClientSize().x;
     if (width > 0) m_treeShare = static_cast<double>(event.GetSashPosition()) / width;
-    event.Skip();
   });
   // The tree is the document's first view, the list its second.
   m_services.doc.AddView(m_tree);
@@ -204,6 +227,27 @@ void CMainFrame::RefreshListRows() {
 }
 
 CQuarryView* CMainFrame::GetListPane() const { return m_list; }
+
+bool CMainFrame::IsPreviewShown() const { return m_listSplitter->IsSplit(); }
+
+void CMainFrame::ShowPreviewPane(bool show) {
+  if (show == IsPreviewShown()) return;
+  if (show) {
+    m_listSplitter->SplitHorizontally(m_list, m_preview, -m_previewHeight);
+  } else {
+    m_previewHeight = m_listSplitter->GetClientSize().y - m_listSplitter->GetSashPosition();
+    m_listSplitter->Unsplit(m_preview);
+  }
+  StorePreviewShown(m_services.profile, show);
+  UpdatePreview();
+}
+
+void CMainFrame::UpdatePreview() {
+  // A hidden preview reads nothing; shown again, it reads the file then selected.
+  if (!IsPreviewShown()) return;
+  const std::vector<long> rows = m_list->SelectedRows();
+  m_preview->ShowFile(rows.empty() ? -1 : m_list->FileOfRow(rows.front()));
+}
 
 void CMainFrame::FinishLabelEdits() {
   if (m_tree->GetEditControl()) m_tree->EndEditLabel(m_tree->GetFocusedItem(), false);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <wx/splitter.h>
 #include <wx/timer.h>
 
+#include "transfer/opened_copies.h"
 #include "ui/profile_settings.h"
 #include "archive/quarry_doc.h"
 #include "platform/file_error.h"
@@ -21,7 +23,9 @@ class wxMenu;
 namespace quarry {
 
 class CClipboardFormats;
+class CCopyWatcher;
 class CLeftView;
+class CPreviewPane;
 class CQuarryView;
 
 // What the main frame works with; all of it outlives the frame.
@@ -43,6 +47,10 @@ class CMainFrame : public wxFrame {
 
   CLeftView* GetTreePane() const;
   CQuarryView* GetListPane() const;
+  CPreviewPane* GetPreviewPane() const { return m_preview; }
+  // The preview pane below the list, kept shown or hidden in the profile.
+  bool IsPreviewShown() const;
+  void ShowPreviewPane(bool show);
   // The pane that last had the focus: row 0, column 0 the tree, column 1 the list.
   void GetActivePane(int& row, int& column) const;
   bool IsListActive() const { return m_activePane == 1; }
@@ -89,6 +97,16 @@ class CMainFrame : public wxFrame {
   void OnRedo();
   void OnUndoAllChanges();
   void OnSettings();
+  // Copies for the desktop (desktop_commands.cpp): Open hands the selected
+  // files to their programs, Replace With File gives one new contents.
+  void OnOpenFile();
+  void OnReplaceWithFile();
+  // Asks about opened copies that their programs changed; the watcher runs
+  // it once a program's save has settled.
+  void CheckOpenedCopies();
+  // How Open hands a copy to the desktop: by default the desktop's program
+  // for its type. Tests put their own here.
+  void SetLauncher(std::function<bool(const std::string&)> launch) { m_launch = std::move(launch); }
 
   // The context menu at a screen point; wxDefaultPosition for the keyboard.
   wxPoint ContextMenuPosition(const wxPoint& screenPoint) const;
@@ -139,6 +157,8 @@ class CMainFrame : public wxFrame {
   void TrackPaneFocus(wxWindow* window, int column);
   // Rows show the tables as they are when drawn: a save moves offsets.
   void RefreshListRows();
+  // The preview follows the selected file.
+  void UpdatePreview();
 
   // Bars (main_frame_bars.cpp)
   void CreateMainMenu();
@@ -186,6 +206,9 @@ class CMainFrame : public wxFrame {
   wxSplitterWindow* m_splitter = nullptr;
   CLeftView* m_tree = nullptr;
   CQuarryView* m_list = nullptr;
+  wxSplitterWindow* m_listSplitter = nullptr;  // the list above the preview
+  CPreviewPane* m_preview = nullptr;
+  int m_previewHeight;
   int m_datePane = 6;
   int m_timePane = 7;
   bool m_totalsStale = true;
@@ -201,6 +224,12 @@ class CMainFrame : public wxFrame {
   std::unique_ptr<CEntryTransfers> m_transfers;
   std::unique_ptr<CClipboardFormats> m_clipboard;
   CCutEntries m_cut;
+  // Copies opened with other programs, in the transfers' export folder.
+  std::unique_ptr<COpenedCopies> m_openedCopies;
+  std::unique_ptr<CCopyWatcher> m_copyWatcher;
+  std::function<bool(const std::string&)> m_launch;
+  bool m_checkingCopies = false;
+  bool m_copiesChangedAgain = false;
 };
 
 template <typename Command>

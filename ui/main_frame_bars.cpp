@@ -64,6 +64,7 @@ void CMainFrame::CreateMainMenu() {
   AppendCommand(edit, cmd::kEditCut, "Cu&t\tCtrl+X");
   AppendCommand(edit, cmd::kEditCopy, "&Copy\tCtrl+C");
   AppendCommand(edit, cmd::kEditPaste, "&Paste\tCtrl+V");
+  AppendCommand(edit, cmd::kReplaceWithFile, "Replace &With File...");
   edit->AppendSeparator();
   AppendCommand(edit, cmd::kEditSelectAll, "Select A&ll\tCtrl+A");
   AppendCommand(edit, cmd::kEditFind, "&Find...\tCtrl+F");
@@ -71,6 +72,7 @@ void CMainFrame::CreateMainMenu() {
   menuBar->Append(edit, "&Edit");
 
   auto* object = new wxMenu;
+  AppendCommand(object, cmd::kOpenFile, "&Open\tCtrl+Enter");
   AppendCommand(object, cmd::kInsert, "&Insert\tIns");
   AppendCommand(object, cmd::kExtract, "&Extract\tEnter");
   AppendCommand(object, cmd::kDelete, "&Delete\tDel");
@@ -85,6 +87,7 @@ void CMainFrame::CreateMainMenu() {
   auto* view = new wxMenu;
   AppendCommand(view, cmd::kViewToolbar, "&Toolbar", wxITEM_CHECK);
   AppendCommand(view, cmd::kViewStatusBar, "&Status Bar", wxITEM_CHECK);
+  AppendCommand(view, cmd::kViewPreviewPane, "Pre&view Pane\tF3", wxITEM_CHECK);
   view->AppendSeparator();
   AppendCommand(view, cmd::kViewLargeIcon, "Lar&ge Icons", wxITEM_RADIO);
   AppendCommand(view, cmd::kViewSmallIcon, "S&mall Icons", wxITEM_RADIO);

@@ -67,6 +67,11 @@ void CMainFrame::BindCommands() {
   BindCommand(cmd::kUndoAllChanges, &CMainFrame::OnUndoAllChanges);
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUndoRedo, this, cmd::WxId(cmd::kEditUndo), cmd::WxId(cmd::kEditRedo));
   BindCommand(cmd::kInsertEmptyFolder, &CMainFrame::OnInsertEmptyFolder);
+  BindCommand(cmd::kOpenFile, &CMainFrame::OnOpenFile);
+  BindCommand(cmd::kReplaceWithFile, &CMainFrame::OnReplaceWithFile);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowPreviewPane(!IsPreviewShown()); }, cmd::WxId(cmd::kViewPreviewPane));
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(IsPreviewShown()); },
+       cmd::WxId(cmd::kViewPreviewPane));
   BindCommand(cmd::kRename, &CMainFrame::OnRename);
   BindCommand(cmd::kEditSelectAll, &CMainFrame::OnSelectAll);
   BindCommand(cmd::kEditFind, &CMainFrame::OnFind);
@@ -193,7 +198,10 @@ void CMainFrame::OnPaneKeyDown(int keyCode, int modifiers) {
   ExecuteCommand(id);
 }
 
-void CMainFrame::OnPaneDoubleClick() { ExecuteCommand(cmd::kExtract); }
+void CMainFrame::OnPaneDoubleClick() {
+  // A folder of the tree is extracted; a file opens unless the settings say extract.
+  ExecuteCommand(IsListActive() && m_services.settings.DoubleClick != 1 ? cmd::kOpenFile : cmd::kExtract);
+}
 
 wxPoint CMainFrame::ContextMenuPosition(const wxPoint& screenPoint) const {
   if (screenPoint != wxDefaultPosition) return screenPoint;
@@ -202,6 +210,7 @@ wxPoint CMainFrame::ContextMenuPosition(const wxPoint& screenPoint) const {
 
 wxMenu* CMainFrame::CreateContextMenu() {
   auto* menu = new wxMenu;
+  menu->Append(cmd::WxId(cmd::kOpenFile), "&Open\tCtrl+Enter");
   menu->Append(cmd::WxId(cmd::kExtract), "E&xtract\tEnter");
   menu->Append(cmd::WxId(cmd::kDelete), "&Delete\tDel");
   menu->Append(cmd::WxId(cmd::kInsert), "&Insert\tIns");

@@ -139,8 +139,11 @@ bool CPreviewPane::CanDecode(ImageFormat format) {
 }
 
 void CPreviewPane::ShowFile(int file) {
-  if (file == m_file) return;
+  const bool valid = file >= 0 && file < m_doc.FileCount();
+  if (!valid) file = -1;
+  if (file == m_file && (!valid || m_doc.m_files[file] == m_entry)) return;
   m_file = file;
+  m_entry = valid ? m_doc.m_files[file] : FileEntry{};
   Refill();
 }
 

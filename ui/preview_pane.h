@@ -26,7 +26,8 @@ class CPreviewPane : public wxPanel {
  public:
   CPreviewPane(wxWindow* parent, const CQuarryDoc& doc);
 
-  // Shows a file of the document by its table index; -1 shows nothing.
+  // Shows a file of the document by its table index; -1 shows nothing. It
+  // is read again only when another file is asked for or the entry changed.
   void ShowFile(int file);
   int ShownFile() const { return m_file; }
   // Reads the shown file again, after a change of the document.
@@ -54,6 +55,7 @@ class CPreviewPane : public wxPanel {
 
   const CQuarryDoc& m_doc;
   int m_file = -1;
+  FileEntry m_entry;  // as it was when read
   std::optional<PreviewKind> m_forced;
   std::optional<PreviewKind> m_shownKind;
   wxStaticText* m_info = nullptr;

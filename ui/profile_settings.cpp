@@ -34,6 +34,12 @@ void StoreWindowPlacement(IProfile& profile, const WindowPlacement& placement, b
   profile.WriteProfileInt(kProfileSection, "Maximized", maximized ? 1 : 0);
 }
 
+bool LoadPreviewShown(IProfile& profile) { return profile.GetProfileInt(kProfileSection, "PreviewPane", 1) != 0; }
+
+void StorePreviewShown(IProfile& profile, bool shown) {
+  profile.WriteProfileInt(kProfileSection, "PreviewPane", shown ? 1 : 0);
+}
+
 int LoadViewMode(IProfile& profile) { return profile.GetProfileInt(kProfileSection, kViewModeKey, kDefaultViewMode); }
 
 void StoreViewMode(IProfile& profile, int mode) { profile.WriteProfileInt(kProfileSection, kViewModeKey, mode); }

@@ -31,6 +31,10 @@ std::optional<WindowPlacement> LoadWindowPlacement(IProfile& profile);
 bool LoadMaximized(IProfile& profile);
 void StoreWindowPlacement(IProfile& profile, const WindowPlacement& placement, bool maximized);
 
+// Whether the preview pane is shown ("PreviewPane"; shown on a first run).
+bool LoadPreviewShown(IProfile& profile);
+void StorePreviewShown(IProfile& profile, bool shown);
+
 int LoadViewMode(IProfile& profile);
 void StoreViewMode(IProfile& profile, int mode);
 

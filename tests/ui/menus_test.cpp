@@ -33,6 +33,8 @@ TEST_F(MenusTest, EveryCommandWithAKeyShowsItInItsItem) {
       {cmd::kRename, "&Rename\tF2"},           {cmd::kInsert, "&Insert\tIns"},
       {cmd::kExtract, "&Extract\tEnter"},      {cmd::kDelete, "&Delete\tDel"},
       {cmd::kNextPane, "&Next Pane\tF6"},      {cmd::kPrevPane, "&Previous Pane\tShift+F6"},
+      {cmd::kOpenFile, "&Open\tCtrl+Enter"},    {cmd::kViewPreviewPane, "Pre&view Pane\tF3"},
+      {cmd::kReplaceWithFile, "Replace &With File..."},
   };
   for (const auto& [command, label] : items) EXPECT_EQ(Label(command), label) << command;
   // Undo and Redo name their step and keep their keys.
@@ -43,7 +45,7 @@ TEST_F(MenusTest, EveryCommandWithAKeyShowsItInItsItem) {
   std::unique_ptr<wxMenu> context(CMainFrame::CreateContextMenu());
   std::vector<std::string> labels;
   for (const wxMenuItem* item : context->GetMenuItems()) labels.push_back(item->GetItemLabel().ToStdString());
-  EXPECT_EQ(labels, (std::vector<std::string>{"E&xtract\tEnter", "&Delete\tDel", "&Insert\tIns", "",
+  EXPECT_EQ(labels, (std::vector<std::string>{"&Open\tCtrl+Enter", "E&xtract\tEnter", "&Delete\tDel", "&Insert\tIns", "",
                                               "Insert Empty &Folder", "", "&Rename\tF2"}));
 }
 
