@@ -55,9 +55,12 @@ CReplacementFile::~CReplacementFile() { Discard(); }
 
 bool CReplacementFile::Open() {
   RemoveAbandonedTemporaryFiles(m_folder);
-  m_created = m_file.Open(m_writePath, CFile::modeWrite | CFile::modeCreateNew, m_replaces ? 0600 : 0666);
-  if (!m_created) return false;
-  RegisterTemporaryFile(m_writePath);
+  {
+    CTemporaryFileCreation creation;
+    m_created = m_file.Open(m_writePath, CFile::modeWrite | CFile::modeCreateNew, m_replaces ? 0600 : 0666);
+    if (!m_created) return false;
+    RegisterTemporaryFile(m_writePath);
+  }
   m_file.TryLock();
   // The file is synced before it replaces the archive; writing it out as it
   // grows overlaps that wait with the copying.

@@ -1,6 +1,7 @@
 #include "platform/temporary_files.h"
 
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -26,11 +27,23 @@ std::mutex g_slotsMutex;
 std::array<char, 256> g_message{};
 size_t g_messageLength = 0;
 
-void OnInterrupt(int signal) {
+// Creations under way, and the signal that arrived meanwhile.
+std::atomic<int> g_creating{0};
+std::atomic<int> g_heldSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "used by the signal handler");
+
+[[noreturn]] void EndProgram(int signal) {
   for (size_t i = 0; i < kSlots; ++i) {
     if (g_used[i]) RemoveFromHandler(g_paths[i].data());
   }
   ExitFromHandler(g_message.data(), g_messageLength, 128 + signal);
+}
+
+void OnInterrupt(int signal) {
+  // Stored before looking at the creations: the last one to end sees it.
+  g_heldSignal.store(signal);
+  if (g_creating.load() > 0) return;
+  EndProgram(signal);
 }
 
 }  // namespace
@@ -51,6 +64,12 @@ void RegisterTemporaryFile(const std::string& path) {
     g_used[i] = 1;
     return;
   }
+}
+
+CTemporaryFileCreation::CTemporaryFileCreation() { g_creating.fetch_add(1); }
+
+CTemporaryFileCreation::~CTemporaryFileCreation() {
+  if (g_creating.fetch_sub(1) == 1 && g_heldSignal.load() != 0) EndProgram(g_heldSignal.load());
 }
 
 void ForgetTemporaryFile(const std::string& path) {

@@ -13,6 +13,17 @@ void InstallInterruptCleanup(const std::string& program);
 void RegisterTemporaryFile(const std::string& path);
 void ForgetTemporaryFile(const std::string& path);
 
+// Spans making a temporary file and registering it: an interruption in
+// between, on any thread, ends the program only once the file is registered
+// (when this goes), so that the file is removed too.
+class CTemporaryFileCreation {
+ public:
+  CTemporaryFileCreation();
+  ~CTemporaryFileCreation();
+  CTemporaryFileCreation(const CTemporaryFileCreation&) = delete;
+  CTemporaryFileCreation& operator=(const CTemporaryFileCreation&) = delete;
+};
+
 // A name for a temporary file beside `name` that no other process can take:
 // ".NAME.quarry-PID-RANDOM", short enough for any file system.
 std::string TemporaryNameFor(const std::string& name);

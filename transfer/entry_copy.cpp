@@ -27,6 +27,7 @@ class TemporaryOutput {
 
   // 0, or the system's reason why no file could be made.
   int Create(const std::string& name) {
+    CTemporaryFileCreation creation;
     if (!m_folder.CreateTemporary(name, m_file, m_name)) {
       // Only names that were all taken leave no error of their own.
       return m_file.LastOpenError() != 0 ? m_file.LastOpenError() : EEXIST;

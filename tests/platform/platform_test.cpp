@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <cerrno>
+#include <thread>
 
 #include "platform/disk_path.h"
 #include "platform/document.h"
@@ -10,6 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/name_text.h"
 #include "platform/scripted_ui_services.h"
+#include "platform/temporary_files.h"
 #include "support/test_support.h"
 
 namespace quarry::test {
@@ -114,6 +119,33 @@ TEST(FileSystem, ResolveSymbolicLinksFollowsRelativeChains) {
   ASSERT_EQ(::symlink((dir / "one").c_str(), (dir / "two").c_str()), 0);
   EXPECT_EQ(ResolveSymbolicLinks(dir / "two"), dir / "real/a.rez");
   EXPECT_EQ(ResolveSymbolicLinks(dir / "real"), dir / "real");
+}
+
+// The file exists but is not registered yet when the interruption comes: it
+// must still be removed. The editor's other threads can take the signal too.
+TEST(TemporaryFiles, AnInterruptionWhileOneIsMadeRemovesItOnceRegistered) {
+  const struct {
+    const char* where;
+    void (*interrupt)();
+  } cases[] = {
+      {"this thread", [] { ::raise(SIGINT); }},
+      {"another thread", [] { std::thread([] { ::pthread_kill(::pthread_self(), SIGINT); }).join(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    TempDir dir;
+    const std::string path = dir / ".a.rez.quarry-1-0123456789abcdef";
+    EXPECT_EXIT(
+        {
+          InstallInterruptCleanup("maker");
+          CTemporaryFileCreation creation;
+          WriteFileText(path, "part");
+          c.interrupt();
+          RegisterTemporaryFile(path);
+        },
+        ::testing::ExitedWithCode(128 + SIGINT), "maker: Interrupted");
+    EXPECT_TRUE(ListTree(dir.path()).empty());
+  }
 }
 
 TEST(ScriptedUi, RecordsTextsAndAnswersInOrder) {
