@@ -4,6 +4,7 @@
 
 #include "platform/disk_path.h"
 #include "platform/file_system.h"
+#include "platform/folder_handle.h"
 #include "platform/process.h"
 #include "platform/temporary_files.h"
 
@@ -25,19 +26,39 @@ std::string InFolder(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-void RemoveAbandonedTemporaryFiles(const std::string& folder) {
+namespace {
+
+constexpr unsigned kOpenAbandoned = CFile::modeRead | CFile::modeNoFollow | CFile::modeNonBlocking;
+
+// The temporary files in `folder` whose programs have ended. Their creator
+// holds the lock, and its number names a running program, for as long as
+// it runs: the lock is tried once a file is open.
+std::vector<std::string> AbandonedTemporaryNames(const std::string& folder) {
   std::vector<FolderEntryInfo> entries;
-  if (!ListFolder(folder.empty() ? "." : folder, entries)) return;
+  std::vector<std::string> names;
+  if (!ListFolder(folder.empty() ? "." : folder, entries)) return names;
   for (const FolderEntryInfo& entry : entries) {
-    const std::string& name = entry.name;
-    if (!IsTemporaryName(name)) continue;
-    // Its creator holds the lock, and its number names a running program, for as long as it runs.
+    if (IsTemporaryName(entry.name) && ProcessHasEnded(TemporaryFileOwner(entry.name))) names.push_back(entry.name);
+  }
+  return names;
+}
+
+}  // namespace
+
+void RemoveAbandonedTemporaryFiles(const std::string& folder) {
+  for (const std::string& name : AbandonedTemporaryNames(folder)) {
     CFile file;
     const std::string path = InFolder(folder, name);
-    if (!ProcessHasEnded(TemporaryFileOwner(name))) continue;
-    if (file.Open(path, CFile::modeRead | CFile::modeNoFollow | CFile::modeNonBlocking) && file.TryLock()) {
-      TryRemoveFile(path);
-    }
+    if (file.Open(path, kOpenAbandoned) && file.TryLock()) TryRemoveFile(path);
+  }
+}
+
+void RemoveAbandonedTemporaryFiles(const CFolderHandle& folder) {
+  // Found by the folder's path, but opened and removed through its handle:
+  // only files of this very folder go.
+  for (const std::string& name : AbandonedTemporaryNames(folder.Path())) {
+    CFile file;
+    if (file.OpenIn(folder, name, kOpenAbandoned) && file.TryLock()) folder.Remove(name);
   }
 }
 

@@ -56,7 +56,10 @@ class CReplacementFile {
 };
 
 // Removes the temporary files in `folder` whose programs have ended: their
-// lock is free. Those of running programs stay.
+// lock is free. Those of running programs stay, and so do links and every
+// other name.
 void RemoveAbandonedTemporaryFiles(const std::string& folder);
+// The same in an open folder, through its handle: extraction's output folders.
+void RemoveAbandonedTemporaryFiles(const CFolderHandle& folder);
 
 }  // namespace quarry

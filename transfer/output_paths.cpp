@@ -6,12 +6,14 @@
 #include "platform/disk_path.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
+#include "platform/replacement_file.h"
 
 namespace quarry {
 
 namespace {
 
-void RecordIdentity(OutputFolder& folder) {
+// Also clears what killed extractions left in the folder, before this one writes there.
+void ReadyForOutput(OutputFolder& folder) {
   FileStatus status;
   if (!folder.handle.GetStatus(status)) {
     folder.error = errno;
@@ -20,6 +22,7 @@ void RecordIdentity(OutputFolder& folder) {
   }
   folder.device = status.device;
   folder.inode = status.inode;
+  RemoveAbandonedTemporaryFiles(folder.handle);
 }
 
 }  // namespace
@@ -33,7 +36,7 @@ OutputFolder OpenDestination(const std::string& path) {
   OutputFolder folder;
   folder.path = path;
   if (folder.handle.Open(path)) {
-    RecordIdentity(folder);
+    ReadyForOutput(folder);
   } else {
     folder.error = errno;
   }
@@ -46,7 +49,7 @@ OutputFolder EnterOutputFolder(const OutputFolder& parent, const std::string& na
   if (!parent.Usable()) {
     folder.error = parent.error;
   } else if (parent.handle.EnterOrMake(name, folder.handle, &folder.error)) {
-    RecordIdentity(folder);
+    ReadyForOutput(folder);
   } else if (FolderRefusesWrites(folder.error)) {
     throw CFileException("create a folder in", parent.path, folder.error);
   }

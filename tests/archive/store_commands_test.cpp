@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "archive/document_messages.h"
-#include <sys/wait.h>
 #include <unistd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -279,10 +278,7 @@ TEST_F(StoreCommands, OnlyTheTemporaryFilesOfEndedSavesAreRemoved) {
   // A user's own files, a link, and the temporary file of a running save
   // (this process) are never touched; that of a save whose program has
   // ended is cleared away.
-  pid_t ended = ::fork();
-  if (ended == 0) ::_exit(0);
-  ASSERT_GT(ended, 0);
-  ::waitpid(ended, nullptr, 0);
+  const long ended = EndedProcessId();
   const std::string running = ".in.rez.quarry-" + std::to_string(::getpid()) + "-0123456789abcdef";
   const std::string abandoned = ".in.rez.quarry-" + std::to_string(ended) + "-0123456789abcdef";
   const std::string link = ".x.rez.quarry-" + std::to_string(ended) + "-fedcba9876543210";

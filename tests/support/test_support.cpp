@@ -1,5 +1,8 @@
 #include "support/test_support.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -57,13 +60,21 @@ std::string ReadFileText(const std::string& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+long EndedProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  if (child < 0) throw std::runtime_error("fork failed");
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
 std::vector<std::string> ListTree(const std::string& root) {
   std::vector<std::string> entries;
   std::error_code error;
   for (auto it = fs::recursive_directory_iterator(DiskPath(root), error); !error && it != fs::recursive_directory_iterator();
        it.increment(error)) {
-    // "/" between the names on every system.
-    const std::u8string generic = fs::relative(it->path(), DiskPath(root)).generic_u8string();
+    // "/" between the names on every system; a link is listed by its own name, not as what it leads to.
+    const std::u8string generic = it->path().lexically_relative(DiskPath(root)).generic_u8string();
     std::string relative(reinterpret_cast<const char*>(generic.data()), generic.size());
     if (it->is_directory() && !it->is_symlink()) relative += "/";
     entries.push_back(relative);

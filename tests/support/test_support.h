@@ -41,6 +41,8 @@ Bytes ReadFileBytes(const std::string& path);
 std::string ReadFileText(const std::string& path);
 // Every file under `root` (relative paths, sorted), folders marked with a trailing "/".
 std::vector<std::string> ListTree(const std::string& root);
+// The number of a process that has ended (a child, started and reaped).
+long EndedProcessId();
 
 // A document with scripted UI services, an in-memory profile and default settings.
 struct DocFixture {

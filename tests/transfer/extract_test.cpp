@@ -708,6 +708,30 @@ TEST_F(Extract, AnInterruptedExtractionLeavesTheFilesBeforeAndNoTemporaryFile) {
   EXPECT_EQ(Out("readme.TXT"), "older");
 }
 
+// What a killed extraction left in the folders it wrote into goes with the
+// next extraction there; a running one's file, a link and a user's files stay.
+TEST_F(Extract, TheTemporaryFilesOfKilledExtractionsGoWithTheNext) {
+  Load(SampleTree());
+  const std::string killed = ".quarry-" + std::to_string(EndedProcessId()) + "-0123456789abcdef";
+  const std::string running = ".brick.DTX.quarry-" + std::to_string(::getpid()) + "-fedcba9876543210";
+  MakeFolder(out + "/textures");
+  MakeFolder(out + "/textures/walls");
+  WriteFileText(out + "/.readme.TXT" + killed, "part of readme");
+  WriteFileText(out + "/textures/.brick.DTX" + killed, "part of brick");
+  WriteFileText(out + "/textures/walls/.stone.DTX" + killed, "part of stone");
+  WriteFileText(out + "/textures/" + running, "being written");
+  WriteFileText(out + "/victim", "precious");
+  WriteFileText(out + "/.victim.quarry-1", "a user's file");
+  ASSERT_EQ(::symlink((out + "/victim").c_str(), (out + "/.link" + killed).c_str()), 0);
+
+  EXPECT_EQ(ExtractFolder(0).kind, Outcome::kDone);
+  EXPECT_EQ(ListTree(out), (Tree{".link" + killed, ".victim.quarry-1", "empty/", "readme.TXT", "textures/",
+                                 "textures/" + running, "textures/brick.DTX", "textures/walls/",
+                                 "textures/walls/stone.DTX", "victim"}));
+  EXPECT_EQ(Out("victim"), "precious");
+  EXPECT_EQ(Out("textures/" + running), "being written");
+}
+
 TEST_F(Extract, ATreeDeeperThanTheDescriptorsAtHandIsWrittenWhole) {
   constexpr int kDepth = 150;
   TestFolder root;
