@@ -1,11 +1,13 @@
 // Starts the editor on an archive, selects a folder, and saves a picture of
 // the screen: screenshot_driver <archive.rez> <folder name> <output.png>
-// [settings | insert <disk folder> | by-size | large-icons | search <text>].
+// [settings | insert <disk folder> | by-size | large-icons | search <text> |
+// select <file name>].
 // "settings" shows the settings dialog over the window; "insert" inserts the
 // disk folder under the top folder, as Insert does with the tree active, and
 // shows the new folder; "by-size" sorts the rows by size, largest first;
 // "large-icons" shows them as large icons; "search" finds the text in every
-// folder of the archive.
+// folder of the archive; "select" selects the named file, which the preview
+// pane shows.
 #include <cstdio>
 
 #include <wx/timer.h>
@@ -31,13 +33,15 @@ class ScreenshotApp : public quarry::CQuarryApp {
     m_bySize = argc == 5 && argv[4] == "by-size";
     m_largeIcons = argc == 5 && argv[4] == "large-icons";
     const bool search = argc == 6 && argv[4] == "search";
-    if (argc != 4 && !settings && !insert && !m_bySize && !m_largeIcons && !search) {
+    const bool select = argc == 6 && argv[4] == "select";
+    if (argc != 4 && !settings && !insert && !m_bySize && !m_largeIcons && !search && !select) {
       std::fprintf(stderr,
                    "usage: screenshot_driver <archive.rez> <folder name> <output.png> [settings | insert <folder> | "
-                   "by-size | large-icons | search <text>]\n");
+                   "by-size | large-icons | search <text> | select <file name>]\n");
       return false;
     }
     if (search) m_search = argv[5];
+    if (select) m_select = argv[5];
     m_folder = argv[2];
     m_output = argv[3];
     m_settings = settings;
@@ -57,7 +61,10 @@ class ScreenshotApp : public quarry::CQuarryApp {
     if (m_step++ == 0) {
       SelectFolder(*frame->GetTreePane());
       quarry::CQuarryView* list = frame->GetListPane();
-      if (list->RowCount() > 1) list->SetRowSelected(1, true);
+      if (list->RowCount() > 1 && m_select.empty()) list->SetRowSelected(1, true);
+      for (long row = 0; row < list->RowCount(); ++row) {
+        if (!m_select.empty() && list->CellText(row, 0) == m_select) list->SetRowSelected(row, true);
+      }
       frame->SetActivePane(1);
       if (!m_insert.empty()) Insert(*frame);
       if (m_bySize) list->SetOrder({quarry::kColumnSize, false});
@@ -110,6 +117,7 @@ class ScreenshotApp : public quarry::CQuarryApp {
   wxString m_output;
   wxString m_insert;
   wxString m_search;
+  wxString m_select;
   bool m_settings = false;
   bool m_bySize = false;
   bool m_largeIcons = false;
