@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include <wx/filename.h>
+#ifdef __WXMSW__
+#include <wx/msw/regconf.h>
+#endif
 
 #include "platform/disk_path.h"
 #include "ui/wx_text.h"
@@ -29,7 +32,14 @@ std::string CWxProfile::DefaultPath() {
   return JoinPath(JoinPath(base, "Velmora"), "Quarry.conf");
 }
 
+#ifdef __WXMSW__
+CWxProfile::CWxProfile() : m_path("HKEY_CURRENT_USER\\Software\\Velmora\\Quarry") {
+  m_config = std::make_unique<wxRegConfig>("Quarry", "Velmora", wxString(), wxString(), wxCONFIG_USE_LOCAL_FILE);
+  m_config->SetExpandEnvVars(false);
+}
+#else
 CWxProfile::CWxProfile() : CWxProfile(DefaultPath()) {}
+#endif
 
 CWxProfile::CWxProfile(const std::string& path) : m_path(path) {
   wxFileName::Mkdir(ToWx(ParentPath(path)), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);

@@ -10,6 +10,10 @@ namespace quarry {
 
 long CurrentProcessId() { return static_cast<long>(::getpid()); }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+
+void UseBinaryStandardStreams() {}
+
 bool ProcessHasEnded(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
 void CallOnInterrupt(void (*handler)(int signal)) {

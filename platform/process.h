@@ -1,11 +1,19 @@
 #pragma once
 #include <cstddef>
+#include <string>
+#include <vector>
 
 // This program's process and others: numbers, whether one has ended, and
 // what runs when this one is interrupted.
 namespace quarry {
 
 long CurrentProcessId();
+
+// The program's arguments in UTF-8, as Windows hands them over in UTF-16.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+// Standard output and error take the bytes as they are: Windows adds no
+// "\r" before each "\n", so that output is the same on every system.
+void UseBinaryStandardStreams();
 // True when no running process has the number `pid` any more.
 bool ProcessHasEnded(long pid);
 

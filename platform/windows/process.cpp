@@ -1,6 +1,11 @@
 #include "platform/process.h"
 
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
 #include <csignal>
+#include <cstdio>
 
 #include "platform/windows/win32.h"
 
@@ -24,6 +29,21 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 }  // namespace
 
 long CurrentProcessId() { return static_cast<long>(::GetCurrentProcessId()); }
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  int count = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (!wide) return std::vector<std::string>(argv, argv + argc);
+  std::vector<std::string> arguments;
+  for (int i = 0; i < count; ++i) arguments.push_back(win32::Narrow(wide[i]));
+  ::LocalFree(wide);
+  return arguments;
+}
+
+void UseBinaryStandardStreams() {
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
+}
 
 bool ProcessHasEnded(long pid) {
   if (pid <= 0) return false;

@@ -9,6 +9,7 @@
 #include "platform/fault_injection.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
+#include "platform/file_error.h"
 #include "platform/folder_handle.h"
 #include "platform/temporary_files.h"
 #include "support/test_support.h"
@@ -72,16 +73,23 @@ TEST(FolderHandle, TheParentIsWhereTheFolderIsNowAndKnownByItsStatus) {
   CFolderHandle top, child, parent;
   ASSERT_TRUE(top.Open(dir / "a"));
   ASSERT_TRUE(top.EnterOrMake("sub", child));
+#ifdef _WIN32
+  // Windows moves no folder that is held open: its parent stays the one it was entered from.
+  EXPECT_THROW(RenameFile(dir / "a/sub", dir / "b/sub"), CFileException);
+  const std::string holder = dir / "a";
+#else
   RenameFile(dir / "a/sub", dir / "b/sub");
+  const std::string holder = dir / "b";
+#endif
   ASSERT_TRUE(child.OpenParent(parent));
   EXPECT_EQ(parent.Path(), dir / "a");  // the path it was reached by, for messages
-  FileStatus opened, a, b;
+  FileStatus opened, now, other;
   ASSERT_TRUE(parent.GetStatus(opened));
-  ASSERT_TRUE(GetFileStatus(dir / "a", a));
-  ASSERT_TRUE(GetFileStatus(dir / "b", b));
+  ASSERT_TRUE(GetFileStatus(holder, now));
+  ASSERT_TRUE(GetFileStatus(holder == dir / "a" ? dir / "b" : dir / "a", other));
   EXPECT_TRUE(opened.isFolder);
-  EXPECT_EQ(opened.inode, b.inode);
-  EXPECT_NE(opened.inode, a.inode);
+  EXPECT_EQ(opened.inode, now.inode);
+  EXPECT_NE(opened.inode, other.inode);
   CFolderHandle closed, none;
   EXPECT_FALSE(closed.OpenParent(none));
   EXPECT_FALSE(closed.GetStatus(opened));
