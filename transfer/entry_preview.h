@@ -12,7 +12,8 @@ namespace quarry {
 // What a preview reads at most.
 inline constexpr uint64_t kHexPreviewBytes = 64 * 1024;
 inline constexpr uint64_t kTextPreviewBytes = 1024 * 1024;
-inline constexpr uint64_t kImagePreviewBytes = 64 * 1024 * 1024;
+// A picture is read whole; larger files would make the arrow keys stall.
+inline constexpr uint64_t kImagePreviewBytes = 16 * 1024 * 1024;
 // Pictures larger than this are not decoded: their pixels would take far
 // more memory than their file.
 inline constexpr uint32_t kImagePreviewSide = 16384;

@@ -33,6 +33,12 @@ wxSize CPreviewPicture::FittedSize() const {
 }
 
 void CPreviewPicture::OnPaint(wxPaintEvent&) {
+  const wxSize room = GetClientSize();
+  // A hidden or squeezed pane has nothing to draw into.
+  if (room.x <= 0 || room.y <= 0) {
+    wxPaintDC unused(this);
+    return;
+  }
   wxAutoBufferedPaintDC dc(this);
   dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE)));
   dc.Clear();
@@ -42,7 +48,6 @@ void CPreviewPicture::OnPaint(wxPaintEvent&) {
     const bool smaller = fitted.x < m_image.GetWidth();
     m_scaled = wxBitmap(m_image.Scale(fitted.x, fitted.y, smaller ? wxIMAGE_QUALITY_HIGH : wxIMAGE_QUALITY_NEAREST));
   }
-  const wxSize room = GetClientSize();
   dc.DrawBitmap(m_scaled, (room.x - fitted.x) / 2, (room.y - fitted.y) / 2, true);
 }
 

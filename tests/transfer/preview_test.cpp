@@ -253,6 +253,18 @@ TEST_F(Preview, APendingEntryOfTwoGigabytesIsReadOnlyAsFarAsShown) {
   EXPECT_LT(read, 2 * kHexPreviewBytes);
 }
 
+TEST_F(Preview, APictureTooLargeToReadWholeStaysInHex) {
+  Load(TestFolder{});
+  const std::string path = dir / "huge.png";
+  WriteFileText(path, Png(1024, 1024));
+  ASSERT_EQ(::truncate(path.c_str(), kImagePreviewBytes + 1), 0);
+  ASSERT_TRUE(CImporter(f.doc, f.settings, f.ui).AddFiles({path}, 0).Succeeded());
+  const EntryPreview preview = Read("huge.png");
+  EXPECT_EQ(preview.choice.kind, PreviewKind::kHex);
+  EXPECT_EQ(preview.note, "The picture is too large to show (1024 x 1024 pixels).");
+  EXPECT_EQ(preview.bytes.size(), kHexPreviewBytes);
+}
+
 TEST_F(Preview, AnArchiveChangedOnDiskIsNotRead) {
   TestFolder root;
   root.files = {{"notes", "TXT", "old text"}};
