@@ -107,7 +107,7 @@ CPreviewPane::CPreviewPane(wxWindow* parent, const CQuarryDoc& doc) : wxPanel(pa
                             wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
   m_play = new wxButton(this, wxID_ANY, "&Play");
   m_viewAs = new wxChoice(this, wxID_ANY);
-  for (const char* item : {"Automatic", "Text", "Hex", "Picture"}) m_viewAs->Append(item);
+  for (const char* item : {"Automatic", "Text", "Hex", "Image"}) m_viewAs->Append(item);
   m_viewAs->SetSelection(0);
   m_pages = new wxSimplebook(this, wxID_ANY);
   m_pages->AddPage(new wxPanel(m_pages), wxString());

@@ -39,7 +39,7 @@ class CPreviewPane : public wxPanel {
   wxString ShownText() const;  // of the text or the hex view
   const wxImage& ShownImage() const;
   bool CanPlay() const;
-  // "View as": 0 by its kind, then text, hex, picture.
+  // "View as": 0 by its kind, then text, hex, image.
   void ViewAs(int choice);
 
   // Every picture handler the preview uses, each added once.

@@ -72,6 +72,28 @@ TEST_F(DesktopCommandsTest, OpenHandsACopyToTheDesktopAndAChangedCopyUpdatesTheE
   EXPECT_EQ(Contents("notes.TXT"), "old notes");
 }
 
+TEST_F(DesktopCommandsTest, ManyFilesAreOpenedOnlyWhenTheUserAgrees) {
+  TestFolder root;
+  for (int i = 0; i < 9; ++i) root.files.push_back({"file" + std::to_string(i), "TXT", "text"});
+  ASSERT_TRUE(Start({WriteArchive("many.rez", root)}));
+  SelectFolder(0);
+  Frame().SetLauncher([this](const std::string& path) {
+    launched.push_back(path);
+    return true;
+  });
+  Frame().SetActivePane(1);
+  std::vector<long> rows;
+  for (long row = 0; row < 9; ++row) rows.push_back(row);
+  SelectRows(rows);
+  m_ui.answers = {IDNO};
+  Run(cmd::kOpenFile);
+  EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Open all 9 files, each with its program?"});
+  EXPECT_TRUE(launched.empty());
+  m_ui.answers = {IDYES};
+  Run(cmd::kOpenFile);
+  EXPECT_EQ(launched.size(), 9u);
+}
+
 TEST_F(DesktopCommandsTest, TheRunningWatcherAsksOnceTheProgramHasSaved) {
   StartOn();
   wxGUIEventLoop loop;
