@@ -2,11 +2,16 @@
 // list, the file list a drag or Copy offers, Paste, Cut and Paste, and
 // entries moved or copied between folders.
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/menu.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include "ui/clipboard_formats.h"
 #include "ui/command_ids.h"
@@ -91,6 +96,41 @@ class DesktopTransfersTest : public EditorTest {
       wxTheApp->Yield(true);
       wxMilliSleep(5);
     }
+    Flush();
+  }
+  // Presses the left button at `from`, walks to `to` and lets go there, with
+  // Ctrl held when asked. The drag runs a loop of its own until the drop, so
+  // the mouse is walked from a timer inside a running event loop.
+  void DragWithMouse(const wxPoint& from, const wxPoint& to, bool ctrl) {
+    wxUIActionSimulator mouse;
+    std::vector<std::function<void()>> steps;
+    steps.push_back([&] { mouse.MouseMove(from); });
+    steps.push_back([&] { mouse.MouseDown(); });
+    // A hand starts a drag with a few small moves over what it pressed on.
+    for (int i = 1; i <= 4; ++i) steps.push_back([&, i] { mouse.MouseMove(from + wxPoint(2 * i, 0)); });
+    for (int i = 1; i <= 8; ++i) steps.push_back([&, i] { mouse.MouseMove(from + (to - from) * i / 8); });
+    if (ctrl) steps.push_back([&] { mouse.KeyDown(WXK_CONTROL); });
+    steps.push_back([&] { mouse.MouseMove(to + wxPoint(1, 0)); });
+    steps.push_back([&] { mouse.MouseUp(); });
+    if (ctrl) steps.push_back([&] { mouse.KeyUp(WXK_CONTROL); });
+    // Each step has a timer of its own and starts the next one first: the
+    // step whose move starts the drag returns only once the drop is over.
+    wxGUIEventLoop loop;
+    std::vector<std::unique_ptr<wxTimer>> timers;
+    std::function<void(size_t)> schedule = [&](size_t step) {
+      timers.push_back(std::make_unique<wxTimer>());
+      timers.back()->Bind(wxEVT_TIMER, [&, step](wxTimerEvent&) {
+        if (step < steps.size()) {
+          schedule(step + 1);
+          steps[step]();
+        } else {
+          loop.ScheduleExit();
+        }
+      });
+      timers.back()->StartOnce(step < steps.size() ? 40 : 400);
+    };
+    schedule(0);
+    loop.Run();
     Flush();
   }
   bool Enabled(int command) {
@@ -391,6 +431,43 @@ TEST_F(DesktopTransfersTest, EntriesDroppedOnAnotherFolderMoveThereOrWithCtrlAre
   TreeTarget().DeliverEntries(PointOf(2), a, false);
   EXPECT_EQ(Ids(1), std::vector<int32_t>{6});
   EXPECT_EQ(Ids(2), (std::vector<int32_t>{7, 5}));
+  EXPECT_EQ(Doc().UndoName(), "Move File");
+}
+
+TEST_F(DesktopTransfersTest, AFolderDraggedWithTheMouseOntoAnotherMovesThere) {
+  DragWithMouse(Tree().ClientToScreen(PointOf(2)), Tree().ClientToScreen(PointOf(3)), false);
+  const int deep = FolderNamed("Deep");
+  ASSERT_GE(deep, 0);
+  EXPECT_EQ(Doc().m_folders[deep].parent, FolderNamed("Sounds"));
+  EXPECT_EQ(Doc().UndoName(), "Move Folder");
+  EXPECT_EQ(m_ui.Texts(), Names{});
+}
+
+TEST_F(DesktopTransfersTest, RowsDraggedWithTheMouseOntoAFolderMoveOrWithCtrlAreCopied) {
+  Frame().OnListStyle(cmd::kViewDetails);
+  struct Case {
+    bool ctrl;
+    int onto;
+  };
+  for (const Case& c : {Case{true, 3}, Case{false, 2}}) {
+    SCOPED_TRACE(c.ctrl);
+    SelectFolder(1);
+    Flush();
+    wxRect row;
+    ASSERT_TRUE(List().Report().GetItemRect(RowNamed("b.DAT"), row));
+    const wxPoint from = List().Report().ClientToScreen(row.GetPosition() + wxPoint(20, row.height / 2));
+    DragWithMouse(from, Tree().ClientToScreen(PointOf(c.onto)), c.ctrl);
+  }
+  EXPECT_EQ(m_ui.Texts(), Names{});
+  EXPECT_EQ(FileNames(1), Names{"a.DAT"});
+  // The copy came in from its copy for the desktop with an ID of its own;
+  // the original moved with its ID.
+  const Names sounds = FileNames(3);
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(std::filesystem::path(sounds[1]).filename(), "b.DAT");
+  EXPECT_NE(Ids(3).back(), 6);
+  EXPECT_EQ(FileNames(2), (Names{"d.DAT", "b.DAT"}));
+  EXPECT_EQ(Ids(2), (std::vector<int32_t>{7, 6}));
   EXPECT_EQ(Doc().UndoName(), "Move File");
 }
 
