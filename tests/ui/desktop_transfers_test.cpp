@@ -1,6 +1,7 @@
 // Drags, drops and the clipboard: disk files dropped on the tree or the
 // list, the file list a drag or Copy offers, Paste, Cut and Paste, and
 // entries moved or copied between folders.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "ui/edit_messages.h"
 #include "ui/editor_fixture.h"
 #include "ui/entry_transfers.h"
+#include "ui/file_icon_grid.h"
 #include "ui/file_list_data.h"
 #include "ui/wx_text.h"
 
@@ -469,6 +471,22 @@ TEST_F(DesktopTransfersTest, RowsDraggedWithTheMouseOntoAFolderMoveOrWithCtrlAre
   EXPECT_EQ(FileNames(2), (Names{"d.DAT", "b.DAT"}));
   EXPECT_EQ(Ids(2), (std::vector<int32_t>{7, 6}));
   EXPECT_EQ(Doc().UndoName(), "Move File");
+}
+
+TEST_F(DesktopTransfersTest, SelectedIconsDraggedFromOneOfThemMoveTogether) {
+  Frame().OnListStyle(cmd::kViewLargeIcon);
+  SelectFolder(1);
+  SelectNamedRows({"a.DAT", "b.DAT"});
+  Flush();
+  const wxRect cell = List().Grid().CellRect(RowNamed("b.DAT"));
+  const wxPoint from = List().Grid().ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 3));
+  DragWithMouse(from, Tree().ClientToScreen(PointOf(2)), false);
+  EXPECT_EQ(m_ui.Texts(), Names{});
+  EXPECT_EQ(FileNames(1), Names{});
+  std::vector<int32_t> ids = Ids(2);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<int32_t>{5, 6, 7}));
+  EXPECT_EQ(Doc().UndoName(), "Move 2 Files");
 }
 
 TEST_F(DesktopTransfersTest, CutCopyAndPasteAreEnabledExactlyWhenTheyCanRun) {
