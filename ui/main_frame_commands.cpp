@@ -217,6 +217,10 @@ wxMenu* CMainFrame::CreateContextMenu() {
   menu->AppendSeparator();
   menu->Append(cmd::WxId(cmd::kInsertEmptyFolder), "Insert Empty &Folder");
   menu->AppendSeparator();
+  menu->Append(cmd::WxId(cmd::kEditCut), "Cu&t\tCtrl+X");
+  menu->Append(cmd::WxId(cmd::kEditCopy), "&Copy\tCtrl+C");
+  menu->Append(cmd::WxId(cmd::kEditPaste), "&Paste\tCtrl+V");
+  menu->AppendSeparator();
   menu->Append(cmd::WxId(cmd::kRename), "&Rename\tF2");
   return menu;
 }

@@ -46,7 +46,8 @@ TEST_F(MenusTest, EveryCommandWithAKeyShowsItInItsItem) {
   std::vector<std::string> labels;
   for (const wxMenuItem* item : context->GetMenuItems()) labels.push_back(item->GetItemLabel().ToStdString());
   EXPECT_EQ(labels, (std::vector<std::string>{"&Open\tCtrl+Enter", "E&xtract\tEnter", "&Delete\tDel", "&Insert\tIns", "",
-                                              "Insert Empty &Folder", "", "&Rename\tF2"}));
+                                              "Insert Empty &Folder", "", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
+                                              "&Paste\tCtrl+V", "", "&Rename\tF2"}));
 }
 
 TEST_F(MenusTest, ViewMenuSwitchesTheDisplayModeAndMarksTheCurrentOne) {
