@@ -1,5 +1,6 @@
 #include "ui/drop_target.h"
 
+#include <wx/time.h>
 #include <wx/utils.h>
 
 #include "ui/drag_source.h"
@@ -12,6 +13,9 @@ namespace quarry {
 namespace {
 
 bool CopyKeyDown() { return wxGetKeyState(WXK_CONTROL); }
+
+constexpr int kOpenAfterMilliseconds = 700;
+constexpr int kScrollMargin = 12;  // pixels from the tree's top or bottom edge
 
 }  // namespace
 
@@ -34,6 +38,7 @@ int CPaneDropTarget::FolderAt(const wxPoint& at) const {
 
 wxDragResult CPaneDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult) {
   CEntryTransfers& transfers = m_frame.Transfers();
+  if (m_pane == Pane::kTree) FollowMouse(wxPoint(x, y));
   const int folder = FolderAt(wxPoint(x, y));
   if (const DraggedEntries* entries = CEntryDrag::Current()) {
     const bool may = transfers.CanReceive(*entries, folder);
@@ -47,6 +52,7 @@ wxDragResult CPaneDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult) {
 
 wxDragResult CPaneDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult def) {
   Highlight(-1);
+  m_hovered = wxTreeItemId();
   const wxPoint at(x, y);
   // The work, with its questions, waits until the drag is over: the program
   // the files come from is waiting for its drag to end.
@@ -77,6 +83,25 @@ void CPaneDropTarget::DeliverEntries(const wxPoint& at, const DraggedEntries& en
     transfers.CopyEntries(entries, folder);
   } else {
     transfers.MoveEntries(entries, folder);
+  }
+}
+
+void CPaneDropTarget::FollowMouse(const wxPoint& at) {
+  CLeftView& tree = *m_frame.GetTreePane();
+  const int height = tree.GetClientSize().y;
+  if (at.y < kScrollMargin) tree.ScrollLines(-1);
+  if (at.y > height - kScrollMargin) tree.ScrollLines(1);
+  int flags = 0;
+  const wxTreeItemId item = tree.HitTest(at, flags);
+  const wxLongLong now = wxGetUTCTimeMillis();
+  if (item != m_hovered) {
+    m_hovered = item;
+    m_hoveredSince = now;
+    return;
+  }
+  if (item.IsOk() && tree.ItemHasChildren(item) && !tree.IsExpanded(item) &&
+      now - m_hoveredSince >= kOpenAfterMilliseconds) {
+    tree.Expand(item);
   }
 }
 

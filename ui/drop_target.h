@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <wx/dnd.h>
+#include <wx/longlong.h>
 #include <wx/treebase.h>
 
 #include "ui/entry_transfers.h"
@@ -29,17 +30,25 @@ class CPaneDropTarget : public wxDropTarget {
 
   wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult def) override { return OnDragOver(x, y, def); }
   wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult def) override;
-  void OnLeave() override { Highlight(-1); }
+  void OnLeave() override {
+    Highlight(-1);
+    m_hovered = wxTreeItemId();
+  }
   bool OnDrop(wxCoord, wxCoord) override { return true; }
   wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override;
 
  private:
   void Highlight(int folder);
+  // Over the tree: a folder held under the mouse for a moment opens, and
+  // the edges scroll, so that every folder can be reached during a drag.
+  void FollowMouse(const wxPoint& at);
 
   CMainFrame& m_frame;
   Pane m_pane;
   wxFileDataObject* m_files;  // owned by the target
   wxTreeItemId m_highlighted;
+  wxTreeItemId m_hovered;
+  wxLongLong m_hoveredSince = 0;
 };
 
 }  // namespace quarry

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -103,7 +104,8 @@ class DesktopTransfersTest : public EditorTest {
   // Presses the left button at `from`, walks to `to` and lets go there, with
   // Ctrl held when asked. The drag runs a loop of its own until the drop, so
   // the mouse is walked from a timer inside a running event loop.
-  void DragWithMouse(const wxPoint& from, const wxPoint& to, bool ctrl) {
+  // With `via`, the mouse rests there for a second on the way.
+  void DragWithMouse(const wxPoint& from, const wxPoint& to, bool ctrl, std::optional<wxPoint> via = std::nullopt) {
     wxUIActionSimulator mouse;
     std::vector<std::function<void()>> steps;
     steps.push_back([&] { mouse.MouseMove(from); });
@@ -111,6 +113,10 @@ class DesktopTransfersTest : public EditorTest {
     // A hand starts a drag with a few small moves over what it pressed on.
     for (int i = 1; i <= 4; ++i) steps.push_back([&, i] { mouse.MouseMove(from + wxPoint(2 * i, 0)); });
     for (int i = 1; i <= 8; ++i) steps.push_back([&, i] { mouse.MouseMove(from + (to - from) * i / 8); });
+    if (via) {
+      for (int i = 0; i < 25; ++i) steps.push_back([&, i] { mouse.MouseMove(*via + wxPoint(i % 2, 0)); });
+      steps.push_back([&] { mouse.MouseMove(to); });
+    }
     if (ctrl) steps.push_back([&] { mouse.KeyDown(WXK_CONTROL); });
     steps.push_back([&] { mouse.MouseMove(to + wxPoint(1, 0)); });
     steps.push_back([&] { mouse.MouseUp(); });
@@ -442,6 +448,20 @@ TEST_F(DesktopTransfersTest, AFolderDraggedWithTheMouseOntoAnotherMovesThere) {
   ASSERT_GE(deep, 0);
   EXPECT_EQ(Doc().m_folders[deep].parent, FolderNamed("Sounds"));
   EXPECT_EQ(Doc().UndoName(), "Move Folder");
+  EXPECT_EQ(m_ui.Texts(), Names{});
+}
+
+TEST_F(DesktopTransfersTest, AClosedFolderHeldUnderADragOpensSoThatItsFoldersTakeTheDrop) {
+  Tree().Collapse(Tree().ItemOfFolder(1));
+  Flush();
+  const wxPoint maps = Tree().ClientToScreen(PointOf(1));
+  // Deep will show right below Maps once Maps opens.
+  wxRect row;
+  ASSERT_TRUE(Tree().GetBoundingRect(Tree().ItemOfFolder(1), row, true));
+  const wxPoint deep = maps + wxPoint(20, row.height);
+  DragWithMouse(Tree().ClientToScreen(PointOf(3)), deep, false, maps);
+  EXPECT_TRUE(Tree().IsExpanded(Tree().ItemOfFolder(FolderNamed("Maps"))));
+  EXPECT_EQ(Doc().m_folders[FolderNamed("Sounds")].parent, FolderNamed("Deep"));
   EXPECT_EQ(m_ui.Texts(), Names{});
 }
 
