@@ -1,6 +1,8 @@
 #include "ui/drag_source.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include <wx/dnd.h>
 
@@ -11,10 +13,22 @@ namespace quarry {
 namespace {
 
 const DraggedEntries* g_current = nullptr;
+bool g_movedInside = false;
+
+// The copies of a drag whose entries only moved inside the archive serve
+// no one: they go at once rather than with the program.
+void RemoveCopies(const std::vector<std::string>& paths) {
+  std::error_code error;
+  for (const std::string& path : paths) std::filesystem::remove_all(path, error);
+  // The hand-over's own folder, once empty.
+  if (!paths.empty()) std::filesystem::remove(std::filesystem::path(paths.front()).parent_path(), error);
+}
 
 }  // namespace
 
 const DraggedEntries* CEntryDrag::Current() { return g_current; }
+
+void CEntryDrag::MovedInside() { g_movedInside = g_current != nullptr; }
 
 wxDataObject* CEntryDrag::NewData(const DraggedEntries& entries) { return NewFileListData(entries.paths); }
 
@@ -24,9 +38,12 @@ void CEntryDrag::Run(wxWindow* from, CEntryTransfers& transfers, DraggedEntries 
   wxDropSource source(from);
   source.SetData(*data);
   g_current = &entries;
+  g_movedInside = false;
   // A file manager may take the copies away: they are ours to lose.
   source.DoDragDrop(wxDrag_AllowMove);
   g_current = nullptr;
+  if (g_movedInside) RemoveCopies(entries.paths);
+  g_movedInside = false;
 }
 
 }  // namespace quarry

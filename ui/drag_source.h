@@ -17,6 +17,8 @@ class CEntryDrag {
   static void Run(wxWindow* from, CEntryTransfers& transfers, DraggedEntries entries);
   // The drag that this program runs now; null when none.
   static const DraggedEntries* Current();
+  // The running drag ended in our window as a move: its copies are not needed.
+  static void MovedInside();
   // What a drag of the entries offers: their copies as a file list.
   static wxDataObject* NewData(const DraggedEntries& entries);
 };

@@ -58,6 +58,7 @@ wxDragResult CPaneDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult def) {
   // the files come from is waiting for its drag to end.
   if (const DraggedEntries* dragged = CEntryDrag::Current()) {
     const bool copy = CopyKeyDown();
+    if (!copy) CEntryDrag::MovedInside();
     m_frame.CallAfter([this, at, entries = *dragged, copy] { DeliverEntries(at, entries, copy); });
     return copy ? wxDragCopy : wxDragMove;
   }

@@ -449,6 +449,9 @@ TEST_F(DesktopTransfersTest, AFolderDraggedWithTheMouseOntoAnotherMovesThere) {
   EXPECT_EQ(Doc().m_folders[deep].parent, FolderNamed("Sounds"));
   EXPECT_EQ(Doc().UndoName(), "Move Folder");
   EXPECT_EQ(m_ui.Texts(), Names{});
+  // Its copies for the desktop were made for nothing and are gone.
+  const std::string exports = Frame().Transfers().ExportFolder().Path();
+  EXPECT_TRUE(std::filesystem::is_empty(exports)) << exports;
 }
 
 TEST_F(DesktopTransfersTest, AClosedFolderHeldUnderADragOpensSoThatItsFoldersTakeTheDrop) {
@@ -489,6 +492,8 @@ TEST_F(DesktopTransfersTest, RowsDraggedWithTheMouseOntoAFolderMoveOrWithCtrlAre
   EXPECT_EQ(std::filesystem::path(sounds[1]).filename(), "b.DAT");
   EXPECT_NE(Ids(3).back(), 6);
   EXPECT_EQ(FileNames(2), (Names{"d.DAT", "b.DAT"}));
+  // The copy still reads from its file in the private folder; the move left that alone.
+  EXPECT_EQ(ReadFileText(sounds[1]), "beta");
   EXPECT_EQ(Ids(2), (std::vector<int32_t>{7, 6}));
   EXPECT_EQ(Doc().UndoName(), "Move File");
 }
