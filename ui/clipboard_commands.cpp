@@ -32,7 +32,7 @@ bool CMainFrame::CanCut() const {
 
 bool CMainFrame::CanPaste() const {
   if (m_clipboard->HasFiles()) return true;
-  return m_clipboard->HasCutMark() && !CutEntriesNow().IsEmpty();
+  return m_clipboard->HasCutMark() && m_cut.AnyLeft(m_services.doc);
 }
 
 DraggedEntries CMainFrame::CutEntriesNow() const {

@@ -47,23 +47,33 @@ void CCutEntries::Clear() {
   m_mark.clear();
 }
 
-std::vector<int> CCutEntries::Files(const CQuarryDoc& doc) const {
-  std::vector<int> files;
-  for (const auto& [index, entry, folderPath] : m_files) {
-    if (index < doc.FileCount() && doc.m_files[static_cast<size_t>(index)] == entry) {
-      files.push_back(index);
-      continue;
-    }
-    // Other changes moved it in the table: the same entry in the same folder.
-    for (int i = 0; i < doc.FileCount(); ++i) {
-      const FileEntry& now = doc.m_files[static_cast<size_t>(i)];
-      if (SameFile(entry, now) && IsFolderIndex(doc, now.folder) && FolderArchivePath(doc, now.folder) == folderPath) {
-        files.push_back(i);
-        break;
-      }
+int CCutEntries::IndexNow(const CQuarryDoc& doc, size_t marked) const {
+  const auto& [index, entry, folderPath] = m_files[marked];
+  if (index < doc.FileCount() && doc.m_files[static_cast<size_t>(index)] == entry) return index;
+  // Other changes moved it in the table: the same entry in the same folder.
+  for (int i = 0; i < doc.FileCount(); ++i) {
+    const FileEntry& now = doc.m_files[static_cast<size_t>(i)];
+    if (SameFile(entry, now) && IsFolderIndex(doc, now.folder) && FolderArchivePath(doc, now.folder) == folderPath) {
+      return i;
     }
   }
+  return -1;
+}
+
+std::vector<int> CCutEntries::Files(const CQuarryDoc& doc) const {
+  std::vector<int> files;
+  for (size_t i = 0; i < m_files.size(); ++i) {
+    if (const int index = IndexNow(doc, i); index >= 0) files.push_back(index);
+  }
   return files;
+}
+
+bool CCutEntries::AnyLeft(const CQuarryDoc& doc) const {
+  if (m_folder >= 0) return Folder(doc) >= 0;
+  for (size_t i = 0; i < m_files.size(); ++i) {
+    if (IndexNow(doc, i) >= 0) return true;
+  }
+  return false;
 }
 
 int CCutEntries::Folder(const CQuarryDoc& doc) const {

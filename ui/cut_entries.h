@@ -20,11 +20,15 @@ class CCutEntries {
 
   // The marked files as they are now in the table; those gone are left out.
   std::vector<int> Files(const CQuarryDoc& doc) const;
+  // Whether any of them is still in the archive; stops at the first found.
+  bool AnyLeft(const CQuarryDoc& doc) const;
   // The marked folder's index now; -1 when none is marked or it is gone.
   int Folder(const CQuarryDoc& doc) const;
 
  private:
   void NewMark();
+  // The marked file's index now; -1 when it is gone.
+  int IndexNow(const CQuarryDoc& doc, size_t marked) const;
 
   struct MarkedFile {
     int index;

@@ -535,6 +535,15 @@ TEST_F(DesktopTransfersTest, CutCopyAndPasteAreEnabledExactlyWhenTheyCanRun) {
   // A Copy leaves something to paste.
   Run(cmd::kEditCopy);
   EXPECT_TRUE(Enabled(cmd::kEditPaste));
+  // A Cut pastes while its files are in the archive.
+  Frame().SetActivePane(1);
+  SelectFolder(3);
+  SelectNamedRows({"s.DAT"});
+  Run(cmd::kEditCut);
+  RefreshClipboardFormats();
+  EXPECT_TRUE(Enabled(cmd::kEditPaste));
+  ASSERT_TRUE(Doc().DeleteFiles({FileIndex("s.DAT")}).Succeeded());
+  EXPECT_FALSE(Enabled(cmd::kEditPaste));
 }
 
 }  // namespace
