@@ -28,10 +28,7 @@ class StoreCommands : public ::testing::Test {
   std::string archive() const { return dir / "in.rez"; }
   // The temporary file of a save of `name` in the test folder, its unique part masked.
   std::string temp(const std::string& name = "in.rez") const { return dir / ("." + name + ".quarry-*"); }
-  static ino_t Inode(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-  }
+  static uint64_t Inode(const std::string& path) { return FileIdentity(path); }
   TempDir dir;
   DocFixture f;
 };
@@ -78,7 +75,7 @@ TEST_F(StoreCommands, SaveOnANeverSavedDocumentActsAsSaveAs) {
 TEST_F(StoreCommands, SaveKeepsThePathAndTheRootNameAndClearsTheMarker) {
   ASSERT_EQ(f.doc.RenameFolder(0, "Renamed root").kind, Outcome::kDone);
   ASSERT_EQ(f.doc.GetTitle(), "in.rez *");
-  const ino_t before = Inode(archive());
+  const uint64_t before = Inode(archive());
   ASSERT_TRUE(f.doc.DoFileSave());
   EXPECT_NE(Inode(archive()), before);  // written beside it, then renamed over it
   EXPECT_EQ(f.doc.m_archivePath, archive());

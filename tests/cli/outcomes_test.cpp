@@ -14,10 +14,7 @@ using Paths = std::vector<std::string>;
 using Outcomes = CliTest;
 
 // The file's identity: a save replaces the archive with a new file.
-ino_t InodeOf(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-}
+uint64_t InodeOf(const std::string& path) { return FileIdentity(path); }
 
 TEST_F(Outcomes, StatusComesFromWhatWasDoneAndNothingDoneWritesNothing) {
   WriteFileText(dir / "good.dtx", "good");
@@ -43,7 +40,7 @@ TEST_F(Outcomes, StatusComesFromWhatWasDoneAndNothingDoneWritesNothing) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     const std::string archive = Sample();
     const Bytes before = ReadFileBytes(archive);
-    const ino_t inode = InodeOf(archive);
+    const uint64_t inode = InodeOf(archive);
     Paths args = c.args;
     args[1] = archive;
     const CliResult r = RunCli(args);

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "archive/rez_banner.h"
+#include "platform/file_system.h"
 
 namespace quarry::test {
 
@@ -66,6 +67,11 @@ long EndedProcessId() {
   if (child < 0) throw std::runtime_error("fork failed");
   ::waitpid(child, nullptr, 0);
   return child;
+}
+
+uint64_t FileIdentity(const std::string& path) {
+  FileStatus status;
+  return GetFileStatus(path, status) ? status.inode : 0;
 }
 
 std::vector<std::string> ListTree(const std::string& root) {

@@ -39,6 +39,9 @@ void WriteFileBytes(const std::string& path, const Bytes& bytes);
 void WriteFileText(const std::string& path, const std::string& text);
 Bytes ReadFileBytes(const std::string& path);
 std::string ReadFileText(const std::string& path);
+// The number that tells the file at `path` from any other on its volume
+// (the inode; the file index on Windows), 0 when nothing is there.
+uint64_t FileIdentity(const std::string& path);
 // Every file under `root` (relative paths, sorted), folders marked with a trailing "/".
 std::vector<std::string> ListTree(const std::string& root);
 // The number of a process that has ended (a child, started and reaped).
