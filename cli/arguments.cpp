@@ -26,6 +26,8 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
                "Exit status: 0 done, 1 done but some entry was reported, 2 nothing done.",
                "quarry-cli"};
   app.require_subcommand(1);
+  // Archive paths begin with "/": never options in the Windows style, there too.
+  app.allow_windows_style_options(false);
   app.add_flag("-q,--quiet", inv.quiet, "Show no progress, even on a terminal");
   app.set_version_flag("--version", "Quarry " QUARRY_VERSION, "Print the version and exit");
   app.fallthrough();
