@@ -1,8 +1,5 @@
 #include "support/test_support.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -62,11 +59,8 @@ std::string ReadFileText(const std::string& path) {
 }
 
 long EndedProcessId() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  if (child < 0) throw std::runtime_error("fork failed");
-  ::waitpid(child, nullptr, 0);
-  return child;
+  // Above the highest number Linux gives (2^22), and odd, as no Windows process number is.
+  return (1L << 22) + 1;
 }
 
 uint64_t FileIdentity(const std::string& path) {

@@ -44,7 +44,7 @@ std::string ReadFileText(const std::string& path);
 uint64_t FileIdentity(const std::string& path);
 // Every file under `root` (relative paths, sorted), folders marked with a trailing "/".
 std::vector<std::string> ListTree(const std::string& root);
-// The number of a process that has ended (a child, started and reaped).
+// A process number that no running process has, nor can have.
 long EndedProcessId();
 
 // A document with scripted UI services, an in-memory profile and default settings.
