@@ -113,7 +113,12 @@ bool ListFolder(const std::string& path, std::vector<FolderEntryInfo>& entries) 
   pattern.push_back(L'*');
   WIN32_FIND_DATAW found;
   const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-  if (search == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+  if (search == INVALID_HANDLE_VALUE) {
+    // An empty folder has no match; anything else is a failure the caller reports by errno.
+    if (::GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+    errno = LastErrno();
+    return false;
+  }
   do {
     const std::wstring_view name = found.cFileName;
     if (name == L"." || name == L"..") continue;

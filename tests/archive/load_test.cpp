@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <tuple>
 
@@ -300,7 +301,8 @@ TEST_F(Load, AnArchiveReplacedWhileItLoadsIsNeverReadAsTheOneLoaded) {
   const Bytes replacement = ReadFileBytes(dir / "other.rez");
   bool replaced = false;
   fault::SetHook(fault::FileOp::Read, [&] {
-    if (!replaced) replaced = ::rename((dir / "other.rez").c_str(), path.c_str()) == 0;
+    std::error_code error;
+    if (!replaced) std::filesystem::rename(DiskPath(dir / "other.rez"), DiskPath(path), error), replaced = !error;
   });
   ASSERT_TRUE(f.doc.OpenDocumentFile(path));
   fault::SetHook(fault::FileOp::Read, nullptr);

@@ -48,6 +48,12 @@ TEST_F(Operations, EachEndsInTheOutcomeItsInputCalls) {
   const std::string longPath = "/disk/" + tooLong + ".DTX";
   const std::string nameTooLong = "Cannot add '" + longPath + "': its name is longer than 255 bytes.\nSkipping!";
   const std::string backslash = "Cannot add '/disk/x\\y.DTX': a name cannot hold '\\'.\nSkipping!";
+#ifdef _WIN32
+  // There "\\" separates: the file is y.DTX in the folder x.
+  const std::vector<std::string> someRefused = {nameTooLong};
+#else
+  const std::vector<std::string> someRefused = {nameTooLong, backslash};
+#endif
 
   enum Effect { kChanges, kNoChange };
   struct Case {
@@ -162,7 +168,7 @@ TEST_F(Operations, EachEndsInTheOutcomeItsInputCalls) {
                                Pending("/disk/b.DTX")},
                               1);
        },
-       Outcome::kDoneWithProblems, {nameTooLong, backslash}, kChanges},
+       Outcome::kDoneWithProblems, someRefused, kChanges},
       {"insert files, a control character",
        [](CQuarryDoc& d) { return d.InsertFiles({Pending("/disk/a\rb.DTX")}, 1); }, Outcome::kRefused,
        {"Cannot add '/disk/a\\rb.DTX': a name cannot hold a control character.\nSkipping!"}, kNoChange},

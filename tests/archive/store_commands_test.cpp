@@ -199,8 +199,10 @@ TEST_F(StoreCommands, AnUnreadablePendingFileIsLeftOutAndStaysPending) {
       {"shorter", [](const std::string& path) { WriteFileText(path, std::string(40000, 's')); }, changed},
       // Longer: keeping the first bytes would store a file that never was.
       {"longer", [](const std::string& path) { WriteFileText(path, std::string(100001, 'l')); }, changed},
+#ifndef _WIN32
       // A FIFO would wait for a writer for ever.
       {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, changed},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -283,11 +285,12 @@ TEST_F(StoreCommands, OnlyTheTemporaryFilesOfEndedSavesAreRemoved) {
   WriteFileText(dir / "Quarry.tmp", "a user's file");
   WriteFileText(dir / running, "a running save");
   WriteFileText(dir / abandoned, "left by a killed save");
-  ASSERT_EQ(::symlink((dir / "victim").c_str(), (dir / link).c_str()), 0);
+  const bool links = CanMakeSymbolicLinks();
+  if (links) ASSERT_EQ(::symlink((dir / "victim").c_str(), (dir / link).c_str()), 0);
   f.doc.MarkModified();
   ASSERT_TRUE(f.doc.DoFileSave());
   EXPECT_FALSE(FileExists(dir / abandoned));
-  EXPECT_TRUE(IsSymbolicLink(dir / link));
+  if (links) EXPECT_TRUE(IsSymbolicLink(dir / link));
   EXPECT_EQ(ReadFileText(dir / "Quarry.tmp"), "a user's file");
   EXPECT_EQ(ReadFileText(dir / "victim"), "precious");
   EXPECT_EQ(ReadFileText(dir / running), "a running save");
@@ -329,6 +332,7 @@ TEST_F(StoreCommands, TwoSavesInOneFolderEachKeepTheirOwnArchive) {
 }
 
 TEST_F(StoreCommands, ALinkedArchiveStaysALinkAndItsTargetIsReplaced) {
+  QUARRY_SKIP_WITHOUT_SYMBOLIC_LINKS();
   const TempDir real;
   WriteFileBytes(real / "arch.rez", BuildRez(SaveSampleTree()));
   ASSERT_EQ(::chmod((real / "arch.rez").c_str(), 0640), 0);

@@ -37,10 +37,12 @@ class ScopedEnv {
   std::optional<std::string> m_old;
 };
 
+#ifndef _WIN32
 unsigned ModeOf(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
+#endif
 
 TEST(DesktopExportFolder, IsPrivateUnderTheRuntimeFolderAndGoesWithEverythingInIt) {
   TempDir runtime, temporary;
@@ -65,12 +67,16 @@ TEST(DesktopExportFolder, IsPrivateUnderTheRuntimeFolderAndGoesWithEverythingInI
       path = folder.Path();
       ASSERT_FALSE(path.empty());
       EXPECT_EQ(ParentPath(path), c.base);
+#ifndef _WIN32
       EXPECT_EQ(ModeOf(path), 0700u);
+#endif
       first = folder.NewSubFolder();
       second = folder.NewSubFolder();
       EXPECT_NE(first, second);
       EXPECT_EQ(ParentPath(first), path);
+#ifndef _WIN32
       EXPECT_EQ(ModeOf(first), 0700u);
+#endif
       MakeFolder(first + "/deep");
       WriteFileText(first + "/deep/file", "x");
       EXPECT_EQ(folder.Path(), path);

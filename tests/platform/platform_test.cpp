@@ -95,6 +95,7 @@ TEST(File, CopyFromCopiesARangeAndStopsAtTheSourcesEnd) {
 }
 
 TEST(FileSystem, ListFolderGivesByteOrderAndMarksLinks) {
+  QUARRY_SKIP_WITHOUT_SYMBOLIC_LINKS();
   TempDir dir;
   WriteFileText(dir / "b", "");
   WriteFileText(dir / "B", "");
@@ -112,6 +113,7 @@ TEST(FileSystem, ListFolderGivesByteOrderAndMarksLinks) {
 }
 
 TEST(FileSystem, ResolveSymbolicLinksFollowsRelativeChains) {
+  QUARRY_SKIP_WITHOUT_SYMBOLIC_LINKS();
   TempDir dir;
   MakeFolder(dir / "real");
   WriteFileText(dir / "real/a.rez", "x");
@@ -124,6 +126,7 @@ TEST(FileSystem, ResolveSymbolicLinksFollowsRelativeChains) {
 // The file exists but is not registered yet when the interruption comes: it
 // must still be removed. The editor's other threads can take the signal too.
 TEST(TemporaryFiles, AnInterruptionWhileOneIsMadeRemovesItOnceRegistered) {
+  QUARRY_SKIP_ON_WINDOWS("POSIX signals");
   const struct {
     const char* where;
     void (*interrupt)();

@@ -63,6 +63,30 @@ long EndedProcessId() {
   return (1L << 22) + 1;
 }
 
+std::string PathUnder(const std::string& base, const std::string& relative) {
+  std::string path = base;
+  size_t start = 0;
+  for (size_t slash; (slash = relative.find('/', start)) != std::string::npos; start = slash + 1)
+    path = JoinPath(path, relative.substr(start, slash - start));
+  return JoinPath(path, relative.substr(start));
+}
+
+std::string TempDir::operator/(const std::string& name) const { return PathUnder(m_path, name); }
+
+bool CanMakeSymbolicLinks() {
+#ifdef _WIN32
+  static const bool can = [] {
+    TempDir dir;
+    std::error_code error;
+    fs::create_symlink(DiskPath(dir / "target"), DiskPath(dir / "link"), error);
+    return !error && fs::is_symlink(DiskPath(dir / "link"), error);
+  }();
+  return can;
+#else
+  return true;
+#endif
+}
+
 uint64_t FileIdentity(const std::string& path) {
   FileStatus status;
   return GetFileStatus(path, status) ? status.inode : 0;

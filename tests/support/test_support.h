@@ -22,12 +22,17 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   const std::string& path() const { return m_path; }
-  // Joined as the program joins disk paths.
-  std::string operator/(const std::string& name) const { return JoinPath(m_path, name); }
+  // Joined as the program joins disk paths; a "/" in `name` separates
+  // components as the platform's separator does.
+  std::string operator/(const std::string& name) const;
 
  private:
   std::string m_path;
 };
+
+// `base` joined with `relative` as the program joins disk paths, each "/" of
+// `relative` taken as the platform's separator.
+std::string PathUnder(const std::string& base, const std::string& relative);
 
 // A path of the program's (UTF-8) as the standard library takes it, and back.
 std::filesystem::path DiskPath(const std::string& path);
@@ -46,6 +51,19 @@ uint64_t FileIdentity(const std::string& path);
 std::vector<std::string> ListTree(const std::string& root);
 // A process number that no running process has, nor can have.
 long EndedProcessId();
+// Whether this system lets the tests make symbolic links (always on POSIX;
+// on Windows only with the right to, and never under Wine).
+bool CanMakeSymbolicLinks();
+
+// On Windows the test is skipped for a thing that system has not got
+// (fork, FIFOs, mode bits, "\\" inside a file name); elsewhere it runs.
+#ifdef _WIN32
+#define QUARRY_SKIP_ON_WINDOWS(why) GTEST_SKIP() << "Windows has no " << why
+#else
+#define QUARRY_SKIP_ON_WINDOWS(why) static_cast<void>(0)
+#endif
+#define QUARRY_SKIP_WITHOUT_SYMBOLIC_LINKS() \
+  if (!::quarry::test::CanMakeSymbolicLinks()) GTEST_SKIP() << "this system makes no symbolic links for us"
 
 // A document with scripted UI services, an in-memory profile and default settings.
 struct DocFixture {

@@ -41,9 +41,9 @@ TEST_F(DesktopExport, FilesGoUnderTheirShownNamesAndHoldTheirBytes) {
   const std::string where = ParentPath(copies.paths[0]);
   EXPECT_EQ(ParentPath(where), folder.Path());
   EXPECT_EQ(ListTree(where), (std::vector<std::string>{"new.txt", "readme.TXT", "stone.DTX"}));
-  EXPECT_EQ(ReadFileText(where + "/stone.DTX"), "abc");
-  EXPECT_EQ(ReadFileText(where + "/new.txt"), "pending bytes");
-  EXPECT_EQ(ReadFileText(where + "/readme.TXT"), "hello");
+  EXPECT_EQ(ReadFileText(PathUnder(where, "stone.DTX")), "abc");
+  EXPECT_EQ(ReadFileText(PathUnder(where, "new.txt")), "pending bytes");
+  EXPECT_EQ(ReadFileText(PathUnder(where, "readme.TXT")), "hello");
   EXPECT_TRUE(f.ui.shown.empty());
   EXPECT_TRUE(f.ui.folderTitles.empty());
 
@@ -59,7 +59,7 @@ TEST_F(DesktopExport, AFolderGoesWithItsTree) {
   ASSERT_EQ(copies.paths.size(), 1u);
   EXPECT_EQ(LastPathComponent(copies.paths[0]), "textures");
   EXPECT_EQ(ListTree(copies.paths[0]), (std::vector<std::string>{"brick.DTX", "walls/", "walls/stone.DTX"}));
-  EXPECT_EQ(ReadFileText(copies.paths[0] + "/brick.DTX"), "0123456789");
+  EXPECT_EQ(ReadFileText(PathUnder(copies.paths[0], "brick.DTX")), "0123456789");
 }
 
 TEST_F(DesktopExport, AGoneArchiveIsRefusedAndNothingIsOffered) {

@@ -54,7 +54,7 @@ class ExtractKeep : public ::testing::Test {
   }
   void TearDown() override { fault::Disarm(); }
   int Top(const std::string& name) const { return f.doc.FindFile(0, name); }
-  std::string Question(const std::string& name) { return Format(msg::kReplaceOutput, (out + "/" + name).c_str()); }
+  std::string Question(const std::string& name) { return Format(msg::kReplaceOutput, (PathUnder(out, name)).c_str()); }
   TempDir dir;
   std::string out = dir / "out";
   DocFixture f;
@@ -82,10 +82,10 @@ TEST_F(ExtractKeep, EachAnswerReplacesOrKeepsAndAllAnswersAskNoMore) {
     SCOPED_TRACE(c.label);
     for (bool wholeFolder : {true, false}) {
       SCOPED_TRACE(wholeFolder ? "whole folder" : "selected files");
-      WriteFileText(out + "/a.DTX", "old a");
-      WriteFileText(out + "/b.DTX", "old b");
-      std::filesystem::remove(out + "/c.DTX");
-      std::filesystem::remove_all(out + "/maps");
+      WriteFileText(PathUnder(out, "a.DTX"), "old a");
+      WriteFileText(PathUnder(out, "b.DTX"), "old b");
+      std::filesystem::remove(PathUnder(out, "c.DTX"));
+      std::filesystem::remove_all(PathUnder(out, "maps"));
       f.ui.Clear();
       f.ui.replaceAnswers = c.answers;
       CExtractor extractor(f.doc, f.settings, f.ui);
@@ -93,9 +93,9 @@ TEST_F(ExtractKeep, EachAnswerReplacesOrKeepsAndAllAnswersAskNoMore) {
       EXPECT_EQ(outcome.kind, c.kind);
       const Texts asked = {Question("a.DTX"), Question("b.DTX")};
       EXPECT_EQ(f.ui.Texts(), Texts(asked.begin(), asked.begin() + c.questions));
-      EXPECT_EQ(ReadFileText(out + "/a.DTX"), c.a);
-      EXPECT_EQ(ReadFileText(out + "/b.DTX"), c.b);
-      EXPECT_EQ(FileExists(out + "/c.DTX") ? ReadFileText(out + "/c.DTX") : "", c.c);
+      EXPECT_EQ(ReadFileText(PathUnder(out, "a.DTX")), c.a);
+      EXPECT_EQ(ReadFileText(PathUnder(out, "b.DTX")), c.b);
+      EXPECT_EQ(FileExists(PathUnder(out, "c.DTX")) ? ReadFileText(PathUnder(out, "c.DTX")) : "", c.c);
       EXPECT_EQ(outcome.skipped.size(), c.kept);
       EXPECT_TRUE(outcome.problems.empty());
     }
@@ -103,10 +103,10 @@ TEST_F(ExtractKeep, EachAnswerReplacesOrKeepsAndAllAnswersAskNoMore) {
 }
 
 TEST_F(ExtractKeep, AKeptFileIsNamedInTheOutcome) {
-  WriteFileText(out + "/b.DTX", "old b");
+  WriteFileText(PathUnder(out, "b.DTX"), "old b");
   f.ui.replaceAnswers = {kSkip};
   const Outcome outcome = CExtractor(f.doc, f.settings, f.ui).ExtractFiles({Top("b.DTX")});
-  EXPECT_EQ(outcome.skipped, Texts{Format(msg::kKeptOnDisk, (out + "/b.DTX").c_str())});
+  EXPECT_EQ(outcome.skipped, Texts{Format(msg::kKeptOnDisk, (PathUnder(out, "b.DTX")).c_str())});
   EXPECT_EQ(outcome.kind, Outcome::kDone);
 }
 

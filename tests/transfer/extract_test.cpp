@@ -99,7 +99,7 @@ class Extract : public ::testing::Test {
     }
     return -1;
   }
-  std::string Out(const std::string& relative) const { return ReadFileText(out + "/" + relative); }
+  std::string Out(const std::string& relative) const { return ReadFileText(PathUnder(out, relative)); }
   Outcome ExtractFiles(const std::vector<int>& files) {
     return CExtractor(f.doc, f.settings, f.ui).ExtractFiles(files);
   }
@@ -331,9 +331,9 @@ TEST_F(Extract, OnlyTheTwentyInnermostFolderNamesOfADeepFileAreRecreated) {
   ExtractFiles({File("deep.DTX")});
   std::string expected;
   for (int depth = 6; depth <= 25; ++depth) expected += "d" + std::to_string(depth) + "/";
-  EXPECT_EQ(ReadFileText(out + "/" + expected + "deep.DTX"), "bottom");
-  EXPECT_FALSE(FileExists(out + "/d5"));
-  EXPECT_FALSE(FileExists(out + "/d1"));
+  EXPECT_EQ(ReadFileText(PathUnder(out, expected + "deep.DTX")), "bottom");
+  EXPECT_FALSE(FileExists(PathUnder(out, "d5")));
+  EXPECT_FALSE(FileExists(PathUnder(out, "d1")));
 }
 
 TEST_F(Extract, AFolderNamedWithRezGetsNoDiskFolderOfItsOwn) {
@@ -351,13 +351,13 @@ TEST_F(Extract, ContentsOfEverySizeAndOverwrittenOutputs) {
   TestFolder root;
   root.files = {{"zero", "DTX", "", 0, 1}, {"one", "DTX", "1", 0, 2}, {"big", "DTX", big, 0, 3}};
   Load(root);
-  WriteFileText(out + "/one.DTX", "a longer file that was there before");
-  WriteFileText(out + "/zero.DTX", "not empty");
+  WriteFileText(PathUnder(out, "one.DTX"), "a longer file that was there before");
+  WriteFileText(PathUnder(out, "zero.DTX"), "not empty");
   EXPECT_EQ(ExtractFolder(0).kind, Outcome::kDone);
   EXPECT_EQ(Out("zero.DTX"), "");
   EXPECT_EQ(Out("one.DTX"), "1");
   EXPECT_EQ(Out("big.DTX"), big);
-  EXPECT_EQ(f.ui.Texts(), (Tree{ReplaceQuestion(out + "/zero.DTX"), ReplaceQuestion(out + "/one.DTX")}));
+  EXPECT_EQ(f.ui.Texts(), (Tree{ReplaceQuestion(PathUnder(out, "zero.DTX")), ReplaceQuestion(PathUnder(out, "one.DTX"))}));
 }
 
 TEST_F(Extract, AnOverwrittenHardLinkLeavesItsOtherNameAlone) {
@@ -366,11 +366,11 @@ TEST_F(Extract, AnOverwrittenHardLinkLeavesItsOtherNameAlone) {
   Load(root);
   const std::string elsewhere = dir / "elsewhere.txt";
   WriteFileText(elsewhere, "outside the destination");
-  ASSERT_EQ(::link(elsewhere.c_str(), (out + "/one.DTX").c_str()), 0);
+  ASSERT_EQ(::link(elsewhere.c_str(), (PathUnder(out, "one.DTX")).c_str()), 0);
   EXPECT_EQ(ExtractFolder(0).kind, Outcome::kDone);
   EXPECT_EQ(Out("one.DTX"), "from the archive");
   EXPECT_EQ(ReadFileText(elsewhere), "outside the destination");
-  EXPECT_EQ(f.ui.Texts(), Tree{ReplaceQuestion(out + "/one.DTX")});
+  EXPECT_EQ(f.ui.Texts(), Tree{ReplaceQuestion(PathUnder(out, "one.DTX"))});
 }
 
 // Written elsewhere, an archive may hold one name twice in a folder; flat,
@@ -441,7 +441,7 @@ TEST_F(Extract, ShortOrMissingSourcesAreReportedAndLeaveNoOutput) {
   RemoveFile(dir / "disk/vanishes.dtx");
   f.doc.m_files[File("readme.TXT")].size = 1000;  // more than the archive holds there
   f.settings.ExtractFolder = 0;
-  WriteFileText(out + "/shrinks.dtx", "before");  // a skipped entry leaves it as it was
+  WriteFileText(PathUnder(out, "shrinks.dtx"), "before");  // a skipped entry leaves it as it was
 
   const Outcome outcome =
       ExtractFiles({f.doc.FileCount() - 2, f.doc.FileCount() - 1, File("readme.TXT"), File("brick.DTX")});
@@ -451,9 +451,9 @@ TEST_F(Extract, ShortOrMissingSourcesAreReportedAndLeaveNoOutput) {
   // Found short first, it asks nothing.
   EXPECT_TRUE(f.ui.shown.empty());
   EXPECT_EQ(outcome.problems, (std::vector<std::string>{
-                              Format(msg::kShortContents, (out + "/shrinks.dtx").c_str(), (dir / "disk/shrinks.dtx").c_str(), 10u),
+                              Format(msg::kShortContents, (PathUnder(out, "shrinks.dtx")).c_str(), (dir / "disk/shrinks.dtx").c_str(), 10u),
                               "Error opening: " + dir / "disk/vanishes.dtx: " + std::strerror(ENOENT),
-                              Format(msg::kShortContents, (out + "/readme.TXT").c_str(), (dir / "sample.rez").c_str(), 1000u),
+                              Format(msg::kShortContents, (PathUnder(out, "readme.TXT")).c_str(), (dir / "sample.rez").c_str(), 1000u),
                           }));
 }
 
@@ -493,16 +493,16 @@ TEST_F(Extract, SymbolicLinksInTheDestinationAreNotWrittenThrough) {
   Load(SampleTree());
   MakeFolder(dir / "elsewhere");
   WriteFileText(dir / "victim", "untouched");
-  ASSERT_EQ(::symlink((dir / "victim").c_str(), (out + "/readme.TXT").c_str()), 0);
-  ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), (out + "/textures").c_str()), 0);
+  ASSERT_EQ(::symlink((dir / "victim").c_str(), (PathUnder(out, "readme.TXT")).c_str()), 0);
+  ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), (PathUnder(out, "textures")).c_str()), 0);
 
   const Outcome outcome = ExtractFolder(0);
   EXPECT_EQ(ReadFileText(dir / "victim"), "untouched");
   EXPECT_EQ(ListTree(dir / "elsewhere"), Tree{});
   EXPECT_TRUE(f.ui.shown.empty());
   // A link where a folder goes is skipped with everything below it, in one message.
-  EXPECT_EQ(outcome.problems, (std::vector<std::string>{CantCreateFolder(out + "/textures", ENOTDIR),
-                                                    CantCreate(out + "/readme.TXT", msg::kNotAFileInTheWay)}));
+  EXPECT_EQ(outcome.problems, (std::vector<std::string>{CantCreateFolder(PathUnder(out, "textures"), ENOTDIR),
+                                                    CantCreate(PathUnder(out, "readme.TXT"), msg::kNotAFileInTheWay)}));
 }
 
 TEST_F(Extract, AProjectFolderThatIsNoFolderOfItsOwnTakesNoFile) {
@@ -517,7 +517,7 @@ TEST_F(Extract, AProjectFolderThatIsNoFolderOfItsOwnTakesNoFile) {
        }},
       {"a link to nothing",
        [](const std::string& project, const std::string& outside) {
-         ASSERT_EQ(::symlink((outside + "/missing").c_str(), project.c_str()), 0);
+         ASSERT_EQ(::symlink((PathUnder(outside, "missing")).c_str(), project.c_str()), 0);
        }},
       {"a plain file", [](const std::string& project, const std::string&) { WriteFileText(project, "was here"); }},
   };
@@ -531,14 +531,14 @@ TEST_F(Extract, AProjectFolderThatIsNoFolderOfItsOwnTakesNoFile) {
       const std::string outside = fresh / "outside";
       MakeFolder(dest);
       MakeFolder(outside);
-      c.plant(dest + "/sample", outside);
+      c.plant(PathUnder(dest, "sample"), outside);
       const Tree before = ListTree(fresh.path());
       f.settings.DefaultFolder = dest;
       Load(SampleTree());
 
       const Outcome outcome = wholeFolder ? ExtractFolder(0) : ExtractFiles({File("stone.DTX"), File("readme.TXT")});
       EXPECT_EQ(ListTree(fresh.path()), before);
-      const std::string project = dest + "/sample";
+      const std::string project = PathUnder(dest, "sample");
       EXPECT_EQ(outcome.kind, Outcome::kRefused);
       // One message for all: nothing can go anywhere.
       ASSERT_EQ(outcome.problems.size(), 1u);
@@ -596,7 +596,7 @@ TEST_F(Extract, SomethingOtherThanAFileAtAnOutputNameStaysAsItIs) {
   };
   const auto folder = [](const std::string& at) {
     MakeFolder(at);
-    WriteFileText(at + "/inside", "kept");
+    WriteFileText(PathUnder(at, "inside"), "kept");
   };
   const std::vector<Case> cases = {
       {"a folder", folder, false},
@@ -640,7 +640,7 @@ TEST_F(Extract, AnyFailureLeavesWholeFilesAndNoTemporaryFile) {
   const auto run = [&](const std::string& dest) {
     f.settings.DefaultFolder = dest;
     MakeFolder(dest);
-    WriteFileText(dest + "/readme.TXT", "older");
+    WriteFileText(PathUnder(dest, "readme.TXT"), "older");
     return ExtractFolder(0);
   };
   Load(SampleTree());
@@ -681,17 +681,17 @@ TEST_F(Extract, AnyFailureLeavesWholeFilesAndNoTemporaryFile) {
         if (entry.back() == '/') continue;
         SCOPED_TRACE(entry);
         ASSERT_EQ(contents.count(entry), 1u);
-        const std::string text = ReadFileText(dest + "/" + entry);
+        const std::string text = ReadFileText(PathUnder(dest, entry));
         EXPECT_TRUE(text == contents.at(entry) || (entry == "readme.TXT" && text == "older")) << text;
       }
-      EXPECT_FALSE(ReadFileText(dest + "/readme.TXT").empty());
+      EXPECT_FALSE(ReadFileText(PathUnder(dest, "readme.TXT")).empty());
     }
   }
 }
 
 TEST_F(Extract, AnInterruptedExtractionLeavesTheFilesBeforeAndNoTemporaryFile) {
   Load(SampleTree());
-  WriteFileText(out + "/readme.TXT", "older");
+  WriteFileText(PathUnder(out, "readme.TXT"), "older");
   EXPECT_EXIT(
       {
         InstallInterruptCleanup("extract");
@@ -714,15 +714,15 @@ TEST_F(Extract, TheTemporaryFilesOfKilledExtractionsGoWithTheNext) {
   Load(SampleTree());
   const std::string killed = ".quarry-" + std::to_string(EndedProcessId()) + "-0123456789abcdef";
   const std::string running = ".brick.DTX.quarry-" + std::to_string(::getpid()) + "-fedcba9876543210";
-  MakeFolder(out + "/textures");
-  MakeFolder(out + "/textures/walls");
-  WriteFileText(out + "/.readme.TXT" + killed, "part of readme");
-  WriteFileText(out + "/textures/.brick.DTX" + killed, "part of brick");
-  WriteFileText(out + "/textures/walls/.stone.DTX" + killed, "part of stone");
-  WriteFileText(out + "/textures/" + running, "being written");
-  WriteFileText(out + "/victim", "precious");
-  WriteFileText(out + "/.victim.quarry-1", "a user's file");
-  ASSERT_EQ(::symlink((out + "/victim").c_str(), (out + "/.link" + killed).c_str()), 0);
+  MakeFolder(PathUnder(out, "textures"));
+  MakeFolder(PathUnder(out, "textures/walls"));
+  WriteFileText(PathUnder(out, ".readme.TXT") + killed, "part of readme");
+  WriteFileText(PathUnder(out, "textures/.brick.DTX") + killed, "part of brick");
+  WriteFileText(PathUnder(out, "textures/walls/.stone.DTX") + killed, "part of stone");
+  WriteFileText(PathUnder(out, "textures/") + running, "being written");
+  WriteFileText(PathUnder(out, "victim"), "precious");
+  WriteFileText(PathUnder(out, ".victim.quarry-1"), "a user's file");
+  ASSERT_EQ(::symlink((PathUnder(out, "victim")).c_str(), (PathUnder(out, ".link") + killed).c_str()), 0);
 
   EXPECT_EQ(ExtractFolder(0).kind, Outcome::kDone);
   EXPECT_EQ(ListTree(out), (Tree{".link" + killed, ".victim.quarry-1", "empty/", "readme.TXT", "textures/",
@@ -788,16 +788,16 @@ TEST_F(Extract, ADeepFolderIsNotTakenForTheOneItsMovedSubFolderIsInNow) {
   f.settings.DefaultFolder = dest;
   Load(root);
 
-  FolderSwap move(dest + chain + "/inner", fresh / "moved");
+  FolderSwap move(dest + PathUnder(chain, "inner"), fresh / "moved");
   const Outcome outcome = ExtractFolder(0);
   EXPECT_TRUE(move.Swapped());
   EXPECT_EQ(ListTree(fresh / "moved"), Tree{"i.DTX"});
   EXPECT_FALSE(FileExists(fresh / "own.DTX"));
   // The folder's own file is written into it, or when it cannot be found again, reported.
-  const bool written = FileExists(dest + chain + "/own.DTX");
+  const bool written = FileExists(dest + PathUnder(chain, "own.DTX"));
   EXPECT_EQ(outcome.problems,
             written ? std::vector<std::string>{}
-                    : std::vector<std::string>{CantCreate(dest + chain + "/own.DTX", std::strerror(ENOENT))});
+                    : std::vector<std::string>{CantCreate(dest + PathUnder(chain, "own.DTX"), std::strerror(ENOENT))});
 }
 
 // Names an archive may hold that must not lead out of the destination. An

@@ -555,7 +555,7 @@ TEST_F(Import, ATreeBeyondTwoHundredFiftyFiveFoldersAndTenThousandFilesGoesInWho
     const FileEntry& e = f.doc.m_files[i];
     if (!e.IsPending()) continue;
     files.push_back(FolderPath(f.doc, e.folder) + "/" + e.DisplayName());
-    EXPECT_EQ(e.diskPath, dir / "disk" + "/" + files.back());
+    EXPECT_EQ(e.diskPath, PathUnder(dir / "disk", files.back()));
   }
   std::vector<std::string> expectedFolders = big.folders, expectedFiles = big.files;
   for (auto* paths : {&folders, &files, &expectedFolders, &expectedFiles}) std::sort(paths->begin(), paths->end());
