@@ -490,6 +490,7 @@ TEST_F(Extract, NeverWritesOverTheFileItReadsFrom) {
 }
 
 TEST_F(Extract, SymbolicLinksInTheDestinationAreNotWrittenThrough) {
+  QUARRY_SKIP_WITHOUT_SYMBOLIC_LINKS();
   Load(SampleTree());
   MakeFolder(dir / "elsewhere");
   WriteFileText(dir / "victim", "untouched");
@@ -506,6 +507,7 @@ TEST_F(Extract, SymbolicLinksInTheDestinationAreNotWrittenThrough) {
 }
 
 TEST_F(Extract, AProjectFolderThatIsNoFolderOfItsOwnTakesNoFile) {
+  QUARRY_SKIP_WITHOUT_SYMBOLIC_LINKS();
   struct Case {
     const char* what;
     std::function<void(const std::string& project, const std::string& outside)> plant;
@@ -550,6 +552,7 @@ TEST_F(Extract, AProjectFolderThatIsNoFolderOfItsOwnTakesNoFile) {
 }
 
 TEST_F(Extract, AFolderSwappedForALinkAfterItWasEnteredKeepsItsFiles) {
+  QUARRY_SKIP_WITHOUT_SYMBOLIC_LINKS();
   struct Case {
     const char* what;
     bool wholeFolder;
@@ -722,12 +725,15 @@ TEST_F(Extract, TheTemporaryFilesOfKilledExtractionsGoWithTheNext) {
   WriteFileText(PathUnder(out, "textures/") + running, "being written");
   WriteFileText(PathUnder(out, "victim"), "precious");
   WriteFileText(PathUnder(out, ".victim.quarry-1"), "a user's file");
-  ASSERT_EQ(::symlink((PathUnder(out, "victim")).c_str(), (PathUnder(out, ".link") + killed).c_str()), 0);
+  // A link that looks like a killed extraction's file is never removed.
+  const bool links = CanMakeSymbolicLinks();
+  if (links) ASSERT_EQ(::symlink((PathUnder(out, "victim")).c_str(), (PathUnder(out, ".link") + killed).c_str()), 0);
 
   EXPECT_EQ(ExtractFolder(0).kind, Outcome::kDone);
-  EXPECT_EQ(ListTree(out), (Tree{".link" + killed, ".victim.quarry-1", "empty/", "readme.TXT", "textures/",
-                                 "textures/" + running, "textures/brick.DTX", "textures/walls/",
-                                 "textures/walls/stone.DTX", "victim"}));
+  Tree expected{".victim.quarry-1", "empty/", "readme.TXT", "textures/", "textures/" + running,
+                "textures/brick.DTX", "textures/walls/", "textures/walls/stone.DTX", "victim"};
+  if (links) expected.insert(expected.begin(), ".link" + killed);
+  EXPECT_EQ(ListTree(out), expected);
   EXPECT_EQ(Out("victim"), "precious");
   EXPECT_EQ(Out("textures/" + running), "being written");
 }

@@ -176,6 +176,7 @@ TEST_F(Import, IdsCountUpPerFolderFromTheLargest) {
 }
 
 TEST_F(Import, FilesThatDoNotFitAreSkippedWithAProblemEachAndTheRestGoIn) {
+  QUARRY_SKIP_ON_WINDOWS("\"\\\\\" inside a file name");
   // A name longer than the file system allows cannot be on disk at all.
   const std::string longName = dir / (std::string(256, 'n') + ".dtx");
   const std::string backslash = Disk("back\\slash.dtx");
@@ -199,6 +200,7 @@ TEST_F(Import, FilesThatDoNotFitAreSkippedWithAProblemEachAndTheRestGoIn) {
 }
 
 TEST_F(Import, FilesThatCannotGoInGiveOneOutcomeWithAProblemEachAndNoMessageBox) {
+  QUARRY_SKIP_ON_WINDOWS("\"\\\\\" inside a file name");
   const std::string missing = dir / "missing.dtx";
   MakeFolder(dir / "folder.dtx");
   const std::string good = Disk("good.dtx");
@@ -409,7 +411,12 @@ TEST_F(Import, FolderEntriesGoInByteOrderAndAllOfThem) {
   std::vector<std::string> expected;
   for (const char* name : {"b.dtx", "B.dtx", "a.dtx", "_.dtx"}) Disk(std::string("many/") + name);
   for (int i = 0; i < 300; ++i) Disk("many/f" + std::to_string(1000 + i) + ".dtx");
+#ifdef _WIN32
+  // Names differing only in case are one file there: the first name stays.
+  expected = {"_.dtx", "a.dtx", "b.dtx"};
+#else
   expected = {"B.dtx", "_.dtx", "a.dtx", "b.dtx"};
+#endif
   for (int i = 0; i < 300; ++i) expected.push_back("f" + std::to_string(1000 + i) + ".dtx");
   ASSERT_TRUE(InsertDiskFolder(f, dir / "many", 0).Succeeded());
   EXPECT_EQ(Names(), expected);
@@ -419,6 +426,7 @@ TEST_F(Import, FolderEntriesGoInByteOrderAndAllOfThem) {
 // directly and skipped with a message inside a tree; dangling links are
 // skipped with a message.
 TEST_F(Import, LinksFollowTheRuleOfCpDashH) {
+  QUARRY_SKIP_WITHOUT_SYMBOLIC_LINKS();
   const std::string target = Disk("outside/target.dtx", "target!");
   Disk("tree/sub/s.dtx");
   ASSERT_EQ(::symlink((dir / "tree").c_str(), (dir / "tree/sub/loop").c_str()), 0);
@@ -480,6 +488,7 @@ TEST_F(Import, LinksFollowTheRuleOfCpDashH) {
 
 // A disk folder whose name no archive folder may have is left out with its tree.
 TEST_F(Import, ASubFolderWhoseNameBreaksARuleIsLeftOutWithItsTree) {
+  QUARRY_SKIP_ON_WINDOWS("\"\\\\\" inside a file name");
   Disk("top/back\\slash/inner.dtx");
   Disk("top/tab\there/inner.dtx");
   Disk("top/good/inner.dtx");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -241,7 +242,9 @@ TEST_F(Preview, APendingEntryOfTwoGigabytesIsReadOnlyAsFarAsShown) {
     std::ofstream out(path, std::ios::binary);
     out << "\x01\x02\x03";
   }
-  ASSERT_EQ(::truncate(path.c_str(), 2ll * 1024 * 1024 * 1024), 0);  // sparse
+  std::error_code error;
+  std::filesystem::resize_file(DiskPath(path), 2ull * 1024 * 1024 * 1024, error);  // sparse
+  ASSERT_FALSE(error) << error.message();
   ASSERT_TRUE(CImporter(f.doc, f.settings, f.ui).AddFiles({path}, 0).Succeeded());
   const uint64_t before = BytesReadByProcess();
   const EntryPreview preview = Read("huge.bin");
