@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <tuple>
 
@@ -301,8 +300,10 @@ TEST_F(Load, AnArchiveReplacedWhileItLoadsIsNeverReadAsTheOneLoaded) {
   const Bytes replacement = ReadFileBytes(dir / "other.rez");
   bool replaced = false;
   fault::SetHook(fault::FileOp::Read, [&] {
-    std::error_code error;
-    if (!replaced) std::filesystem::rename(DiskPath(dir / "other.rez"), DiskPath(path), error), replaced = !error;
+    if (replaced) return;
+    // As the program replaces a file: on Windows (and Wine) an open one needs more than a rename.
+    RenameFile(dir / "other.rez", path);
+    replaced = true;
   });
   ASSERT_TRUE(f.doc.OpenDocumentFile(path));
   fault::SetHook(fault::FileOp::Read, nullptr);

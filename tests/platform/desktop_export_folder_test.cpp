@@ -52,7 +52,12 @@ TEST(DesktopExportFolder, IsPrivateUnderTheRuntimeFolderAndGoesWithEverythingInI
     std::string base;
   };
   const Case cases[] = {
+#ifdef _WIN32
+      // Windows has no runtime folder: the temporary folder is always used.
+      {"runtime folder", runtime.path(), temporary.path()},
+#else
       {"runtime folder", runtime.path(), runtime.path()},
+#endif
       {"no runtime folder", std::nullopt, temporary.path()},
       {"runtime folder missing", runtime / "gone", temporary.path()},
       {"runtime folder not absolute", std::string("relative"), temporary.path()},
@@ -61,6 +66,9 @@ TEST(DesktopExportFolder, IsPrivateUnderTheRuntimeFolderAndGoesWithEverythingInI
     SCOPED_TRACE(c.what);
     ScopedEnv xdg("XDG_RUNTIME_DIR", c.runtimeDir ? c.runtimeDir->c_str() : nullptr);
     ScopedEnv tmp("TMPDIR", temporary.path().c_str());
+#ifdef _WIN32
+    ScopedEnv windowsTmp("TMP", temporary.path().c_str());
+#endif
     std::string path, first, second;
     {
       CDesktopExportFolder folder;
