@@ -205,6 +205,10 @@ bool ReplaceByRename(const std::string& from, const std::string& to, DWORD& erro
   if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
   error = ::GetLastError();
   if (error != ERROR_ACCESS_DENIED) return false;
+  // Only a file steps aside: a folder or link put there stays where it is.
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+    return false;
   // Older systems (and Wine) replace no file that is open, even shared for
   // deletion: the old file steps aside under a name of its own, which no
   // clean-up removes, until the new one is in place.

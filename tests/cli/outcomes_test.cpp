@@ -17,6 +17,7 @@ using Outcomes = CliTest;
 uint64_t InodeOf(const std::string& path) { return FileIdentity(path); }
 
 TEST_F(Outcomes, StatusComesFromWhatWasDoneAndNothingDoneWritesNothing) {
+  QUARRY_SKIP_ON_WINDOWS("backslash inside a file name");
   WriteFileText(dir / "good.dtx", "good");
   WriteFileText(dir / "other.dat", "other");
   WriteFileText(dir / "back\\slash.txt", "a name no extraction can write");
@@ -82,6 +83,7 @@ TEST_F(Outcomes, ArchivesBeyondTheOldTableSizesGoInAndComeBack) {
 }
 
 TEST_F(Outcomes, PathsThroughNamesThatAreNotUtf8AreTypedAsListShowsThem) {
+  QUARRY_SKIP_ON_WINDOWS("file names that are not UTF-8");
   TestFolder root;
   root.folders = {{"caf\xe9", 0, {}, {{"menu", "TXT", "du jour", 0, 1}, {"carte", "TXT", "vins", 0, 2}}}};
   const std::string archive = Archive(BuildRez(root));
@@ -96,6 +98,7 @@ TEST_F(Outcomes, PathsThroughNamesThatAreNotUtf8AreTypedAsListShowsThem) {
 }
 
 TEST_F(Outcomes, AProjectFolderPlantedAsALinkTakesNothingOutside) {
+  QUARRY_SKIP_WITHOUT_SYMBOLIC_LINKS();
   const std::string archive = Sample();
   std::filesystem::create_directories(dir / "dest");
   std::filesystem::create_directories(dir / "outside");

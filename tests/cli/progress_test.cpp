@@ -20,7 +20,12 @@ std::string StandardErrorOf(Work work) {
   const std::string path = dir / "stderr";
   std::fflush(stderr);
   const int saved = ::dup(STDERR_FILENO);
+#ifdef _WIN32
+  // Bytes as written, as quarry-cli's own output is on Windows: no CR before each LF.
+  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_BINARY, 0600);
+#else
   const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+#endif
   ::dup2(file, STDERR_FILENO);
   work();
   std::fflush(stderr);

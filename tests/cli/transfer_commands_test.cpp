@@ -113,6 +113,7 @@ TEST_F(TransferCommands, EveryKindOfNameComesBackAsItWentIn) {
 }
 
 TEST_F(TransferCommands, CreateReportsASkippedFileAndKeepsTheOthers) {
+  QUARRY_SKIP_ON_WINDOWS("backslash inside a file name");
   WriteFileText(dir / "back\\slash.txt", "x");
   WriteFileText(dir / "good.dtx", "y");
   const CliResult r = RunCli({"create", dir / "out.rez", dir / "back\\slash.txt", dir / "good.dtx"});
@@ -180,7 +181,7 @@ TEST_F(TransferCommands, ExtractKeepsHostileNamesInsideTheDestination) {
   EXPECT_EQ(Lines(r.err), (Paths{"Cant extract the folder '..' into " + dest +
                                      ": the name cannot be a folder name on disk.",
                                  "Skipping it and everything in it!",
-                                 "Cant create output file: " + dest + "/../../evil.DTX: " + msg::kNoFileName,
+                                 "Cant create output file: " + JoinPath(dest, "../../evil.DTX") + ": " + msg::kNoFileName,
                                  "Skipping!"}));
   EXPECT_EQ(ListTree(dir / "outer"), (Paths{"dest/", "dest/fine.TXT"}));
   EXPECT_EQ(ListTree(dir.path()).size(), ListTree(dir / "outer").size() + 2);  // outer/ and the archive

@@ -56,7 +56,7 @@ long EndedProcessId();
 bool CanMakeSymbolicLinks();
 
 // On Windows the test is skipped for a thing that system has not got
-// (fork, FIFOs, mode bits, "\\" inside a file name); elsewhere it runs.
+// (fork, FIFOs, mode bits, a backslash inside a file name); elsewhere it runs.
 #ifdef _WIN32
 #define QUARRY_SKIP_ON_WINDOWS(why) GTEST_SKIP() << "Windows has no " << why
 #else

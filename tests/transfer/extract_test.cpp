@@ -392,9 +392,9 @@ TEST_F(Extract, OfTwoEntriesForOneOutputTheFirstIsWrittenAndTheOtherReported) {
   };
   const std::vector<Case> cases = {
       {1, {"brick.DTX", "c.DTX/", "c.DTX/inner.DTX", "sub/", "sub/brick.DTX", "twin/", "twin/a.DTX"}, "from top",
-       {"/twin", "/brick.DTX", "/c.DTX"}},
+       {"twin", "brick.DTX", "c.DTX"}},
       // Sub-folders go first.
-      {0, {"a.DTX", "b.DTX", "brick.DTX", "c.DTX", "inner.DTX"}, "from sub", {"/brick.DTX", "/brick.DTX"}},
+      {0, {"a.DTX", "b.DTX", "brick.DTX", "c.DTX", "inner.DTX"}, "from sub", {"brick.DTX", "brick.DTX"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extractFolder);
@@ -407,7 +407,7 @@ TEST_F(Extract, OfTwoEntriesForOneOutputTheFirstIsWrittenAndTheOtherReported) {
     EXPECT_EQ(ListTree(out), c.tree);
     EXPECT_EQ(Out("brick.DTX"), c.brick);
     Tree problems;
-    for (const std::string& at : c.problems) problems.push_back(Format(msg::kSameNameTwice, (out + at).c_str()));
+    for (const std::string& at : c.problems) problems.push_back(Format(msg::kSameNameTwice, PathUnder(out, at).c_str()));
     EXPECT_EQ(outcome.problems, problems);
     EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
     // No question: nothing was there before the command.
@@ -603,8 +603,10 @@ TEST_F(Extract, SomethingOtherThanAFileAtAnOutputNameStaysAsItIs) {
   };
   const std::vector<Case> cases = {
       {"a folder", folder, false},
+#ifndef _WIN32
       {"a FIFO", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, false},
       {"a link to nothing", [](const std::string& at) { ASSERT_EQ(::symlink("missing", at.c_str()), 0); }, false},
+#endif
       {"a folder made at the last moment", folder, true},
   };
   f.settings.ExtractFolder = 0;

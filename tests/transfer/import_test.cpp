@@ -176,7 +176,7 @@ TEST_F(Import, IdsCountUpPerFolderFromTheLargest) {
 }
 
 TEST_F(Import, FilesThatDoNotFitAreSkippedWithAProblemEachAndTheRestGoIn) {
-  QUARRY_SKIP_ON_WINDOWS("\"\\\\\" inside a file name");
+  QUARRY_SKIP_ON_WINDOWS("backslash inside a file name");
   // A name longer than the file system allows cannot be on disk at all.
   const std::string longName = dir / (std::string(256, 'n') + ".dtx");
   const std::string backslash = Disk("back\\slash.dtx");
@@ -200,7 +200,7 @@ TEST_F(Import, FilesThatDoNotFitAreSkippedWithAProblemEachAndTheRestGoIn) {
 }
 
 TEST_F(Import, FilesThatCannotGoInGiveOneOutcomeWithAProblemEachAndNoMessageBox) {
-  QUARRY_SKIP_ON_WINDOWS("\"\\\\\" inside a file name");
+  QUARRY_SKIP_ON_WINDOWS("backslash inside a file name");
   const std::string missing = dir / "missing.dtx";
   MakeFolder(dir / "folder.dtx");
   const std::string good = Disk("good.dtx");
@@ -488,7 +488,7 @@ TEST_F(Import, LinksFollowTheRuleOfCpDashH) {
 
 // A disk folder whose name no archive folder may have is left out with its tree.
 TEST_F(Import, ASubFolderWhoseNameBreaksARuleIsLeftOutWithItsTree) {
-  QUARRY_SKIP_ON_WINDOWS("\"\\\\\" inside a file name");
+  QUARRY_SKIP_ON_WINDOWS("backslash inside a file name");
   Disk("top/back\\slash/inner.dtx");
   Disk("top/tab\there/inner.dtx");
   Disk("top/good/inner.dtx");
