@@ -160,11 +160,12 @@ HANDLE OpenForStatus(const std::string& path, bool follow) {
 std::string PathOf(HANDLE handle) {
   std::vector<wchar_t> buffer(MAX_PATH + 1);
   DWORD n = ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
-  if (n >= buffer.size()) {
-    buffer.resize(n + 1);
+  // Too small a buffer gives the size needed, or (Wine) 0 with ERROR_MORE_DATA.
+  while ((n == 0 && ::GetLastError() == ERROR_MORE_DATA && buffer.size() < 65536) || n >= buffer.size()) {
+    buffer.resize(n >= buffer.size() ? n + 1 : buffer.size() * 2);
     n = ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
   }
-  if (n == 0 || n >= buffer.size()) return std::string();
+  if (n == 0) return std::string();
   return ProgramPath(std::wstring_view(buffer.data(), n));
 }
 

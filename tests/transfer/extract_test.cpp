@@ -673,10 +673,11 @@ TEST_F(Extract, AnyFailureLeavesWholeFilesAndNoTemporaryFile) {
         EXPECT_EQ(e.Error(), ENOSPC);
         // The message names the archive or an output file, never a temporary file.
         // With no room for a new file or folder, the folder it was to go in.
-        const bool inDest = e.Path().rfind(dest + "/", 0) == 0;
+        const bool inDest = e.Path().rfind(dest + kPathSeparator, 0) == 0;
         const bool folder = op == FileOp::Open && (e.Path() == dest || (inDest && IsFolder(e.Path())));
-        EXPECT_TRUE(e.Path() == dir / "sample.rez" || folder ||
-                    (inDest && contents.count(e.Path().substr(dest.size() + 1)) == 1))
+        std::string relative = inDest ? e.Path().substr(dest.size() + 1) : std::string();
+        std::replace(relative.begin(), relative.end(), kPathSeparator, '/');
+        EXPECT_TRUE(e.Path() == dir / "sample.rez" || folder || (inDest && contents.count(relative) == 1))
             << e.Path();
       }
       fault::Disarm();
@@ -695,6 +696,7 @@ TEST_F(Extract, AnyFailureLeavesWholeFilesAndNoTemporaryFile) {
 }
 
 TEST_F(Extract, AnInterruptedExtractionLeavesTheFilesBeforeAndNoTemporaryFile) {
+  QUARRY_SKIP_ON_WINDOWS("POSIX signals");
   Load(SampleTree());
   WriteFileText(PathUnder(out, "readme.TXT"), "older");
   EXPECT_EXIT(
