@@ -798,16 +798,16 @@ TEST_F(Extract, ADeepFolderIsNotTakenForTheOneItsMovedSubFolderIsInNow) {
   f.settings.DefaultFolder = dest;
   Load(root);
 
-  FolderSwap move(dest + PathUnder(chain, "inner"), fresh / "moved");
+  FolderSwap move(PathUnder(dest, chain.substr(1) + "/inner"), fresh / "moved");
   const Outcome outcome = ExtractFolder(0);
   EXPECT_TRUE(move.Swapped());
   EXPECT_EQ(ListTree(fresh / "moved"), Tree{"i.DTX"});
   EXPECT_FALSE(FileExists(fresh / "own.DTX"));
   // The folder's own file is written into it, or when it cannot be found again, reported.
-  const bool written = FileExists(dest + PathUnder(chain, "own.DTX"));
+  const bool written = FileExists(PathUnder(dest, chain.substr(1) + "/own.DTX"));
   EXPECT_EQ(outcome.problems,
             written ? std::vector<std::string>{}
-                    : std::vector<std::string>{CantCreate(dest + PathUnder(chain, "own.DTX"), std::strerror(ENOENT))});
+                    : std::vector<std::string>{CantCreate(PathUnder(dest, chain.substr(1) + "/own.DTX"), std::strerror(ENOENT))});
 }
 
 // Names an archive may hold that must not lead out of the destination. An
