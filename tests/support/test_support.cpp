@@ -73,6 +73,10 @@ std::string PathUnder(const std::string& base, const std::string& relative) {
 
 std::string TempDir::operator/(const std::string& name) const { return PathUnder(m_path, name); }
 
+#ifndef _WIN32
+bool RunningUnderWine() { return false; }  // the Windows one is with the POSIX shim
+#endif
+
 bool CanMakeSymbolicLinks() {
 #ifdef _WIN32
   static const bool can = [] {

@@ -62,6 +62,11 @@ bool CanMakeSymbolicLinks();
 #else
 #define QUARRY_SKIP_ON_WINDOWS(why) static_cast<void>(0)
 #endif
+// Wine reads no folder's path back from its handle beyond MAX_PATH, which
+// Windows does; the deep trees that need it are skipped there.
+bool RunningUnderWine();
+#define QUARRY_SKIP_UNDER_WINE(why) \
+  if (::quarry::test::RunningUnderWine()) GTEST_SKIP() << "under Wine: " << why
 #define QUARRY_SKIP_WITHOUT_SYMBOLIC_LINKS() \
   if (!::quarry::test::CanMakeSymbolicLinks()) GTEST_SKIP() << "this system makes no symbolic links for us"
 

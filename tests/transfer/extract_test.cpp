@@ -743,6 +743,7 @@ TEST_F(Extract, TheTemporaryFilesOfKilledExtractionsGoWithTheNext) {
 }
 
 TEST_F(Extract, ATreeDeeperThanTheDescriptorsAtHandIsWrittenWhole) {
+  QUARRY_SKIP_UNDER_WINE("no folder path read back beyond MAX_PATH");
   constexpr int kDepth = 150;
   TestFolder root;
   TestFolder* at = &root;
@@ -782,6 +783,7 @@ TEST_F(Extract, ATreeDeeperThanTheDescriptorsAtHandIsWrittenWhole) {
 // and found again through one of them: a sub-folder moved away meanwhile
 // leads elsewhere, and that is not the folder.
 TEST_F(Extract, ADeepFolderIsNotTakenForTheOneItsMovedSubFolderIsInNow) {
+  QUARRY_SKIP_UNDER_WINE("no folder path read back beyond MAX_PATH");
   TestFolder root;
   TestFolder* at = &root;
   std::string chain;
@@ -813,6 +815,7 @@ TEST_F(Extract, ADeepFolderIsNotTakenForTheOneItsMovedSubFolderIsInNow) {
 // Names an archive may hold that must not lead out of the destination. An
 // entry's name is its stored name, a dot and its type code.
 TEST_F(Extract, HostileNamesNeverLeadOutOfTheDestination) {
+  QUARRY_SKIP_UNDER_WINE("no folder path read back beyond MAX_PATH");
   const std::string longFolder(255, 'f');
   const std::string longFile(251, 'n');
   struct Case {

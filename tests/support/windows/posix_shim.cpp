@@ -139,3 +139,11 @@ int setenv(const char* name, const char* value, int overwrite) {
 }
 
 int unsetenv(const char* name) { return ::_putenv_s(name, "") == 0 ? 0 : -1; }
+
+namespace quarry::test {
+// Wine's ntdll alone exports its version.
+bool RunningUnderWine() {
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+}
+}  // namespace quarry::test
