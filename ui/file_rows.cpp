@@ -11,7 +11,7 @@
 namespace quarry {
 
 void CFileRows::Clear() {
-  m_files.clear();
+  m_rows.clear();
   m_nameRank.clear();
 }
 
@@ -22,23 +22,23 @@ void CFileRows::Fill(const CQuarryDoc& doc, int folder, bool wholeArchive, const
     const FileEntry& file = doc.m_files[i];
     if (!wholeArchive && file.folder != folder) continue;
     if (!matcher.MatchesAll() && !matcher.Matches(ShownFileName(file))) continue;
-    m_files.push_back(i);
+    m_rows.push_back(i);
   }
 }
 
 void CFileRows::RankByName(const CQuarryDoc& doc) {
-  if (!m_nameRank.empty() || m_files.empty()) return;
+  if (!m_nameRank.empty() || m_rows.empty()) return;
   // Each key is worked out once: comparing names as they are would decode
   // and fold them a million times over for 100000 rows.
-  std::vector<std::pair<std::string, int>> keyed(m_files.size());
-  for (size_t i = 0; i < m_files.size(); ++i) {
-    keyed[i] = {NaturalSortKey(ShownFileName(doc.m_files[m_files[i]])), m_files[i]};
+  std::vector<std::pair<std::string, int>> keyed(m_rows.size());
+  for (size_t i = 0; i < m_rows.size(); ++i) {
+    keyed[i] = {NaturalSortKey(ShownFileName(doc.m_files[m_rows[i]])), m_rows[i]};
   }
   // Names alike but for case or leading zeros keep their table order.
   std::sort(keyed.begin(), keyed.end());
   m_nameRank.assign(doc.m_files.size(), 0);
   for (size_t i = 0; i < keyed.size(); ++i) {
-    m_files[i] = keyed[i].second;
+    m_rows[i] = keyed[i].second;
     m_nameRank[static_cast<size_t>(keyed[i].second)] = static_cast<uint32_t>(i);
   }
 }
@@ -55,7 +55,7 @@ void CFileRows::Sort(const CQuarryDoc& doc, RowOrder order) {
       for (int f = 0; f < doc.FolderCount(); ++f) paths[f] = NaturalSortKey(FolderArchivePath(doc, f));
     }
     texts.resize(doc.m_files.size());
-    for (int file : m_files) {
+    for (int file : m_rows) {
       const FileEntry& entry = doc.m_files[file];
       if (order.column == kColumnType) {
         texts[file] = LookUpFileType(entry.type).name;
@@ -75,7 +75,7 @@ void CFileRows::Sort(const CQuarryDoc& doc, RowOrder order) {
     }
   };
   if (!texts.empty()) {
-    std::sort(m_files.begin(), m_files.end(), [&](int a, int b) {
+    std::sort(m_rows.begin(), m_rows.end(), [&](int a, int b) {
       if (texts[a] != texts[b]) return texts[a] < texts[b];
       return rank(a) < rank(b);
     });
@@ -89,21 +89,21 @@ void CFileRows::Sort(const CQuarryDoc& doc, RowOrder order) {
         return value != other.value ? value < other.value : rank < other.rank;
       }
     };
-    std::vector<Keyed> keyed(m_files.size());
-    for (size_t i = 0; i < m_files.size(); ++i) keyed[i] = {value(m_files[i]), rank(m_files[i]), m_files[i]};
+    std::vector<Keyed> keyed(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i) keyed[i] = {value(m_rows[i]), rank(m_rows[i]), m_rows[i]};
     std::sort(keyed.begin(), keyed.end());
-    for (size_t i = 0; i < keyed.size(); ++i) m_files[i] = keyed[i].file;
+    for (size_t i = 0; i < keyed.size(); ++i) m_rows[i] = keyed[i].file;
   }
-  if (!order.ascending) std::reverse(m_files.begin(), m_files.end());
+  if (!order.ascending) std::reverse(m_rows.begin(), m_rows.end());
 }
 
 int CFileRows::FileAt(long row) const {
-  return row >= 0 && row < Count() ? m_files[static_cast<size_t>(row)] : -1;
+  return row >= 0 && row < Count() ? m_rows[static_cast<size_t>(row)] : -1;
 }
 
 long CFileRows::RowOf(int file) const {
-  const auto it = std::find(m_files.begin(), m_files.end(), file);
-  return it == m_files.end() ? -1 : static_cast<long>(it - m_files.begin());
+  const auto it = std::find(m_rows.begin(), m_rows.end(), file);
+  return it == m_rows.end() ? -1 : static_cast<long>(it - m_rows.begin());
 }
 
 }  // namespace quarry

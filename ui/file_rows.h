@@ -32,19 +32,19 @@ class CFileRows {
   // Names changed (a rename, a save): the next sort reads them again.
   void ForgetNameOrder() { m_nameRank.clear(); }
 
-  long Count() const { return static_cast<long>(m_files.size()); }
+  long Count() const { return static_cast<long>(m_rows.size()); }
   // -1 for a row that is not there.
   int FileAt(long row) const;
   // -1 for a file that no row shows.
   long RowOf(int file) const;
-  const std::vector<int>& Files() const { return m_files; }
+  const std::vector<int>& Files() const { return m_rows; }
 
  private:
   // Puts the rows in name order once per fill, and remembers each file's
   // place in it: every later sort compares numbers where names tie.
   void RankByName(const CQuarryDoc& doc);
 
-  std::vector<int> m_files;
+  std::vector<int> m_rows;  // file-table indexes, in the order shown
   std::vector<uint32_t> m_nameRank;  // by file index; empty until ranked
 };
 
