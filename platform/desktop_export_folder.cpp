@@ -1,7 +1,6 @@
 #include "platform/desktop_export_folder.h"
 
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <system_error>
@@ -36,16 +35,6 @@ const std::string& CDesktopExportFolder::Path() {
   // mkdtemp makes it with mode 0700 under a name no one else has.
   if (::mkdtemp(name.data())) m_path = name.data();
   return m_path;
-}
-
-std::string CDesktopExportFolder::NewSubFolder() {
-  const std::string& base = Path();
-  if (base.empty()) return std::string();
-  for (int tries = 0; tries < 100; ++tries) {
-    const std::string folder = JoinPath(base, std::to_string(++m_subFolders));
-    if (::mkdir(folder.c_str(), 0700) == 0) return folder;
-  }
-  return std::string();
 }
 
 void CDesktopExportFolder::Remove() noexcept {

@@ -124,6 +124,8 @@ void SyncFolder(const std::string& folder) {
 
 bool MakeFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
 
+bool MakePrivateFolder(const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; }
+
 bool ListFolder(const std::string& path, std::vector<FolderEntryInfo>& entries) {
   entries.clear();
   DIR* dir = ::opendir(path.empty() ? "/" : path.c_str());

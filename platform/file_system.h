@@ -46,6 +46,8 @@ void SyncFolder(const std::string& folder);
 
 // Makes one folder; an existing folder or a failure is not reported.
 bool MakeFolder(const std::string& path);
+// A folder only its owner can enter.
+bool MakePrivateFolder(const std::string& path);
 
 struct FolderEntryInfo {
   std::string name;

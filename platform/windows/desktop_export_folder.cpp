@@ -37,16 +37,6 @@ const std::string& CDesktopExportFolder::Path() {
   return m_path;
 }
 
-std::string CDesktopExportFolder::NewSubFolder() {
-  const std::string& base = Path();
-  if (base.empty()) return std::string();
-  for (int tries = 0; tries < 100; ++tries) {
-    const std::string folder = JoinPath(base, std::to_string(++m_subFolders));
-    if (MakeFolder(folder)) return folder;
-  }
-  return std::string();
-}
-
 void CDesktopExportFolder::Remove() noexcept {
   if (m_path.empty()) return;
   std::error_code error;

@@ -106,6 +106,9 @@ void SyncFolder(const std::string& folder) {
 
 bool MakeFolder(const std::string& path) { return ::CreateDirectoryW(SystemPath(path).c_str(), nullptr); }
 
+// Inside the user's temporary folder, which the profile keeps to the user.
+bool MakePrivateFolder(const std::string& path) { return MakeFolder(path); }
+
 bool ListFolder(const std::string& path, std::vector<FolderEntryInfo>& entries) {
   entries.clear();
   std::wstring pattern = SystemPath(path.empty() ? std::string("\\") : path);
