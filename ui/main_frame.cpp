@@ -140,19 +140,21 @@ void CMainFrame::OnCreateClient() {
   m_listSplitter = new wxSplitterWindow(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                         wxSP_LIVE_UPDATE | wxSP_3DSASH);
   m_listSplitter->SetMinimumPaneSize(20);
-  // The list takes what the window grows by; the preview keeps its height.
-  m_listSplitter->SetSashGravity(1.0);
   m_list = new CQuarryView(m_listSplitter, *this, m_services.images, LoadViewMode(m_services.profile));
   m_preview = new CPreviewPane(m_listSplitter, m_services.doc);
   m_listSplitter->Initialize(m_list);
   m_preview->Hide();
   m_splitter->SplitVertically(m_tree, m_listSplitter, kTreeWidth);
-  if (LoadPreviewShown(m_services.profile)) m_listSplitter->SplitHorizontally(m_list, m_preview, -m_previewHeight);
+  if (LoadPreviewShown(m_services.profile)) m_listSplitter->SplitHorizontally(m_list, m_preview);
   m_splitter->Bind(wxEVT_SIZE, &CMainFrame::OnSplitterSize, this);
+  m_listSplitter->Bind(wxEVT_SIZE, &CMainFrame::OnListSplitterSize, this);
   m_splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& event) {
     event.Skip();
-    // The preview's sash reports here too; its position is a height.
-    if (event.GetEventObject() != m_splitter) return;
+    if (event.GetEventObject() == m_listSplitter) {
+      const int height = m_listSplitter->GetClientSize().y;
+      if (height > 0) m_previewHeight = height - event.GetSashPosition() - m_listSplitter->GetSashSize();
+      return;
+    }
     const int width = m_splitter->GetClientSize().x;
     if (width > 0) m_treeShare = static_cast<double>(event.GetSashPosition()) / width;
   });
@@ -174,6 +176,21 @@ void CMainFrame::OnSplitterSize(wxSizeEvent& event) {
   if (m_treeShare < 0) m_treeShare = static_cast<double>(kTreeWidth) / width;
   const int position = static_cast<int>(std::lround(m_treeShare * width));
   if (position != m_splitter->GetSashPosition()) m_splitter->SetSashPosition(position);
+}
+
+void CMainFrame::OnListSplitterSize(wxSizeEvent& event) {
+  event.Skip();
+  if (!m_listSplitter->IsSplit()) return;
+  // The preview keeps the height it was given, whatever sizes the window
+  // passes through on its way to its own (wxMSW sizes it small first); in a
+  // short window the list keeps half. Set without redraw, the position also
+  // stands in for the splitter's own gravity in its size handler.
+  PlacePreviewSash(event.GetSize().y);
+}
+
+void CMainFrame::PlacePreviewSash(int height) {
+  m_listSplitter->SetSashPosition(std::max(height - m_previewHeight - m_listSplitter->GetSashSize(), height / 2),
+                                  false);
 }
 
 int CMainFrame::ToolBarFrameWidth() const {
@@ -233,9 +250,10 @@ bool CMainFrame::IsPreviewShown() const { return m_listSplitter->IsSplit(); }
 void CMainFrame::ShowPreviewPane(bool show) {
   if (show == IsPreviewShown()) return;
   if (show) {
-    m_listSplitter->SplitHorizontally(m_list, m_preview, -m_previewHeight);
+    m_listSplitter->SplitHorizontally(m_list, m_preview);
+    PlacePreviewSash(m_listSplitter->GetClientSize().y);
+    m_listSplitter->UpdateSize();
   } else {
-    m_previewHeight = m_listSplitter->GetClientSize().y - m_listSplitter->GetSashPosition();
     m_listSplitter->Unsplit(m_preview);
   }
   StorePreviewShown(m_services.profile, show);

@@ -152,6 +152,8 @@ class CMainFrame : public wxFrame {
   void OnMoveOrSize(wxEvent& event);
   // The tree keeps its share of the width as the splitter grows and shrinks.
   void OnSplitterSize(wxSizeEvent& event);
+  void OnListSplitterSize(wxSizeEvent& event);
+  void PlacePreviewSash(int height);
   // The frame width at which the toolbar shows every button.
   int ToolBarFrameWidth() const;
   void TrackPaneFocus(wxWindow* window, int column);

@@ -5,6 +5,7 @@
 #include <wx/toolbar.h>
 
 #include "ui/editor_fixture.h"
+#include "ui/preview_pane.h"
 #include "ui/window_fit.h"
 
 namespace quarry {
@@ -134,6 +135,37 @@ TEST_F(WindowTest, TreeKeepsItsShareOfTheWidth) {
   const int draggedWidth = Splitter().GetClientSize().x;
   Resize(700, 500);
   EXPECT_NEAR(TreeWidth(), 500.0 * Splitter().GetClientSize().x / draggedWidth, 2);
+}
+
+TEST_F(WindowTest, PreviewKeepsItsHeightAndTheListTakesTheRest) {
+  StoreInt("Width", 800);
+  StoreInt("Height", 700);
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Frame().IsPreviewShown());
+  wxWindow& preview = *Frame().GetPreviewPane();
+  wxWindow& list = List();
+  wxSplitterWindow& listSplitter = *static_cast<wxSplitterWindow*>(preview.GetParent());
+  EXPECT_EQ(preview.GetSize().y, 220);
+  // Sizes the window passes through on its way, smaller first, as wxMSW gives them.
+  Resize(300, 150);
+  EXPECT_GE(list.GetSize().y, preview.GetSize().y - 1) << "a short window keeps half for the list";
+  Resize(1600, 900);
+  EXPECT_EQ(preview.GetSize().y, 220);
+  EXPECT_GT(list.GetSize().y, 400);
+
+  // A height the user dragged is the one kept, also across hiding the pane.
+  const int height = listSplitter.GetClientSize().y;
+  const int position = height - 300 - listSplitter.GetSashSize();
+  listSplitter.SetSashPosition(position);
+  wxSplitterEvent dragged(wxEVT_SPLITTER_SASH_POS_CHANGED, &listSplitter);
+  dragged.SetSashPosition(position);
+  listSplitter.ProcessWindowEvent(dragged);
+  Resize(1000, 700);
+  EXPECT_EQ(preview.GetSize().y, 300);
+  Frame().ShowPreviewPane(false);
+  Frame().ShowPreviewPane(true);
+  Flush();
+  EXPECT_EQ(preview.GetSize().y, 300);
 }
 
 TEST_F(WindowTest, AnOpenedArchiveShowsTheFilesOfItsTopFolder) {
