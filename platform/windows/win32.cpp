@@ -6,6 +6,7 @@
 
 #include "platform/disk_path.h"
 #include "platform/file_system.h"
+#include "platform/name_text.h"
 #include "platform/temporary_files.h"
 
 namespace quarry::win32 {
@@ -16,10 +17,27 @@ constexpr int64_t kTicksPerSecond = 10000000;
 constexpr int64_t kUnixEpochTicks = 116444736000000000LL;
 
 bool IsSlash(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// A name from an archive may be Windows-1252 rather than UTF-8: each part of
+// a path is given the name it is shown by, not U+FFFD for each odd byte.
+std::string NamesAsShown(std::string_view path) {
+  std::string out;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = path.size();
+    out += DecodeNameForDisplay(path.substr(start, end - start));
+    if (end < path.size()) out += path[end];
+    start = end + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::wstring Widen(std::string_view utf8) {
   if (utf8.empty()) return std::wstring();
+  if (!IsValidUtf8(utf8)) return Widen(NamesAsShown(utf8));
   const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring out(static_cast<size_t>(n), L'\0');
   ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);

@@ -19,7 +19,8 @@ struct FileStatus;
 
 namespace win32 {
 
-// The program's text is UTF-8; the system's is UTF-16.
+// The program's text is UTF-8; the system's is UTF-16. A path that is not
+// UTF-8 holds archive names, widened as they are shown (Windows-1252).
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view utf16);
 

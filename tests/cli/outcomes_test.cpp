@@ -83,7 +83,12 @@ TEST_F(Outcomes, ArchivesBeyondTheOldTableSizesGoInAndComeBack) {
 }
 
 TEST_F(Outcomes, PathsThroughNamesThatAreNotUtf8AreTypedAsListShowsThem) {
-  QUARRY_SKIP_ON_WINDOWS("file names that are not UTF-8");
+#ifdef _WIN32
+  // Windows names are text: the folder lands under the name it is shown by.
+  const std::string onDisk = "caf\xc3\xa9/";
+#else
+  const std::string onDisk = "caf\xe9/";
+#endif
   TestFolder root;
   root.folders = {{"caf\xe9", 0, {}, {{"menu", "TXT", "du jour", 0, 1}, {"carte", "TXT", "vins", 0, 2}}}};
   const std::string archive = Archive(BuildRez(root));
@@ -92,7 +97,7 @@ TEST_F(Outcomes, PathsThroughNamesThatAreNotUtf8AreTypedAsListShowsThem) {
 
   const CliResult x = RunCli({"extract", archive, dir / "dest", listed[1]});
   EXPECT_EQ(x.status, 0) << x.err;
-  EXPECT_EQ(ListTree(dir / "dest"), (Paths{"caf\xe9/", "caf\xe9/menu.TXT"}));
+  EXPECT_EQ(ListTree(dir / "dest"), (Paths{onDisk, onDisk + "menu.TXT"}));
   EXPECT_EQ(RunCli({"rm", archive, listed[0]}).status, 0);
   EXPECT_EQ(ListedPaths(archive), (Paths{"caf\xc3\xa9/menu.TXT"}));
 }
