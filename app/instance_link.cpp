@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include <wx/ipc.h>
+#include <wx/snglinst.h>
 #include <wx/utils.h>
 
 #include "platform/disk_path.h"
@@ -36,35 +38,42 @@ class OpenConnection : public wxConnection {
   CInstanceLink::OpenRequest m_onOpen;
 };
 
-}  // namespace
-
-class CInstanceLink::Server : public wxServer {
+class Server : public wxServer {
  public:
-  explicit Server(OpenRequest onOpen) : m_onOpen(std::move(onOpen)) {}
+  explicit Server(CInstanceLink::OpenRequest onOpen) : m_onOpen(std::move(onOpen)) {}
   wxConnectionBase* OnAcceptConnection(const wxString& topic) override {
     return topic == kTopic ? new OpenConnection(m_onOpen) : nullptr;
   }
 
  private:
-  OpenRequest m_onOpen;
+  CInstanceLink::OpenRequest m_onOpen;
 };
 
-CInstanceLink::CInstanceLink() : m_socketPath(JoinPath(PrivateFolder(), ".quarry.ipc")) {
-  m_checker.Create(".quarry-" + wxGetUserId() + ".lock", ToWx(PrivateFolder()));
+}  // namespace
+
+struct CInstanceLink::State {
+  std::string socketPath = JoinPath(PrivateFolder(), ".quarry.ipc");
+  wxSingleInstanceChecker checker;
+  std::unique_ptr<Server> server;
+};
+
+CInstanceLink::CInstanceLink() : m_state(std::make_unique<State>()) {
+  m_state->checker.Create(".quarry-" + wxGetUserId() + ".lock", ToWx(PrivateFolder()));
 }
 
 CInstanceLink::~CInstanceLink() {
-  if (m_server) {
-    m_server.reset();
-    TryRemoveFile(m_socketPath);
+  if (m_state->server) {
+    m_state->server.reset();
+    TryRemoveFile(m_state->socketPath);
   }
 }
 
-bool CInstanceLink::AnotherIsRunning() const { return m_checker.IsAnotherRunning(); }
+bool CInstanceLink::AnotherIsRunning() const { return m_state->checker.IsAnotherRunning(); }
 
 bool CInstanceLink::HandOver(const std::string& path) const {
   wxClient client;
-  std::unique_ptr<wxConnectionBase> connection(client.MakeConnection("localhost", ToWx(m_socketPath), kTopic));
+  std::unique_ptr<wxConnectionBase> connection(
+      client.MakeConnection("localhost", ToWx(m_state->socketPath), kTopic));
   if (!connection) return false;
   const bool sent = connection->Execute(ToWx(path));
   connection->Disconnect();
@@ -73,10 +82,10 @@ bool CInstanceLink::HandOver(const std::string& path) const {
 
 bool CInstanceLink::Serve(OpenRequest onOpen) {
   // We hold the instance lock, so a socket left here is a stale one.
-  TryRemoveFile(m_socketPath);
-  m_server = std::make_unique<Server>(std::move(onOpen));
-  if (!m_server->Create(ToWx(m_socketPath))) {
-    m_server.reset();
+  TryRemoveFile(m_state->socketPath);
+  m_state->server = std::make_unique<Server>(std::move(onOpen));
+  if (!m_state->server->Create(ToWx(m_state->socketPath))) {
+    m_state->server.reset();
     return false;
   }
   return true;

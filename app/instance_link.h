@@ -3,13 +3,11 @@
 #include <memory>
 #include <string>
 
-#include <wx/ipc.h>
-#include <wx/snglinst.h>
-
 namespace quarry {
 
 // One editor per user: a second start with a file name hands the file to the
-// running editor over a socket only this user can reach.
+// running editor over a channel only this user can reach (a socket in the
+// user's runtime folder; on Windows a message-only window named for the user).
 class CInstanceLink {
  public:
   using OpenRequest = std::function<void(const std::string& path)>;
@@ -19,14 +17,13 @@ class CInstanceLink {
   bool AnotherIsRunning() const;
   // Sends the path to the running editor; false when it could not be reached.
   bool HandOver(const std::string& path) const;
-  // Starts answering hand-overs; `onOpen` runs for each path received.
+  // Starts answering hand-overs; `onOpen` runs on the GUI thread for each path received.
   bool Serve(OpenRequest onOpen);
 
  private:
-  class Server;
-  std::string m_socketPath;
-  wxSingleInstanceChecker m_checker;
-  std::unique_ptr<Server> m_server;
+  // Each system's lock and channel.
+  struct State;
+  std::unique_ptr<State> m_state;
 };
 
 }  // namespace quarry
