@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cwchar>
+#include <iterator>
 #include <vector>
 
 #include "platform/disk_path.h"
@@ -175,15 +177,53 @@ HANDLE OpenForStatus(const std::string& path, bool follow) {
                        nullptr);
 }
 
+namespace {
+bool SameFile(HANDLE a, HANDLE b) {
+  BY_HANDLE_FILE_INFORMATION one, other;
+  if (!::GetFileInformationByHandle(a, &one) || !::GetFileInformationByHandle(b, &other)) return false;
+  // Wine may tell no volume for a file renamed while open (see VolumeSerialByPath).
+  const bool sameVolume = one.dwVolumeSerialNumber == 0 || one.dwVolumeSerialNumber == other.dwVolumeSerialNumber;
+  return sameVolume && one.nFileIndexHigh == other.nFileIndexHigh && one.nFileIndexLow == other.nFileIndexLow;
+}
+
+// Wine gives no final path beyond MAX_PATH, only the path inside the
+// volume. Of the drives, the one whose path opens this very file (volume
+// and index) is taken; no other path is trusted.
+std::string PathThroughDrive(HANDLE handle) {
+  std::vector<char> buffer(sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t));
+  auto* info = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
+  if (!::GetFileInformationByHandleEx(handle, FileNameInfo, info, static_cast<DWORD>(buffer.size()))) return {};
+  const std::wstring inVolume(info->FileName, info->FileNameLength / sizeof(wchar_t));
+  if (inVolume.empty() || inVolume[0] != L'\\') return {};
+  wchar_t drives[26 * 4 + 1];
+  const DWORD length = ::GetLogicalDriveStringsW(static_cast<DWORD>(std::size(drives)), drives);
+  if (length == 0 || length >= std::size(drives)) return {};
+  // A drive without a disk in it fails quietly instead of asking for one.
+  DWORD oldMode = 0;
+  ::SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &oldMode);
+  std::wstring found;
+  for (const wchar_t* drive = drives; *drive && found.empty(); drive += std::wcslen(drive) + 1) {
+    const std::wstring candidate = L"\\\\?\\" + std::wstring(drive, 2) + inVolume;
+    const HANDLE other = ::CreateFileW(candidate.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (other == INVALID_HANDLE_VALUE) continue;
+    if (SameFile(handle, other)) found = candidate;
+    ::CloseHandle(other);
+  }
+  ::SetThreadErrorMode(oldMode, nullptr);
+  return found.empty() ? std::string() : ProgramPath(found);
+}
+}  // namespace
+
 std::string PathOf(HANDLE handle) {
   std::vector<wchar_t> buffer(MAX_PATH + 1);
   DWORD n = ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
-  // Too small a buffer gives the size needed, or (Wine) 0 with ERROR_MORE_DATA.
-  while ((n == 0 && ::GetLastError() == ERROR_MORE_DATA && buffer.size() < 65536) || n >= buffer.size()) {
-    buffer.resize(n >= buffer.size() ? n + 1 : buffer.size() * 2);
+  // Too small a buffer gives the size needed.
+  if (n >= buffer.size()) {
+    buffer.resize(n + 1);
     n = ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
   }
-  if (n == 0) return std::string();
+  if (n == 0 || n >= buffer.size()) return PathThroughDrive(handle);
   return ProgramPath(std::wstring_view(buffer.data(), n));
 }
 

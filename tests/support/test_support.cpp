@@ -14,7 +14,12 @@ namespace quarry::test {
 namespace fs = std::filesystem;
 
 fs::path DiskPath(const std::string& path) {
-  return fs::path(std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+  fs::path disk(std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+#ifdef _WIN32
+  // Deep trees reach past MAX_PATH, which only a \\?\ path may.
+  if (disk.is_absolute()) disk = fs::path(ShimLongPath(path));
+#endif
+  return disk;
 }
 
 std::string Utf8(const fs::path& path) {
@@ -29,6 +34,9 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+#ifdef _WIN32
+  ShimRemoveTree(m_path);
+#else
   std::error_code error;
   // Tests may leave read-only folders behind; make them removable first.
   for (auto it = fs::recursive_directory_iterator(DiskPath(m_path), error); !error && it != fs::recursive_directory_iterator();
@@ -36,6 +44,7 @@ TempDir::~TempDir() {
     fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
   }
   fs::remove_all(DiskPath(m_path), error);
+#endif
 }
 
 void WriteFileBytes(const std::string& path, const Bytes& bytes) {
@@ -96,17 +105,39 @@ uint64_t FileIdentity(const std::string& path) {
   return GetFileStatus(path, status) ? status.inode : 0;
 }
 
+namespace {
+struct Child {
+  std::string name;
+  bool isFolder;  // a folder itself, not a link to one
+};
+
+std::vector<Child> ChildrenOf(const std::string& folder) {
+  std::vector<Child> children;
+#ifdef _WIN32
+  // The standard library's folder listing stops at MAX_PATH there.
+  for (const ShimFolderEntry& entry : ShimListFolder(folder)) children.push_back({entry.name, entry.isFolder});
+#else
+  std::error_code error;
+  for (auto it = fs::directory_iterator(DiskPath(folder), error); !error && it != fs::directory_iterator();
+       it.increment(error)) {
+    children.push_back({Utf8(it->path().filename()), it->is_directory() && !it->is_symlink()});
+  }
+#endif
+  return children;
+}
+
+void ListInto(const std::string& folder, const std::string& prefix, std::vector<std::string>& entries) {
+  for (const Child& child : ChildrenOf(folder)) {
+    // "/" between the names on every system; a link is listed by its own name, not as what it leads to.
+    entries.push_back(prefix + child.name + (child.isFolder ? "/" : ""));
+    if (child.isFolder) ListInto(JoinPath(folder, child.name), prefix + child.name + "/", entries);
+  }
+}
+}  // namespace
+
 std::vector<std::string> ListTree(const std::string& root) {
   std::vector<std::string> entries;
-  std::error_code error;
-  for (auto it = fs::recursive_directory_iterator(DiskPath(root), error); !error && it != fs::recursive_directory_iterator();
-       it.increment(error)) {
-    // "/" between the names on every system; a link is listed by its own name, not as what it leads to.
-    const std::u8string generic = it->path().lexically_relative(DiskPath(root)).generic_u8string();
-    std::string relative(reinterpret_cast<const char*>(generic.data()), generic.size());
-    if (it->is_directory() && !it->is_symlink()) relative += "/";
-    entries.push_back(relative);
-  }
+  ListInto(root, "", entries);
   std::sort(entries.begin(), entries.end());
   return entries;
 }

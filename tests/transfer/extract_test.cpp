@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -46,7 +47,9 @@ class FolderSwap {
       : m_path(std::move(path)), m_moved(std::move(moved)), m_outside(std::move(outside)) {
     fault::SetHook(fault::FileOp::Open, [this] {
       if (m_swapped || !IsFolder(m_path) || IsSymbolicLink(m_path)) return;
-      m_swapped = ::rename(m_path.c_str(), m_moved.c_str()) == 0 &&
+      std::error_code moved;
+      std::filesystem::rename(DiskPath(m_path), DiskPath(m_moved), moved);
+      m_swapped = !moved &&
                   (m_outside.empty() || ::symlink(m_outside.c_str(), m_path.c_str()) == 0);
     });
   }
@@ -743,7 +746,6 @@ TEST_F(Extract, TheTemporaryFilesOfKilledExtractionsGoWithTheNext) {
 }
 
 TEST_F(Extract, ATreeDeeperThanTheDescriptorsAtHandIsWrittenWhole) {
-  QUARRY_SKIP_UNDER_WINE("no folder path read back beyond MAX_PATH");
   constexpr int kDepth = 150;
   TestFolder root;
   TestFolder* at = &root;
@@ -783,7 +785,6 @@ TEST_F(Extract, ATreeDeeperThanTheDescriptorsAtHandIsWrittenWhole) {
 // and found again through one of them: a sub-folder moved away meanwhile
 // leads elsewhere, and that is not the folder.
 TEST_F(Extract, ADeepFolderIsNotTakenForTheOneItsMovedSubFolderIsInNow) {
-  QUARRY_SKIP_UNDER_WINE("no folder path read back beyond MAX_PATH");
   TestFolder root;
   TestFolder* at = &root;
   std::string chain;
@@ -815,7 +816,6 @@ TEST_F(Extract, ADeepFolderIsNotTakenForTheOneItsMovedSubFolderIsInNow) {
 // Names an archive may hold that must not lead out of the destination. An
 // entry's name is its stored name, a dot and its type code.
 TEST_F(Extract, HostileNamesNeverLeadOutOfTheDestination) {
-  QUARRY_SKIP_UNDER_WINE("no folder path read back beyond MAX_PATH");
   const std::string longFolder(255, 'f');
   const std::string longFile(251, 'n');
   struct Case {

@@ -54,6 +54,49 @@ std::wstring Quoted(const std::wstring& arg) {
   return out + L"\"";
 }
 
+std::string Narrow(const std::wstring& text) {
+  const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                      nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+struct WideEntry {
+  std::wstring name;
+  DWORD attributes;
+};
+
+std::vector<WideEntry> WideEntries(const std::wstring& folder) {
+  std::vector<WideEntry> entries;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return entries;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") entries.push_back({name, found.dwFileAttributes});
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return entries;
+}
+
+bool IsRealFolder(DWORD attributes) {
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+void RemoveWide(const std::wstring& path, DWORD attributes) {
+  if (attributes & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  if (IsRealFolder(attributes)) {
+    for (const WideEntry& entry : WideEntries(path)) RemoveWide(path + L"\\" + entry.name, entry.attributes);
+  }
+  // A link to a folder is a folder entry of its own; removing it leaves its target.
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    ::RemoveDirectoryW(path.c_str());
+  } else {
+    ::DeleteFileW(path.c_str());
+  }
+}
+
 HANDLE Inheritable(const std::string& path) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   return ::CreateFileW(WidePath(path.c_str()).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -61,6 +104,29 @@ HANDLE Inheritable(const std::string& path) {
 }
 
 }  // namespace
+
+std::wstring ShimLongPath(const std::string& path) {
+  const std::wstring wide = WidePath(path.c_str());
+  if (wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+  const DWORD n = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  std::wstring full(n, L'\0');
+  full.resize(::GetFullPathNameW(wide.c_str(), n, full.data(), nullptr));
+  return full.rfind(L"\\\\", 0) == 0 ? full : L"\\\\?\\" + full;
+}
+
+std::vector<ShimFolderEntry> ShimListFolder(const std::string& path) {
+  std::vector<ShimFolderEntry> entries;
+  for (const WideEntry& entry : WideEntries(ShimLongPath(path))) {
+    entries.push_back({Narrow(entry.name), IsRealFolder(entry.attributes)});
+  }
+  return entries;
+}
+
+void ShimRemoveTree(const std::string& path) {
+  const std::wstring root = ShimLongPath(path);
+  const DWORD attributes = ::GetFileAttributesW(root.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) RemoveWide(root, attributes);
+}
 
 std::string ExecutableFolder() {
   wchar_t path[MAX_PATH];

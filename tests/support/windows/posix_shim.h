@@ -21,6 +21,20 @@ char* mkdtemp(char* pattern);
 int setenv(const char* name, const char* value, int overwrite);
 int unsetenv(const char* name);
 
+// The entries of a folder, as opendir and readdir give them (the C
+// runtime's take no path past MAX_PATH): each name, and whether it is a
+// folder rather than a link or a file. Empty when it cannot be read.
+struct ShimFolderEntry {
+  std::string name;
+  bool isFolder;
+};
+std::vector<ShimFolderEntry> ShimListFolder(const std::string& path);
+// An absolute path with the \\?\ prefix, made as the system makes a path
+// (a trailing dot or space dropped), so that no length limit applies.
+std::wstring ShimLongPath(const std::string& path);
+// Removes a tree of any depth, read-only files too; links go, not what they lead to.
+void ShimRemoveTree(const std::string& path);
+
 // The folder of the running program.
 std::string ExecutableFolder();
 
