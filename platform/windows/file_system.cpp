@@ -16,10 +16,27 @@ using win32::LastErrno;
 using win32::SystemPath;
 
 namespace {
+// No Windows file system holds a name of more than 255 UTF-16 units; the
+// systems say "not found" or "invalid name" for one, Linux says what it is.
+bool HasOverlongName(const std::string& path) {
+  const std::wstring wide = SystemPath(path);
+  size_t start = 0;
+  for (size_t end; (end = wide.find(L'\\', start)) != std::wstring::npos; start = end + 1) {
+    if (end - start > 255) return true;
+  }
+  return wide.size() - start > 255;
+}
+
+// errno says why it failed, as after stat.
 bool StatusAt(const std::string& path, bool follow, FileStatus& status) {
   const HANDLE handle = win32::OpenForStatus(path, follow);
-  if (handle == INVALID_HANDLE_VALUE) return false;
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = LastErrno();
+    if (errno == ENOENT || errno == EINVAL) errno = HasOverlongName(path) ? ENAMETOOLONG : errno;
+    return false;
+  }
   const bool known = win32::StatusOf(handle, status);
+  if (!known) errno = LastErrno();
   ::CloseHandle(handle);
   return known;
 }

@@ -223,7 +223,13 @@ std::string PathOf(HANDLE handle) {
     buffer.resize(n + 1);
     n = ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
   }
-  if (n == 0 || n >= buffer.size()) return PathThroughDrive(handle);
+  if (n == 0 || n >= buffer.size()) {
+    const DWORD error = ::GetLastError();
+    std::string path = PathThroughDrive(handle);
+    // When no path is found, the caller reports why the system gave none.
+    if (path.empty()) ::SetLastError(error ? error : ERROR_PATH_NOT_FOUND);
+    return path;
+  }
   return ProgramPath(std::wstring_view(buffer.data(), n));
 }
 

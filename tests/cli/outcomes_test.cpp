@@ -17,10 +17,9 @@ using Outcomes = CliTest;
 uint64_t InodeOf(const std::string& path) { return FileIdentity(path); }
 
 TEST_F(Outcomes, StatusComesFromWhatWasDoneAndNothingDoneWritesNothing) {
-  QUARRY_SKIP_ON_WINDOWS("backslash inside a file name");
   WriteFileText(dir / "good.dtx", "good");
   WriteFileText(dir / "other.dat", "other");
-  WriteFileText(dir / "back\\slash.txt", "a name no extraction can write");
+  const std::string refused = MakeFileNoArchiveTakes(dir.path()).path;
   struct Case {
     Paths args;
     int status;
@@ -28,9 +27,9 @@ TEST_F(Outcomes, StatusComesFromWhatWasDoneAndNothingDoneWritesNothing) {
   };
   const std::vector<Case> cases = {
       {{"add", "ARCHIVE", dir / "good.dtx"}, 0, true},
-      {{"add", "ARCHIVE", dir / "other.dat", dir / "back\\slash.txt"}, 1, true},
-      {{"add", "ARCHIVE", dir / "back\\slash.txt"}, 2, false},
-      {{"add", "ARCHIVE", dir / "back\\slash.txt", dir / "back\\slash.txt"}, 2, false},
+      {{"add", "ARCHIVE", dir / "other.dat", refused}, 1, true},
+      {{"add", "ARCHIVE", refused}, 2, false},
+      {{"add", "ARCHIVE", refused, refused}, 2, false},
       {{"rename", "ARCHIVE", "readme.TXT", "readme.TXT"}, 0, false},
       {{"rename", "ARCHIVE", "readme.TXT", "sounds"}, 2, false},
       {{"rename", "ARCHIVE", "readme.TXT", "readme"}, 0, true},
@@ -54,7 +53,7 @@ TEST_F(Outcomes, StatusComesFromWhatWasDoneAndNothingDoneWritesNothing) {
   }
 
   // A create that could take nothing makes no archive.
-  const CliResult r = RunCli({"create", dir / "none.rez", dir / "back\\slash.txt"});
+  const CliResult r = RunCli({"create", dir / "none.rez", refused});
   EXPECT_EQ(r.status, 2);
   EXPECT_FALSE(std::filesystem::exists(dir / "none.rez"));
 }

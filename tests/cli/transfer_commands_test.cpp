@@ -113,12 +113,11 @@ TEST_F(TransferCommands, EveryKindOfNameComesBackAsItWentIn) {
 }
 
 TEST_F(TransferCommands, CreateReportsASkippedFileAndKeepsTheOthers) {
-  QUARRY_SKIP_ON_WINDOWS("backslash inside a file name");
-  WriteFileText(dir / "back\\slash.txt", "x");
+  const RefusedDiskFile refused = MakeFileNoArchiveTakes(dir.path());
   WriteFileText(dir / "good.dtx", "y");
-  const CliResult r = RunCli({"create", dir / "out.rez", dir / "back\\slash.txt", dir / "good.dtx"});
+  const CliResult r = RunCli({"create", dir / "out.rez", refused.path, dir / "good.dtx"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("a name cannot hold '\\'"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Cannot add '" + refused.path + "': " + refused.reason), std::string::npos) << r.err;
   EXPECT_EQ(ListedPaths(dir / "out.rez"), (Paths{"good.dtx"}));
 }
 

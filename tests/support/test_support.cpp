@@ -86,6 +86,19 @@ std::string TempDir::operator/(const std::string& name) const { return PathUnder
 bool RunningUnderWine() { return false; }  // the Windows one is with the POSIX shim
 #endif
 
+RefusedDiskFile MakeFileNoArchiveTakes(const std::string& folder) {
+#ifdef _WIN32
+  const std::string path = PathUnder(folder, "huge.dat");
+  WriteFileText(path, "");
+  fs::resize_file(DiskPath(path), 4294967296);
+  return {path, "an archive entry holds at most 4294967295 bytes"};
+#else
+  const std::string path = PathUnder(folder, "back\\slash.dat");
+  WriteFileText(path, "a name no archive takes");
+  return {path, "a name cannot hold '\\'"};
+#endif
+}
+
 bool CanMakeSymbolicLinks() {
 #ifdef _WIN32
   static const bool can = [] {

@@ -51,6 +51,15 @@ uint64_t FileIdentity(const std::string& path);
 std::vector<std::string> ListTree(const std::string& root);
 // A process number that no running process has, nor can have.
 long EndedProcessId();
+// A disk file no archive takes, made in `folder`, and how an import says so
+// ("Cannot add 'PATH': REASON.\nSkipping!"): a backslash inside its name; on
+// Windows, where that is a separator and a disk holds no name an archive
+// refuses (none beyond 255 bytes under Wine), a sparse file of 4 GiB.
+struct RefusedDiskFile {
+  std::string path;
+  std::string reason;
+};
+RefusedDiskFile MakeFileNoArchiveTakes(const std::string& folder);
 // Whether this system lets the tests make symbolic links (always on POSIX;
 // on Windows only with the right to, and never under Wine).
 bool CanMakeSymbolicLinks();

@@ -176,42 +176,43 @@ TEST_F(Import, IdsCountUpPerFolderFromTheLargest) {
 }
 
 TEST_F(Import, FilesThatDoNotFitAreSkippedWithAProblemEachAndTheRestGoIn) {
-  QUARRY_SKIP_ON_WINDOWS("backslash inside a file name");
   // A name longer than the file system allows cannot be on disk at all.
   const std::string longName = dir / (std::string(256, 'n') + ".dtx");
-  const std::string backslash = Disk("back\\slash.dtx");
   const std::string missing = dir / "missing.dtx";
   MakeFolder(dir / "folder.dtx");
   const std::string huge = Disk("huge.dtx");
-  ASSERT_EQ(::truncate(huge.c_str(), 4294967296), 0);  // sparse: one byte more than a size can say
+  // Sparse: one byte more than a size can say.
+  std::filesystem::resize_file(DiskPath(huge), 4294967296);
   const std::string good = Disk("good.dtx");
-  const Outcome outcome = AddFiles(f, {longName, backslash, missing, dir / "folder.dtx", huge, good}, 0);
+  std::vector<std::string> paths = {longName, missing, dir / "folder.dtx", huge, good};
+  // What the disk status shows comes first, then what the names show.
+  std::vector<std::string> problems = {
+      CannotAdd(longName, ENAMETOOLONG),
+      CannotAdd(missing, ENOENT),
+      NotAFile(dir / "folder.dtx"),
+      "Cannot add '" + huge + "': an archive entry holds at most 4294967295 bytes.\nSkipping!",
+  };
+#ifndef _WIN32
+  // There a backslash separates folders.
+  const std::string backslash = Disk("back\\slash.dtx");
+  paths.insert(paths.begin() + 1, backslash);
+  problems.push_back("Cannot add '" + backslash + "': a name cannot hold '\\'.\nSkipping!");
+#endif
+  const Outcome outcome = AddFiles(f, paths, 0);
   EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
   EXPECT_EQ(Names(), std::vector<std::string>{"good.dtx"});
-  // What the disk status shows comes first, then what the names show.
-  EXPECT_EQ(outcome.problems, (std::vector<std::string>{
-                                  CannotAdd(longName, ENAMETOOLONG),
-                                  CannotAdd(missing, ENOENT),
-                                  NotAFile(dir / "folder.dtx"),
-                                  "Cannot add '" + huge + "': an archive entry holds at most 4294967295 bytes.\nSkipping!",
-                                  "Cannot add '" + backslash + "': a name cannot hold '\\'.\nSkipping!",
-                              }));
+  EXPECT_EQ(outcome.problems, problems);
   EXPECT_TRUE(f.ui.shown.empty());
 }
 
 TEST_F(Import, FilesThatCannotGoInGiveOneOutcomeWithAProblemEachAndNoMessageBox) {
-  QUARRY_SKIP_ON_WINDOWS("backslash inside a file name");
   const std::string missing = dir / "missing.dtx";
   MakeFolder(dir / "folder.dtx");
   const std::string good = Disk("good.dtx");
-  MakeFolder(dir / "dead");
-  ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "dead/a.dtx").c_str()), 0);
-  ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "dead/b.dtx").c_str()), 0);
-  const std::string backslash = Disk("mixed/b\\c.dtx");
   Disk("mixed/c.dtx");
-  ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "mixed/a.dtx").c_str()), 0);
+  const RefusedDiskFile refused = MakeFileNoArchiveTakes(dir / "mixed");
   const std::vector<std::string> unreadable = {CannotAdd(missing, ENOENT), NotAFile(dir / "folder.dtx")};
-  const std::vector<std::string> deadLinks = {DanglingLink(dir / "dead/a.dtx"), DanglingLink(dir / "dead/b.dtx")};
+  std::vector<std::string> mixedProblems = {"Cannot add '" + refused.path + "': " + refused.reason + ".\nSkipping!"};
   struct Case {
     const char* what;
     std::function<Outcome(DocFixture&)> run;
@@ -219,33 +220,39 @@ TEST_F(Import, FilesThatCannotGoInGiveOneOutcomeWithAProblemEachAndNoMessageBox)
     std::vector<std::string> problems;
     int folders, files;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"files, none readable", [&](DocFixture& d) { return AddFiles(d, {missing, dir / "folder.dtx"}, 0); },
        Outcome::kRefused, unreadable, 1, 0},
       {"files, one readable", [&](DocFixture& d) { return AddFiles(d, {missing, good, dir / "folder.dtx"}, 0); },
        Outcome::kDoneWithProblems, unreadable, 1, 1},
-      {"folder of dead links, as a new folder",
-       [&](DocFixture& d) {
-         d.settings.CreateRootFolder = 1;
-         return InsertDiskFolder(d, dir / "dead", 0);
-       },
-       Outcome::kDoneWithProblems, deadLinks, 2, 0},
-      {"folder of dead links, into the selected folder",
-       [&](DocFixture& d) {
-         d.settings.CreateRootFolder = 2;
-         return InsertDiskFolder(d, dir / "dead", 0);
-       },
-       Outcome::kRefused, deadLinks, 1, 0},
-      {"folder of a dead link, a name with a backslash and a good file",
-       [&](DocFixture& d) {
-         d.settings.CreateRootFolder = 2;
-         return InsertDiskFolder(d, dir / "mixed", 0);
-       },
-       Outcome::kDoneWithProblems,
-       {DanglingLink(dir / "mixed/a.dtx"),
-        "Cannot add '" + backslash + "': a name cannot hold '\\'.\nSkipping!"},
-       1, 1},
   };
+  if (CanMakeSymbolicLinks()) {
+    MakeFolder(dir / "dead");
+    ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "dead/a.dtx").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "dead/b.dtx").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "mixed/a.dtx").c_str()), 0);
+    const std::vector<std::string> deadLinks = {DanglingLink(dir / "dead/a.dtx"), DanglingLink(dir / "dead/b.dtx")};
+    cases.push_back({"folder of dead links, as a new folder",
+                     [&](DocFixture& d) {
+                       d.settings.CreateRootFolder = 1;
+                       return InsertDiskFolder(d, dir / "dead", 0);
+                     },
+                     Outcome::kDoneWithProblems, deadLinks, 2, 0});
+    cases.push_back({"folder of dead links, into the selected folder",
+                     [&](DocFixture& d) {
+                       d.settings.CreateRootFolder = 2;
+                       return InsertDiskFolder(d, dir / "dead", 0);
+                     },
+                     Outcome::kRefused, deadLinks, 1, 0});
+    // What the disk status shows comes first.
+    mixedProblems.insert(mixedProblems.begin(), DanglingLink(dir / "mixed/a.dtx"));
+  }
+  cases.push_back({"folder of a file no archive takes and a good file, and a dead link where links can be made",
+                   [&](DocFixture& d) {
+                     d.settings.CreateRootFolder = 2;
+                     return InsertDiskFolder(d, dir / "mixed", 0);
+                   },
+                   Outcome::kDoneWithProblems, mixedProblems, 1, 1});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DocFixture g;
@@ -488,24 +495,44 @@ TEST_F(Import, LinksFollowTheRuleOfCpDashH) {
 
 // A disk folder whose name no archive folder may have is left out with its tree.
 TEST_F(Import, ASubFolderWhoseNameBreaksARuleIsLeftOutWithItsTree) {
-  QUARRY_SKIP_ON_WINDOWS("backslash inside a file name");
-  Disk("top/back\\slash/inner.dtx");
-  Disk("top/tab\there/inner.dtx");
+  struct Bad {
+    std::string name, shown, rule;  // shown: with its control characters written out
+  };
+  // In byte order, as the folder is read.
+#ifdef _WIN32
+  // Windows takes a backslash for a separator and no control character in a
+  // name, but may hold names the archive cannot: more than 255 bytes of
+  // UTF-8 (not under Wine, whose disks are Linux's).
+  std::string accents;
+  for (int i = 0; i < 130; ++i) accents += "\xc3\xa9";
+  std::vector<Bad> bad;
+  if (MakeFolder(dir / "top") && MakeFolder(dir / ("top/" + accents))) {
+    bad.push_back({accents, accents, "a name in an archive holds at most 255 bytes"});
+  }
+#else
+  const std::vector<Bad> bad = {{"back\\slash", "back\\slash", "a name cannot hold '\\'"},
+                                {"tab\there", "tab\\there", "a name cannot hold a control character"}};
+#endif
+  const auto refused = [](const std::string& path, const Bad& b) {
+    return "Cannot add the folder '" + path + "': " + b.rule + ".\nSkipping!";
+  };
+  std::vector<std::string> problems;
+  for (const Bad& b : bad) {
+    Disk("top/" + b.name + "/inner.dtx");
+    problems.push_back(refused(dir / ("top/" + b.shown), b));
+  }
   Disk("top/good/inner.dtx");
   DocFixture g;
   g.settings.CreateRootFolder = 1;
   const Outcome outcome = InsertDiskFolder(g, dir / "top", 0);
-  EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
-  EXPECT_EQ(outcome.problems,
-            (std::vector<std::string>{"Cannot add the folder '" + dir / "top/back\\slash" +
-                                          "': a name cannot hold '\\'.\nSkipping!",
-                                      "Cannot add the folder '" + dir / "top/tab\\there" +
-                                          "': a name cannot hold a control character.\nSkipping!"}));
+  EXPECT_EQ(outcome.kind, problems.empty() ? Outcome::kDone : Outcome::kDoneWithProblems);
+  EXPECT_EQ(outcome.problems, problems);
   EXPECT_EQ(g.doc.FolderCount(), 3);
   EXPECT_EQ(g.doc.FileCount(), 1);
 
   // Named directly, such a folder goes into the selected folder, but gets no folder of its own.
-  const std::string named = dir / "top/back\\slash";
+  if (bad.empty()) return;
+  const std::string named = dir / ("top/" + bad[0].name);
   for (int createRoot : {1, 2}) {
     SCOPED_TRACE(createRoot);
     DocFixture h;
@@ -513,8 +540,7 @@ TEST_F(Import, ASubFolderWhoseNameBreaksARuleIsLeftOutWithItsTree) {
     const Outcome direct = InsertDiskFolder(h, named, 0);
     if (createRoot == 1) {
       EXPECT_EQ(direct.kind, Outcome::kRefused);
-      EXPECT_EQ(direct.problems,
-                std::vector<std::string>{"Cannot add the folder '" + named + "': a name cannot hold '\\'.\nSkipping!"});
+      EXPECT_EQ(direct.problems, std::vector<std::string>{refused(named, bad[0])});
       EXPECT_EQ(h.doc.FolderCount(), 1);
     } else {
       EXPECT_EQ(direct.kind, Outcome::kDone);
