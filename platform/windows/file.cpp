@@ -71,7 +71,8 @@ bool CFile::OpenRelative(int folderFd, const std::string& name, const std::strin
     return false;
   }
   FileStatus status;
-  if ((flags & modeNoFollow) && win32::StatusOf(handle, status) && !status.isRegular && !status.isFolder) {
+  // Unknown counts as a link: nothing opened without following links is ever one.
+  if ((flags & modeNoFollow) && !(win32::StatusOf(handle, status) && (status.isRegular || status.isFolder))) {
     ::CloseHandle(handle);
     m_openError = ELOOP;
     return false;

@@ -94,12 +94,12 @@ void RenameWithoutReplacing(const std::string& from, const std::string& to) {
 
 void RemoveFile(const std::string& path) {
   if (int e = InjectedError(FileOp::Remove)) throw CFileException("remove", path, e);
-  if (!::DeleteFileW(SystemPath(path).c_str())) throw CFileException("remove", path, LastErrno());
+  if (!win32::RemovePlainFile(path)) throw CFileException("remove", path, LastErrno());
 }
 
 bool TryRemoveFile(const std::string& path) noexcept {
   if (InjectedError(FileOp::Remove)) return false;
-  return ::DeleteFileW(SystemPath(path).c_str());
+  return win32::RemovePlainFile(path);
 }
 
 void SetPermissions(const std::string& path, unsigned mode) {

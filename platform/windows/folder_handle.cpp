@@ -127,7 +127,8 @@ int CFolderHandle::Rename(const std::string& from, const std::string& to) const 
 bool CFolderHandle::Remove(const std::string& name) const noexcept {
   if (InjectedError(FileOp::Remove)) return false;
   const std::string path = Inside(m_fd, name);
-  return !path.empty() && ::DeleteFileW(win32::SystemPath(path).c_str());
+  // Only a plain file goes; a link or folder put at the name stays.
+  return !path.empty() && win32::RemovePlainFile(path);
 }
 
 }  // namespace quarry

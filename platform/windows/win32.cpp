@@ -263,6 +263,23 @@ bool PosixRename(const std::wstring& from, const std::wstring& to) {
 }
 }  // namespace
 
+bool RemovePlainFile(const std::string& path) {
+  const HANDLE handle = ::CreateFileW(SystemPath(path).c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  FileStatus status;
+  const bool known = StatusOf(handle, status);
+  // As POSIX refuses to follow a link it may not.
+  if (known && !status.isRegular) ::SetLastError(ERROR_CANT_RESOLVE_FILENAME);
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  const bool removed = known && status.isRegular &&
+                       ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+  const DWORD error = ::GetLastError();
+  ::CloseHandle(handle);
+  ::SetLastError(removed ? ERROR_SUCCESS : error);
+  return removed;
+}
+
 bool ReplaceByRename(const std::string& from, const std::string& to, DWORD& error) {
   const std::wstring source = SystemPath(from);
   const std::wstring target = SystemPath(to);

@@ -53,6 +53,10 @@ HANDLE OpenForStatus(const std::string& path, bool follow);
 // The path the system has for an open file or folder now.
 std::string PathOf(HANDLE handle);
 
+// Removes the plain file at `path`, never a link or folder put there: the
+// file checked is the one removed. False with the system's error.
+bool RemovePlainFile(const std::string& path);
+
 // Moves `from` over `to` in one step, also while the program itself still
 // holds `to` open; false with the system's error, `to` as it was.
 bool ReplaceByRename(const std::string& from, const std::string& to, DWORD& error);

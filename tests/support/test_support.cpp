@@ -101,11 +101,12 @@ RefusedDiskFile MakeFileNoArchiveTakes(const std::string& folder) {
 
 bool CanMakeSymbolicLinks() {
 #ifdef _WIN32
+  // The standard library here makes no links at all, and Wine's call says
+  // it made one that is not there: only a link found on disk counts.
   static const bool can = [] {
     TempDir dir;
-    std::error_code error;
-    fs::create_symlink(DiskPath(dir / "target"), DiskPath(dir / "link"), error);
-    return !error && fs::is_symlink(DiskPath(dir / "link"), error);
+    WriteFileText(dir / "target", "");
+    return ::symlink((dir / "target").c_str(), (dir / "link").c_str()) == 0 && IsSymbolicLink(dir / "link");
   }();
   return can;
 #else
