@@ -95,21 +95,32 @@ TEST(File, CopyFromCopiesARangeAndStopsAtTheSourcesEnd) {
 }
 
 TEST(FileSystem, ListFolderGivesByteOrderAndMarksLinks) {
-  QUARRY_SKIP_WITHOUT_SYMBOLIC_LINKS();
   TempDir dir;
   WriteFileText(dir / "b", "");
   WriteFileText(dir / "B", "");
   WriteFileText(dir / "\xC3\xA9", "");
   MakeFolder(dir / "a");
-  ASSERT_EQ(::symlink((dir / "a").c_str(), (dir / "link").c_str()), 0);
+#ifdef _WIN32
+  // Names differing only in case are one file there: the first name stays.
+  std::vector<std::string> expected = {"a", "b", "\xC3\xA9"};
+#else
+  std::vector<std::string> expected = {"B", "a", "b", "\xC3\xA9"};
+#endif
+  const bool links = CanMakeSymbolicLinks();
+  if (links) {
+    ASSERT_EQ(::symlink((dir / "a").c_str(), (dir / "link").c_str()), 0);
+    expected.insert(expected.end() - 1, "link");
+  }
   std::vector<FolderEntryInfo> entries;
   ASSERT_TRUE(ListFolder(dir.path(), entries));
   std::vector<std::string> names;
   for (const auto& e : entries) names.push_back(e.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"B", "a", "b", "link", "\xC3\xA9"}));
-  EXPECT_TRUE(entries[1].isFolder);
-  EXPECT_TRUE(entries[3].isSymlink);
-  EXPECT_FALSE(entries[3].isFolder);
+  ASSERT_EQ(names, expected);
+  for (const auto& e : entries) {
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(e.isFolder, e.name == "a");
+    EXPECT_EQ(e.isSymlink, e.name == "link");
+  }
 }
 
 TEST(FileSystem, ResolveSymbolicLinksFollowsRelativeChains) {
