@@ -61,7 +61,9 @@ bool CFile::OpenRelative(int folderFd, const std::string& name, const std::strin
   DWORD attributes = (createMode & 0222) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
   if (flags & modeNoFollow) attributes |= FILE_FLAG_OPEN_REPARSE_POINT;
   const std::wstring systemPath = win32::SystemPath(path);
-  HANDLE handle = ::CreateFileW(systemPath.c_str(), access, win32::kShareAll, nullptr, disposition, attributes, nullptr);
+  HANDLE handle = disposition == OPEN_EXISTING
+                      ? win32::OpenExisting(path, access, attributes)
+                      : ::CreateFileW(systemPath.c_str(), access, win32::kShareAll, nullptr, disposition, attributes, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     const DWORD found = ::GetFileAttributesW(systemPath.c_str());

@@ -170,11 +170,45 @@ bool StatusOf(HANDLE handle, FileStatus& status) {
   return true;
 }
 
+namespace {
+// The name an old file steps aside under while its replacement moves in:
+// a temporary name that no clean-up takes for one of its own.
+std::string AsideNameFor(const std::string& name) { return TemporaryNameFor(name) + "-replaced"; }
+
+// True while a file of `path` is stepped aside for its replacement, by this
+// program or another of ours: ".NAME.quarry-PID-RANDOM-replaced" is there.
+bool ReplacementUnderWay(const std::string& path) {
+  std::string pattern = AsideNameFor(LastPathComponent(path));
+  // Up to "quarry-": any process, any random part.
+  const size_t random = pattern.rfind('-', pattern.size() - sizeof("-replaced"));
+  const size_t process = pattern.rfind('-', random - 1);
+  pattern = pattern.substr(0, process + 1) + "*-replaced";
+  WIN32_FIND_DATAW found;
+  const HANDLE search = ::FindFirstFileW(SystemPath(JoinPath(ParentPath(path), pattern)).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  ::FindClose(search);
+  return true;
+}
+}  // namespace
+
+HANDLE OpenExisting(const std::string& path, DWORD access, DWORD flags) {
+  const std::wstring systemPath = SystemPath(path);
+  // A replacement takes two moves there: wait that moment out (at most 2 s).
+  for (int attempt = 0;; ++attempt) {
+    const HANDLE handle = ::CreateFileW(systemPath.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
+    const DWORD error = ::GetLastError();
+    if (handle != INVALID_HANDLE_VALUE || error != ERROR_FILE_NOT_FOUND || attempt == 200 ||
+        !ReplacementUnderWay(path)) {
+      ::SetLastError(error);
+      return handle;
+    }
+    ::Sleep(10);
+  }
+}
+
 HANDLE OpenForStatus(const std::string& path, bool follow) {
   // No access asked: the status is readable even where the contents are not.
-  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (follow ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-  return ::CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, flags,
-                       nullptr);
+  return OpenExisting(path, FILE_READ_ATTRIBUTES, FILE_FLAG_BACKUP_SEMANTICS | (follow ? 0 : FILE_FLAG_OPEN_REPARSE_POINT));
 }
 
 namespace {
@@ -293,9 +327,9 @@ bool ReplaceByRename(const std::string& from, const std::string& to, DWORD& erro
     return false;
   // Older systems (and Wine) replace no file that is open, even shared for
   // deletion: the old file steps aside under a name of its own, which no
-  // clean-up removes, until the new one is in place.
-  const std::wstring aside =
-      SystemPath(JoinPath(ParentPath(to), TemporaryNameFor(LastPathComponent(to)) + "-replaced"));
+  // clean-up removes, until the new one is in place; opens of the path in
+  // that moment wait for it (OpenExisting).
+  const std::wstring aside = SystemPath(JoinPath(ParentPath(to), AsideNameFor(LastPathComponent(to))));
   if (!::MoveFileExW(target.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) return false;
   if (!::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
     error = ::GetLastError();

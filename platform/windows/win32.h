@@ -48,6 +48,9 @@ inline constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHA
 
 // The status of an open handle; `isLink` is true for a reparse point opened as itself.
 bool StatusOf(HANDLE handle, FileStatus& status);
+// CreateFileW of a file that must exist; while one of ours is being replaced
+// by the two moves of ReplaceByRename, it waits for the new file.
+HANDLE OpenExisting(const std::string& path, DWORD access, DWORD flags);
 // Opens a path for its status only; `follow` false opens a link itself.
 HANDLE OpenForStatus(const std::string& path, bool follow);
 // The path the system has for an open file or folder now.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/disk_path.h"
 #include "platform/file.h"
@@ -103,6 +105,34 @@ TEST(Replacement, AFileThisProgramHoldsOpenIsReplacedAndStaysReadable) {
   held.Abort();
   EXPECT_EQ(ListTree(dir.path()), std::vector<std::string>{"arch.rez"});
 }
+
+#ifdef _WIN32
+// Where the old file has to step aside (Wine), the path names nothing for
+// a moment; another process's open in that moment must not find it gone.
+TEST(Replacement, AnOpenWhileAnotherSaveStepsTheOldFileAsideWaitsForTheNewOne) {
+  TempDir dir;
+  const std::string path = dir / "arch.rez";
+  const std::string aside = dir / ".arch.rez.quarry-4242-0123456789abcdef-replaced";
+  WriteFileText(aside, "old");
+  std::thread save([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WriteFileText(path, "new");
+  });
+  FileStatus status;
+  const bool found = GetFileStatus(path, status);
+  CFile file;
+  const bool opened = file.Open(path, CFile::modeRead);
+  save.join();
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(opened) << file.LastOpenError();
+
+  // Without a file stepped aside, a missing file is missing.
+  RemoveFile(aside);
+  CFile missing;
+  EXPECT_FALSE(missing.Open(dir / "other.rez", CFile::modeRead));
+  EXPECT_EQ(missing.LastOpenError(), ENOENT);
+}
+#endif
 
 }  // namespace
 }  // namespace quarry::test
