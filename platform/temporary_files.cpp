@@ -79,14 +79,22 @@ void ForgetTemporaryFile(const std::string& path) {
   }
 }
 
+namespace {
+// Room for the marker, the process and the random part within 255 bytes.
+std::string TemporaryBase(const std::string& name) { return name.substr(0, 200); }
+}  // namespace
+
 std::string TemporaryNameFor(const std::string& name) {
-  // Room for the marker, the process and the random part within 255 bytes.
-  const std::string base = name.substr(0, 200);
+  const std::string base = TemporaryBase(name);
   static std::mt19937_64 random{std::random_device{}()};
   // One extraction makes a name for every file it writes.
   static const long process = CurrentProcessId();
   return Format(".%s%s%ld-%016llx", base.c_str(), kMarker, process,
                 static_cast<unsigned long long>(random()));
+}
+
+std::string TemporaryNamePattern(const std::string& name) {
+  return Format(".%s%s*", TemporaryBase(name).c_str(), kMarker);
 }
 
 bool IsTemporaryName(const std::string& name) {

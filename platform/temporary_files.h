@@ -27,6 +27,9 @@ class CTemporaryFileCreation {
 // A name for a temporary file beside `name` that no other process can take:
 // ".NAME.quarry-PID-RANDOM", short enough for any file system.
 std::string TemporaryNameFor(const std::string& name);
+// The wildcard pattern of every name TemporaryNameFor gives for `name`, of
+// any process: ".NAME.quarry-*".
+std::string TemporaryNamePattern(const std::string& name);
 // True for names that TemporaryNameFor gives.
 bool IsTemporaryName(const std::string& name);
 // The process number in such a name; 0 for another name.

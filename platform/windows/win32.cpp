@@ -173,16 +173,13 @@ bool StatusOf(HANDLE handle, FileStatus& status) {
 namespace {
 // The name an old file steps aside under while its replacement moves in:
 // a temporary name that no clean-up takes for one of its own.
-std::string AsideNameFor(const std::string& name) { return TemporaryNameFor(name) + "-replaced"; }
+constexpr const char* kAsideSuffix = "-replaced";
+std::string AsideNameFor(const std::string& name) { return TemporaryNameFor(name) + kAsideSuffix; }
 
 // True while a file of `path` is stepped aside for its replacement, by this
 // program or another of ours: ".NAME.quarry-PID-RANDOM-replaced" is there.
 bool ReplacementUnderWay(const std::string& path) {
-  std::string pattern = AsideNameFor(LastPathComponent(path));
-  // Up to "quarry-": any process, any random part.
-  const size_t random = pattern.rfind('-', pattern.size() - sizeof("-replaced"));
-  const size_t process = pattern.rfind('-', random - 1);
-  pattern = pattern.substr(0, process + 1) + "*-replaced";
+  const std::string pattern = TemporaryNamePattern(LastPathComponent(path)) + kAsideSuffix;
   WIN32_FIND_DATAW found;
   const HANDLE search = ::FindFirstFileW(SystemPath(JoinPath(ParentPath(path), pattern)).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;

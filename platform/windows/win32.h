@@ -1,12 +1,6 @@
 #pragma once
 // Inside the Windows platform layer: text, paths, handles and errors as the
 // Win32 calls want them.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <cstdint>

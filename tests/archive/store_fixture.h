@@ -7,7 +7,7 @@
 
 #include "support/test_support.h"
 
-// Helpers shared by the save tests.
+// Helpers shared by the save tests and the views' tests.
 namespace quarry::test {
 
 // Inserts a pending entry the way import does: its disk file's path as

@@ -4,6 +4,7 @@
 #include <wx/listctrl.h>
 #include <wx/toolbar.h>
 
+#include "archive/store_fixture.h"
 #include "platform/disk_path.h"
 #include "ui/command_ids.h"
 #include "ui/editor_fixture.h"
@@ -166,12 +167,7 @@ TEST_F(ViewsTest, AfterASaveTheListShowsTheNewOffsetsAtOnce) {
     SCOPED_TRACE(saveAs);
     // A new entry has no offset until the save; a deleted one moves the others' contents.
     const std::string disk = m_home.path() + (saveAs ? "/second.dtx" : "/first.dtx");
-    WriteFileText(disk, "new contents");
-    FileEntry pending;
-    pending.name = pending.diskPath = disk;
-    pending.type = "dtx";
-    pending.size = 12;
-    ASSERT_TRUE(Doc().InsertFiles({pending}, 1).Succeeded());
+    AddDiskFile(Doc(), 1, disk, "new contents", "dtx");
     if (!saveAs) ASSERT_TRUE(Doc().DeleteFiles({Doc().FindFile(0, "before.DAT")}).Succeeded());
     SelectFolder(1);
     const auto shownBefore = ListRows(6);
@@ -200,13 +196,7 @@ TEST_F(ViewsTest, AfterASaveRowsInTheOrderOfOffsetsTakeTheirNewPlaces) {
   TestFolder root;
   root.folders = {{"Art", 0, {}, {MakeFile("ship", "abc", 100, 7), MakeFile("sky", "dtx", 200, 9)}}};
   ASSERT_TRUE(Start({WriteArchive("art.rez", root)}));
-  const std::string disk = m_home.path() + "/new.dtx";
-  WriteFileText(disk, "new contents");
-  FileEntry pending;
-  pending.name = pending.diskPath = disk;
-  pending.type = "dtx";
-  pending.size = 12;
-  ASSERT_TRUE(Doc().InsertFiles({pending}, 1).Succeeded());
+  AddDiskFile(Doc(), 1, m_home.path() + "/new.dtx", "new contents", "dtx");
   SelectFolder(1);
   List().SetOrder({kColumnOffset, true});
   ASSERT_EQ(ListRows(1).front(), std::vector<std::string>{"new.dtx"});
