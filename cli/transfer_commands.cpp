@@ -57,8 +57,9 @@ int RunCreate(const Invocation& inv) {
   CCommandSession session(inv);
   session.New();
   InsertDiskPaths(session, paths, 0);
-  // Nothing that could go in: no archive either.
-  if (!session.Doc().IsModified()) return session.Finish();
+  // Inputs that were all refused leave no archive; inputs with nothing in
+  // them (an empty folder) still give the archive asked for, empty.
+  if (session.Finish() == kExitNothingDone) return kExitNothingDone;
   return session.SaveAndFinish(inv.archive, true);
 }
 

@@ -121,6 +121,28 @@ TEST_F(TransferCommands, CreateReportsASkippedFileAndKeepsTheOthers) {
   EXPECT_EQ(ListedPaths(dir / "out.rez"), (Paths{"good.dtx"}));
 }
 
+TEST_F(TransferCommands, CreateWithNothingToPutInWritesTheEmptyArchive) {
+  std::filesystem::create_directories(dir / "empty");
+  std::filesystem::create_directories(dir / "only-folders/sub");
+  WriteFileText(dir / "only-folders/sub/deep.dat", "deep");
+  const std::vector<Paths> cases = {
+      {"--start=selected", dir / "empty"},
+      {"--start=selected", "--sub-folders=never", dir / "only-folders"},
+  };
+  for (const Paths& flags : cases) {
+    SCOPED_TRACE(::testing::PrintToString(flags));
+    const std::string archive = Archive(BuildRez(SampleTree()), "out.rez");  // replaced, whatever it held
+    Paths args = {"create", archive};
+    args.insert(args.end(), flags.begin(), flags.end());
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadFileBytes(archive).size(), 171u);
+    const CliResult info = RunCli({"info", archive});
+    EXPECT_NE(info.out.find("folders: 1\nfiles: 0\n"), std::string::npos) << info.out;
+  }
+}
+
 TEST_F(TransferCommands, AddInsertsIntoTheNamedFolder) {
   MakeDiskTree();
   const std::string archive = Sample();
