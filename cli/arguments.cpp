@@ -68,6 +68,7 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   CLI::App* mkdir = AddCommand(app, "mkdir", "Create an empty archive folder", inv);
   mkdir->add_option("FOLDERPATH", inv.folder, "the new folder's path; its parent must exist")->required();
   CLI::App* rm = AddCommand(app, "rm", "Delete archive files, and folders with everything in them", inv);
+  rm->add_flag("--all", inv.all, "Allow the top folder (\"\" or \"/\") among the paths: the archive is emptied");
   rm->add_option("ARCHIVEPATH", inv.paths, "the files and folders to delete")->required();
   CLI::App* rename = AddCommand(app, "rename", "Give an archive folder or file a new name", inv);
   rename->add_option("ARCHIVEPATH", inv.entry, "the folder or file")->required();

@@ -23,6 +23,7 @@ struct Invocation {
   bool project = false;
   bool quiet = false;
   bool keepExisting = false;  // create, add, extract
+  bool all = false;           // rm: the top folder may go too
   std::vector<std::string> paths;  // disk paths or archive paths
 };
 

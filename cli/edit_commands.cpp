@@ -35,6 +35,13 @@ int RunRm(const Invocation& inv) {
   CQuarryDoc& doc = session.Doc();
   std::vector<ArchiveTarget> targets;
   if (!ResolveArchivePaths(doc, inv.paths, targets)) return kExitNothingDone;
+  // An empty word, such as an unset variable in a script, must not wipe the archive.
+  for (size_t i = 0; i < targets.size() && !inv.all; ++i) {
+    if (targets[i].isFolder && targets[i].index == 0) {
+      PrintError("'" + inv.paths[i] + "' is the top folder: deleting it would empty the archive; add --all to do that");
+      return kExitNothingDone;
+    }
+  }
   std::vector<int> files;
   std::vector<int> folders;
   for (const ArchiveTarget& target : targets) (target.isFolder ? folders : files).push_back(target.index);

@@ -11,6 +11,7 @@ _quarry_cli_options() {
         create) echo --sub-folders= --start= --keep-existing ;;
         add) echo --to= --sub-folders= --start= --keep-existing ;;
         extract) echo --flat --project --keep-existing ;;
+        rm) echo --all ;;
     esac
 }
 

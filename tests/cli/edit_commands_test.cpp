@@ -44,8 +44,8 @@ TEST_F(EditCommands, RmDeletesFilesAndWholeFolders) {
   EXPECT_EQ(ReadFileText(dir / "dest/sounds/boom.WAV"), "BOOM!");
   EXPECT_EQ(ReadFileText(dir / "dest/readme.TXT"), "read me");
 
-  // Deleting the top folder empties the archive; a new folder brings it back.
-  EXPECT_EQ(RunCli({"rm", archive, "/"}).status, 0);
+  // Deleting the top folder, asked for with --all, empties the archive; a new folder brings it back.
+  EXPECT_EQ(RunCli({"rm", "--all", archive, "/"}).status, 0);
   EXPECT_EQ(ListedPaths(archive), Paths{});
   EXPECT_EQ(RunCli({"mkdir", archive, "again"}).status, 0);
   EXPECT_EQ(Folders(archive).size(), 2u);
@@ -77,6 +77,11 @@ TEST_F(EditCommands, RefusalsLeaveTheArchiveAsItWas) {
       {"mkdir", archive, longName},
       {"rm", archive, "readme.TXT", "missing.TXT"},
       {"rm", archive, "sounds/boom.WAV/"},
+      // An empty word or the top folder would empty the archive: only with --all.
+      {"rm", archive, ""},
+      {"rm", archive, "/"},
+      {"rm", archive, "//"},
+      {"rm", archive, "sounds/boom.WAV", ""},
       {"rename", archive, "readme.TXT", longName},
       {"rename", archive, "readme.TXT", "a/b"},
       {"rename", archive, "readme.TXT", ""},
