@@ -51,6 +51,24 @@ TEST_F(EditCommands, RmDeletesFilesAndWholeFolders) {
   EXPECT_EQ(Folders(archive).size(), 2u);
 }
 
+TEST_F(EditCommands, RmOfSeveralFoldersDeletesExactlyThoseNamed) {
+  // Sibling and nested folders named in an order that is not the table's:
+  // deleting one must not shift another still to go onto its neighbour.
+  const auto folder = [](const std::string& name, std::vector<TestFolder> folders = {}) {
+    return TestFolder{name, 0, std::move(folders), {{name + "-file", "DAT", name, 0, 0}}};
+  };
+  TestFolder root;
+  root.folders = {folder("a", {folder("a1"), folder("a2")}), folder("b", {folder("b1")}), folder("c"),
+                  folder("d", {folder("d1")})};
+  const std::string archive = Archive(BuildRez(root));
+  const CliResult r = RunCli({"rm", archive, "c", "b/b1", "a/a2", "b/"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ListedPaths(archive), (Paths{"a/a-file.DAT", "a/a1/a1-file.DAT", "d/d-file.DAT", "d/d1/d1-file.DAT"}));
+  Paths folders;
+  for (const auto& f : Folders(archive)) folders.push_back(f.at("name"));
+  EXPECT_EQ(folders, (Paths{"sample.rez", "a", "a1", "d", "d1"}));
+}
+
 TEST_F(EditCommands, RenameChangesTheNameAndKeepsTheRest) {
   const std::string archive = Sample();
   EXPECT_EQ(RunCli({"rename", archive, "textures/walls", "stone"}).status, 0);
