@@ -2,6 +2,7 @@
 // object; these run the commands in this process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -50,6 +51,31 @@ TEST_F(FileErrors, EndTheCommandWithTheirMessageAndLeaveTheArchive) {
   }
   for (const std::string& file : ListTree(dir / "dest")) EXPECT_EQ(file.back(), '/') << file;
   EXPECT_FALSE(std::filesystem::exists(dir / "copy.rez"));
+}
+
+// Every insert went well, but the save had to leave a vanished disk file
+// out: the save's own outcome decides the exit status.
+TEST_F(FileErrors, AFileThatVanishesBeforeTheSaveMakesTheStatusOne) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"add", Sample(), dir / "good.dat", dir / "gone.dat"},
+      {"create", dir / "new.rez", dir / "good.dat", dir / "gone.dat"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    WriteFileText(dir / "good.dat", "good");
+    WriteFileText(dir / "gone.dat", "gone");
+    // The first write is the save's: the inserts are done by then.
+    fault::SetHook(fault::FileOp::Write, [this] { std::filesystem::remove(dir / "gone.dat"); });
+    ::testing::internal::CaptureStderr();
+    const int status = RunInProcess(args);
+    fault::SetHook(fault::FileOp::Write, nullptr);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("Error adding: " + dir / "gone.dat: "), std::string::npos) << err;
+    const std::vector<std::string> listed = ListedPaths(args[1]);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "good.dat"), listed.end());
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), "gone.dat"), listed.end());
+  }
 }
 
 // A destination nothing can be made in: one message, not one per file.
