@@ -74,7 +74,7 @@ for program in "${programs[@]}"; do
     [[ -s $work/warnings ]] && fail "groff warnings in $program(1): $(cat "$work/warnings")"
     grep -q "^NAME" <<<"$text" || fail "$program(1) has no NAME section"
     grep -q "Quarry $version" <<<"$text" || fail "$program(1) does not carry version $version"
-    for section in SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" LIMITS FILES "SEE ALSO"; do
+    for section in SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" LIMITS FILES EXAMPLES "SEE ALSO"; do
         grep -q "^$section" <<<"$text" || fail "$program(1) has no $section section"
     done
     for limit in "255 bytes" "4 bytes" "4 GiB"; do
@@ -103,6 +103,38 @@ for status in 0 1 2 130 143 129; do
 done
 for fact in ".NAME.quarry-PID-RANDOM" "five seconds" "--quiet"; do
     grep -qF -- "$fact" <<<"$cli_page" || fail "quarry-cli(1) does not mention $fact"
+done
+
+# The EXAMPLES of each page do what the page says: every command line of
+# them, run in order in a folder with a small archive and the disk files
+# they name, exits with 0, or with the status its comment names ("exit
+# status N"). A clean environment: no display, no variable of the caller's.
+for program in "${programs[@]}"; do
+    here=$work/examples-$program
+    mkdir -p "$here/textures/walls" "$here/textures/old" "$here/sounds"
+    echo stone >"$here/textures/walls/stone.dtx"
+    echo rust >"$here/textures/old/rust.dtx"
+    echo sky >"$here/textures/sky.dtx"
+    echo door >"$here/sounds/door.wav"
+    echo brick >"$here/brick.dtx"
+    (cd "$here" && "$prefix/bin/quarry-cli" create game.rez textures sounds >/dev/null) ||
+        fail "cannot make the archive for the examples of $program(1)"
+    # The lines of the .EX blocks, with the escapes groff reads in them undone.
+    examples=$(gzip -dc "$prefix/share/man/man1/$program.1.gz" | sed -n '/^\.SH EXAMPLES/,/^\.SH /p' |
+        sed -n '/^\.EX/,/^\.EE/{/^\.E[XE]/d;p}' |
+        sed -e 's/\\-/-/g' -e 's/\\(dq/"/g' -e "s/\\\\(aq/'/g" -e 's/\\e/\\/g')
+    count=0
+    while IFS= read -r line; do
+        [[ -n $line ]] || continue
+        ((count++))
+        want=0
+        [[ $line =~ \#.*exit\ status\ ([0-9]+) ]] && want=${BASH_REMATCH[1]}
+        (cd "$here" && env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$here" LC_ALL=C.UTF-8 bash -c "$line" </dev/null) \
+            >"$work/example.log" 2>&1
+        got=$?
+        ((got == want)) || fail "$program(1) example '$line' exited with $got, not $want: $(cat "$work/example.log")"
+    done <<<"$examples"
+    ((count > 0)) || fail "$program(1) has no example command to run"
 done
 
 # bash-completion finds the completion where the install put it.
