@@ -1,6 +1,7 @@
 // The operations: every change to the tables, each one step of the history.
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "archive/name_rules.h"
@@ -32,11 +33,11 @@ std::vector<int> Range(int first, size_t count) {
   return indexes;
 }
 
-FolderEntry NewFolderEntry(const std::string& name, int parent) {
+FolderEntry NewFolderEntry(const std::string& name, int parent, std::optional<int32_t> time = std::nullopt) {
   FolderEntry folder;
   folder.name = name;
   folder.parent = parent;
-  folder.time = CurrentTime();
+  folder.time = time ? *time : CurrentTime();
   return folder;
 }
 
@@ -84,7 +85,7 @@ FileEntry WithNewContents(FileEntry file, const FileEntry& replacement) {
 void LayOutFolders(const NewFolderTree& node, int parent, int& next, std::vector<FolderEntry>& folders,
                    std::vector<std::pair<const NewFolderTree*, int>>& placed) {
   const int index = next++;
-  folders.push_back(NewFolderEntry(node.name, parent));
+  folders.push_back(NewFolderEntry(node.name, parent, node.time));
   placed.push_back({&node, index});
   for (auto child = node.folders.rbegin(); child != node.folders.rend(); ++child) {
     LayOutFolders(*child, index, next, folders, placed);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +23,8 @@ struct NewFolderTree {
   // The document's folder that this one goes into instead of a new folder;
   // -1 for a new one. A new folder holds only new folders.
   int existing = -1;
+  // A new folder's time: its disk folder's; none for one made now.
+  std::optional<int32_t> time{};
 };
 
 }  // namespace quarry

@@ -118,6 +118,8 @@ bool CImporter::ReadFolder(const std::string& path, bool includeSubFolders, NewF
     return false;
   }
   tree.name = LastPathComponent(path);
+  // A folder brought in from the disk keeps the disk folder's time.
+  if (FileStatus status; GetFileStatus(path, status)) tree.time = ArchiveTime(status.modifiedSeconds);
   for (const FolderEntryInfo& entry : entries) {
     const std::string child = ChildPath(path, entry.name);
     // Links to folders are not followed inside a tree, as `cp -H` does not:

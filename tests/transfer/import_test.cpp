@@ -12,6 +12,7 @@
 #include "archive/document_messages.h"
 #include "big_disk_tree.h"
 #include "support/fake_views.h"
+#include "platform/clock.h"
 #include "platform/disk_path.h"
 #include "platform/file_system.h"
 #include "support/test_support.h"
@@ -373,6 +374,46 @@ TEST_F(Import, TreeImportWithoutSubFoldersOrIntoTheSelectedFolder) {
     EXPECT_EQ(g.doc.UndoName(), c.undo);
     g.doc.Undo();
     EXPECT_FALSE(g.doc.CanUndo());
+  }
+}
+
+// A folder brought in from the disk keeps its disk folder's time; one made
+// in the archive, and the folder an insert goes into, keep theirs.
+TEST_F(Import, DiskFoldersKeepTheirTimesAndFoldersMadeHereTakeTheCurrentTime) {
+  Disk("N/A/a.dtx");
+  Disk("N/n.dtx");
+  MakeFolder(dir / "N/B");
+  const std::vector<std::pair<std::string, int32_t>> times = {{"N/A", 111111111}, {"N/B", 222222222}, {"N", 333333333}};
+  for (const auto& [folder, time] : times) {
+    utimbuf stamp{time, time};
+    ASSERT_EQ(::utime((dir / folder).c_str(), &stamp), 0) << folder;
+  }
+  using Times = std::vector<std::pair<std::string, int32_t>>;
+  struct Case {
+    int createRootFolder;
+    Times expected;  // the folders below the top folder, in table order
+  };
+  const std::vector<Case> cases = {
+      {1, {{"N", 333333333}, {"B", 222222222}, {"A", 111111111}, {"made", 0}}},
+      {2, {{"B", 222222222}, {"A", 111111111}, {"made", 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.createRootFolder);
+    DocFixture g;
+    g.settings.CreateRootFolder = c.createRootFolder;
+    const int32_t topTime = g.doc.m_folders[0].time;
+    const int32_t before = CurrentTime();
+    ASSERT_TRUE(g.doc.InsertFolder("made", 0).Succeeded());
+    const int32_t after = CurrentTime();
+    ASSERT_TRUE(InsertDiskFolder(g, dir / "N", 0).Succeeded());
+    EXPECT_EQ(g.doc.m_folders[0].time, topTime);
+    Times got;
+    for (int i = 1; i < g.doc.FolderCount(); ++i) got.emplace_back(g.doc.m_folders[i].name, g.doc.m_folders[i].time);
+    ASSERT_EQ(got.size(), c.expected.size());
+    const int32_t made = got.back().second;
+    EXPECT_TRUE(made >= before && made <= after) << made;
+    got.back().second = 0;
+    EXPECT_EQ(got, c.expected);
   }
 }
 
