@@ -1,6 +1,9 @@
 // Inserting names a folder holds already: the question, its answers, and
 // folders that go into the folder of their name.
 #include <gtest/gtest.h>
+#include <utime.h>
+
+#include <functional>
 
 #include "platform/disk_path.h"
 #include "platform/file_system.h"
@@ -106,6 +109,41 @@ TEST_F(InsertClash, EachAnswerReplacesSkipsOrCancelsAndAllAnswersAskNoMore) {
   }
 }
 
+// New contents bring their disk file's size and time, however they come in.
+TEST_F(InsertClash, ReplacedContentsTakeTheDiskFilesSizeAndTime) {
+  const std::string b = dir / "s/b.txt";
+  utimbuf stamp{444444444, 444444444};
+  ASSERT_EQ(::utime(b.c_str(), &stamp), 0);
+  struct Case {
+    const char* label;
+    std::function<Outcome(DocFixture&)> run;
+  };
+  const Case cases[] = {
+      {"insert a file", [&](DocFixture& g) { return CImporter(g.doc, g.settings, g.ui).AddFiles({b}, 1); }},
+      {"insert its folder", [&](DocFixture& g) {
+         g.settings.CreateRootFolder = 1;
+         return CImporter(g.doc, g.settings, g.ui).InsertDiskFolder(dir / "s", 0);
+       }},
+      {"replace with file", [&](DocFixture& g) {
+         return CImporter(g.doc, g.settings, g.ui).ReplaceFileContents(g.doc.FindFile(1, "b.txt"), b);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    DocFixture g;
+    ASSERT_TRUE(g.doc.OpenDocumentFile(dir / "in.rez"));
+    g.ui.replaceAnswers = {kReplaceAll};
+    ASSERT_TRUE(c.run(g).Succeeded());
+    const int i = g.doc.FindFile(1, "b.txt");
+    ASSERT_GE(i, 0);
+    const FileEntry& e = g.doc.m_files[i];
+    EXPECT_EQ(e.diskPath, b);
+    EXPECT_EQ(e.size, std::string("NEW s/b.txt").size());
+    EXPECT_EQ(e.time, 444444444);
+    EXPECT_EQ(e.id, 42);
+  }
+}
+
 TEST_F(InsertClash, ReplacedAndSkippedEntriesAreNamedInTheOutcome) {
   f.ui.replaceAnswers = {kReplace, kSkip};
   const Outcome outcome = CImporter(f.doc, f.settings, f.ui).AddFiles({dir / "s/b.txt", dir / "s/keep.txt"}, 1);
@@ -160,15 +198,16 @@ TEST_F(InsertClash, ADiskFolderGoesIntoTheFolderOfItsNameAskingForEachClash) {
     // One folder more, "fresh" in s; no second "s" or "inner".
     std::vector<std::pair<std::string, int>> folders;
     for (const FolderEntry& folder : g.doc.m_folders) folders.emplace_back(folder.name, folder.parent);
-    EXPECT_EQ(folders, (std::vector<std::pair<std::string, int>>{{"in.rez", -1}, {"s", 0}, {"fresh", 1}, {"inner", 1}}));
+    ASSERT_EQ(folders, (std::vector<std::pair<std::string, int>>{{"in.rez", -1}, {"s", 0}, {"fresh", 1}, {"inner", 1}}));
     EXPECT_EQ(g.doc.FileCount(), static_cast<int>(before.files.size()) + 2);
     EXPECT_GE(g.doc.FindFile(2, "f.txt"), 0);
     EXPECT_GE(g.doc.FindFile(1, "c.txt"), 0);
-    const FileEntry& deep = g.doc.m_files[g.doc.FindFile(3, "deep.txt")];
-    EXPECT_EQ(deep.IsPending(), c.deepReplaced);
-    EXPECT_EQ(deep.id, 7);
-    EXPECT_EQ(g.doc.m_files[g.doc.FindFile(1, "b.txt")].IsPending(), c.bReplaced);
-    EXPECT_EQ(g.doc.m_files[g.doc.FindFile(1, "keep.txt")].IsPending(), c.keepReplaced);
+    const int deep = g.doc.FindFile(3, "deep.txt"), b = g.doc.FindFile(1, "b.txt"), keep = g.doc.FindFile(1, "keep.txt");
+    ASSERT_TRUE(deep >= 0 && b >= 0 && keep >= 0);
+    EXPECT_EQ(g.doc.m_files[deep].IsPending(), c.deepReplaced);
+    EXPECT_EQ(g.doc.m_files[deep].id, 7);
+    EXPECT_EQ(g.doc.m_files[b].IsPending(), c.bReplaced);
+    EXPECT_EQ(g.doc.m_files[keep].IsPending(), c.keepReplaced);
     EXPECT_EQ(outcome.index, c.shown);
     g.doc.Undo();
     EXPECT_EQ(g.doc.m_folders, before.folders);
