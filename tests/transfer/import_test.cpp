@@ -333,7 +333,7 @@ TEST_F(Import, TreeImportPutsLaterSubFoldersFirstAndFilesAfterSubFolders) {
   ASSERT_TRUE(InsertDiskFolder(f, dir / "N", 0).Succeeded());
   EXPECT_EQ(Folders(), (std::vector<std::pair<std::string, int>>{
                            {"Untitled", -1}, {"N", 0}, {"B", 1}, {"A", 1}, {"A1", 3}, {"existing", 0}}));
-  EXPECT_EQ(Names(), (std::vector<std::string>{"x.dtx", "a1.dtx", "b.dtx", "n.dtx"}));
+  ASSERT_EQ(Names(), (std::vector<std::string>{"x.dtx", "a1.dtx", "b.dtx", "n.dtx"}));
   std::vector<int> folderOfFile;
   for (int i = 0; i < f.doc.FileCount(); ++i) folderOfFile.push_back(f.doc.m_files[i].folder);
   EXPECT_EQ(folderOfFile, (std::vector<int>{4, 3, 2, 1}));
@@ -468,6 +468,21 @@ TEST_F(Import, FolderEntriesGoInByteOrderAndAllOfThem) {
   for (int i = 0; i < 300; ++i) expected.push_back("f" + std::to_string(1000 + i) + ".dtx");
   ASSERT_TRUE(InsertDiskFolder(f, dir / "many", 0).Succeeded());
   EXPECT_EQ(Names(), expected);
+}
+
+// Followed, a link to a sibling folder would bring that folder's file in twice.
+TEST_F(Import, ALinkToAFolderInsideATreeIsSkippedWithAMessageNamingIt) {
+  QUARRY_SKIP_WITHOUT_SYMBOLIC_LINKS();
+  Disk("sib/a/one.dtx");
+  ASSERT_EQ(::symlink("a", (dir / "sib/b").c_str()), 0);
+  DocFixture g;
+  g.settings.CreateRootFolder = 1;
+  const Outcome outcome = InsertDiskFolder(g, dir / "sib", 0);
+  EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
+  EXPECT_EQ(outcome.problems, std::vector<std::string>{FolderLink(dir / "sib/b")});
+  ASSERT_EQ(g.doc.FileCount(), 1);
+  EXPECT_EQ(g.doc.m_files[0].diskPath, dir / "sib/a/one.dtx");
+  EXPECT_EQ(g.doc.FolderCount(), 3);
 }
 
 // Links to files are followed; links to folders are followed when named
