@@ -31,7 +31,11 @@ EntryNaming NameFileEntry(std::string_view given) {
   const size_t dot = given.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return {std::string(given), std::string()};
   const std::string_view extension = given.substr(dot + 1);
-  if (extension.empty()) return {std::string(given.substr(0, dot)), std::string()};
+  if (extension.empty()) {
+    // Dropping the dot of "..." would leave "..", which is no name: such a name stays whole.
+    const std::string_view kept = given.substr(0, dot);
+    return {std::string(NameRuleProblem(kept).empty() ? kept : given), std::string()};
+  }
   if (extension.size() > kTypeFieldSize) return {std::string(given), std::string()};
   return {std::string(given), std::string(extension)};
 }
@@ -89,7 +93,7 @@ std::string FolderNameProblem(const CQuarryDoc& doc, int parent, const std::stri
 }
 
 std::string FileNameProblem(const CQuarryDoc& doc, int folder, const std::string& typed, int self) {
-  // "..." would become "..": the name it becomes must hold as well.
+  // The name it becomes must hold as well.
   std::string problem = NameRuleProblem(typed);
   const std::string name = NameFileEntry(typed).name;
   if (problem.empty()) problem = NameRuleProblem(name);

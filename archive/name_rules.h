@@ -15,7 +15,8 @@ class CQuarryDoc;
 // after the last dot when that text holds 1 to 4 bytes and the dot is not the
 // name's first character; a longer extension, a leading-only dot or no dot
 // leaves the name whole with no type. A trailing dot is dropped, since a
-// record keeps the name only up to its last dot: "x." and "x" are one name.
+// record keeps the name only up to its last dot: "x." and "x" are one name;
+// but where dropping it would leave no name (".." of "..."), the name stays whole.
 struct EntryNaming {
   std::string name;
   std::string type;

@@ -113,8 +113,8 @@ TEST_F(Operations, EachEndsInTheOutcomeItsInputCalls) {
        Outcome::kRefused, {rename("walls", "its folder holds a folder of that name")}, kNoChange},
       {"rename file, '..'", [](CQuarryDoc& d) { return d.RenameFile(1, ".."); }, Outcome::kRefused,
        {rename("..", "a name cannot be '.' or '..'")}, kNoChange},
-      {"rename file, '...', which drops its trailing dot", [](CQuarryDoc& d) { return d.RenameFile(1, "..."); },
-       Outcome::kRefused, {rename("...", "a name cannot be '.' or '..'")}, kNoChange},
+      {"rename file, '...', which keeps its trailing dot", [](CQuarryDoc& d) { return d.RenameFile(1, "..."); },
+       Outcome::kDone, {}, kChanges},
       {"rename file, backslash", [](CQuarryDoc& d) { return d.RenameFile(1, "back\\slash.txt"); },
        Outcome::kRefused, {rename("back\\slash.txt", "a name cannot hold '\\'")}, kNoChange},
       {"rename file, tab", [](CQuarryDoc& d) { return d.RenameFile(1, "a\tb.DTX"); }, Outcome::kRefused,
@@ -172,8 +172,8 @@ TEST_F(Operations, EachEndsInTheOutcomeItsInputCalls) {
       {"insert files, a control character",
        [](CQuarryDoc& d) { return d.InsertFiles({Pending("/disk/a\rb.DTX")}, 1); }, Outcome::kRefused,
        {"Cannot add '/disk/a\\rb.DTX': a name cannot hold a control character.\nSkipping!"}, kNoChange},
-      {"insert files, a name that is only dots", [](CQuarryDoc& d) { return d.InsertFiles({Pending("/disk/...")}, 1); },
-       Outcome::kRefused, {"Cannot add '/disk/...': a name cannot be '.' or '..'.\nSkipping!"}, kNoChange},
+      {"insert files, a name that is '..'", [](CQuarryDoc& d) { return d.InsertFiles({Pending("/disk/..")}, 1); },
+       Outcome::kRefused, {"Cannot add '/disk/..': a name cannot be '.' or '..'.\nSkipping!"}, kNoChange},
       {"insert files, all refused", [&](CQuarryDoc& d) { return d.InsertFiles({Pending(longPath)}, 1); },
        Outcome::kRefused, {nameTooLong}, kNoChange},
       {"insert nothing", [](CQuarryDoc& d) { return d.InsertFiles({}, 1); }, Outcome::kDone, {}, kNoChange},
@@ -223,7 +223,8 @@ TEST(NameRules, ANameGivesItsTypeByItsLastDot) {
       {"sky.DTX", "sky.DTX", "DTX"},   {"a.tar.gz", "a.tar.gz", "gz"},     {"photo.jpeg", "photo.jpeg", "jpeg"},
       {"Abidjan", "Abidjan", ""},      {".hidden", ".hidden", ""},         {".rc.d", ".rc.d", "d"},
       {"index.theme", "index.theme", ""}, {"x.", "x", ""},                  {"x..", "x.", ""},
-      {"a.DTX.", "a.DTX", ""},         {"...", "..", ""},                  {"", "", ""},
+      {"a.DTX.", "a.DTX", ""},         {"...", "...", ""},                 {"", "", ""},
+      {"....", "...", ""},             {"..", "..", ""},                   {".", ".", ""},
   };
   for (const auto& c : cases) {
     const EntryNaming naming = NameFileEntry(c.given);

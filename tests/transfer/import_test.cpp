@@ -137,6 +137,28 @@ TEST_F(Import, TypeCodeIsTheTextAfterTheLastDotOfTheFilesOwnName) {
   }
 }
 
+// A trailing dot is dropped unless that would leave no name: "..." stays
+// whole and comes back whole from the archive.
+TEST_F(Import, ANameOfDotsIsStoredAndLoadedAsItsTrailingDotRuleGivesIt) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"one/...", "..."}, {"two/....", "..."}, {"three/x.", "x"}, {"four/x..", "x."}, {"five/.rc.", ".rc"},
+  };
+  for (const auto& [relative, name] : cases) {
+    SCOPED_TRACE(relative);
+    DocFixture g;
+    const Outcome outcome = AddFiles(g, {Disk(relative)}, 0);
+    EXPECT_EQ(outcome.kind, Outcome::kDone);
+    EXPECT_EQ(outcome.problems, std::vector<std::string>{});
+    ASSERT_EQ(g.doc.FileCount(), 1);
+    EXPECT_EQ(g.doc.m_files[0].DisplayName(), name);
+    ASSERT_TRUE(g.doc.SaveAs(dir / "dots.rez").Succeeded());
+    DocFixture h;
+    ASSERT_TRUE(h.doc.OpenDocumentFile(dir / "dots.rez"));
+    ASSERT_EQ(h.doc.FileCount(), 1);
+    EXPECT_EQ(h.doc.m_files[0].name, name);
+  }
+}
+
 TEST_F(Import, IdsCountUpPerFolderFromTheLargest) {
   struct Case {
     const char* what;
