@@ -91,13 +91,33 @@ Outcome CImporter::AddFiles(const std::vector<std::string>& paths, int folder) {
   }
   NewFolderTree tree;
   tree.files = std::move(entries);
+  return Insert(std::move(tree), folder, true, std::move(outcome));
+}
+
+Outcome CImporter::Insert(NewFolderTree tree, int target, bool intoTarget, Outcome outcome) {
   CReplaceQuestions questions(m_ui);
-  if (SettleInsertClashes(m_doc, tree, folder, true, questions, outcome) == Settled::kCancelled) {
-    return Outcome::Cancelled();
+  switch (SettleInsertClashes(m_doc, tree, target, intoTarget, m_commandFiles, questions, outcome)) {
+    case Settled::kCancelled: return Outcome::Cancelled();
+    case Settled::kStaysOut: outcome.RefuseIfNothingChanged(false); return outcome;
+    case Settled::kGoesIn: break;
   }
-  const bool anyToInsert = !tree.files.empty() || !tree.replacements.empty();
-  outcome.Absorb(m_doc.InsertFolderTree(std::move(tree), folder, true));
-  if (!anyToInsert) outcome.RefuseIfNothingChanged(false);
+  std::vector<int> replaced;
+  const auto collect = [&replaced](const auto& self, const NewFolderTree& node) -> void {
+    for (const auto& [file, entry] : node.replacements) replaced.push_back(file);
+    for (const NewFolderTree& sub : node.folders) self(self, sub);
+  };
+  collect(collect, tree);
+  const int filesBefore = m_doc.FileCount(), foldersBefore = m_doc.FolderCount();
+  const Outcome inserted = m_doc.InsertFolderTree(std::move(tree), target, intoTarget);
+  const bool changed = inserted.Succeeded() &&
+                       (m_doc.FileCount() > filesBefore || m_doc.FolderCount() > foldersBefore || !replaced.empty());
+  outcome.Absorb(inserted);
+  // Problems alone, with nothing that went in, are a refusal.
+  outcome.RefuseIfNothingChanged(changed);
+  if (changed) {
+    for (int i = filesBefore; i < m_doc.FileCount(); ++i) m_commandFiles.insert(i);
+    m_commandFiles.insert(replaced.begin(), replaced.end());
+  }
   return outcome;
 }
 
@@ -170,14 +190,7 @@ Outcome CImporter::InsertDiskFolder(std::string path, int target) {
     outcome.RefuseIfNothingChanged(false);
     return outcome;
   }
-  CReplaceQuestions questions(m_ui);
-  switch (SettleInsertClashes(m_doc, tree, target, intoTarget, questions, outcome)) {
-    case Settled::kCancelled: return Outcome::Cancelled();
-    case Settled::kStaysOut: outcome.RefuseIfNothingChanged(false); return outcome;
-    case Settled::kGoesIn: break;
-  }
-  outcome.Absorb(m_doc.InsertFolderTree(std::move(tree), target, intoTarget));
-  return outcome;
+  return Insert(std::move(tree), target, intoTarget, std::move(outcome));
 }
 
 }  // namespace quarry

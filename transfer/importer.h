@@ -7,13 +7,15 @@
 #include "archive/outcome.h"
 #include "archive/quarry_doc.h"
 #include "platform/ui_services.h"
+#include "transfer/insert_clashes.h"
 #include "transfer/transfer_settings.h"
 
 namespace quarry {
 
 // Import of disk files and disk folder trees as pending entries: file
 // status only, the contents stay on disk until the next save. Each command
-// is one operation of the document.
+// is one operation of the document. One importer serves one command: the
+// inputs of its calls never replace each other.
 class CImporter {
  public:
   CImporter(CQuarryDoc& doc, const TransferSettings& settings, IUiServices& ui)
@@ -34,10 +36,16 @@ class CImporter {
   // The disk folder's files and, with `includeSubFolders`, its folders;
   // false when it cannot be read.
   bool ReadFolder(const std::string& path, bool includeSubFolders, NewFolderTree& tree, Outcome& outcome);
+  // Settles the tree's names, inserts it and keeps what it brought in; the
+  // outcome of the insert, which `outcome` has gathered so far.
+  Outcome Insert(NewFolderTree tree, int target, bool intoTarget, Outcome outcome);
 
   CQuarryDoc& m_doc;
   const TransferSettings& m_settings;
   IUiServices& m_ui;
+  // The entries this importer's calls made or gave new contents: the inputs
+  // of one command, which never take each other's names.
+  CommandFiles m_commandFiles;
 };
 
 }  // namespace quarry

@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "archive/shown_names.h"
+#include "platform/name_text.h"
 #include "platform/text_format.h"
 #include "transfer/transfer_messages.h"
 
@@ -36,14 +38,23 @@ class NameIndex {
   Map m_folders;
 };
 
+// The archive path of a folder in messages, from the top folder's name:
+// "textures.rez/walls".
+std::string ShownArchivePath(const CQuarryDoc& doc, int folder) {
+  const std::string top = DecodeNameForDisplay(doc.FolderCount() > 0 ? doc.m_folders[0].name : doc.RootFolderName());
+  const std::string below = FolderArchivePath(doc, folder);
+  return below.empty() ? top : top + "/" + below;
+}
+
 class Settler {
  public:
-  Settler(const CQuarryDoc& doc, CReplaceQuestions& questions, Outcome& outcome)
-      : m_doc(doc), m_questions(questions), m_outcome(outcome) {}
+  Settler(const CQuarryDoc& doc, const CommandFiles& commandFiles, CReplaceQuestions& questions, Outcome& outcome)
+      : m_doc(doc), m_commandFiles(commandFiles), m_questions(questions), m_outcome(outcome) {}
 
   // A folder about to go under the existing folder `parent` (-1 for a new
-  // one): into the folder of its name there, or new. False when it stays out.
-  bool PlaceFolder(int parent, const std::string& parentName, NewFolderTree& folder) {
+  // one) at `parentPath`: into the folder of its name there, or new. False
+  // when it stays out.
+  bool PlaceFolder(int parent, const std::string& parentName, const std::string& parentPath, NewFolderTree& folder) {
     if (parent >= 0) {
       folder.existing = Index().Folder(parent, folder.name);
       if (folder.existing < 0 && Index().File(parent, folder.name) >= 0) {
@@ -51,17 +62,18 @@ class Settler {
         return false;
       }
     }
-    return Settle(folder);
+    return Settle(folder, parentPath + "/" + DecodeNameForDisplay(folder.name));
   }
 
-  // The folder's own sub-folders and files; false when the user cancelled.
-  bool Settle(NewFolderTree& node) {
+  // The folder's own sub-folders and files, the folder being at `path`;
+  // false when the user cancelled.
+  bool Settle(NewFolderTree& node, const std::string& path) {
     const int here = node.existing;
     const std::string& name = here >= 0 ? m_doc.m_folders[here].name : node.name;
     std::vector<NewFolderTree> folders;
     std::unordered_set<std::string> folderNames;
     for (NewFolderTree& sub : node.folders) {
-      if (!PlaceFolder(here, name, sub)) {
+      if (!PlaceFolder(here, name, path, sub)) {
         if (m_cancelled) return false;
         continue;
       }
@@ -69,27 +81,36 @@ class Settler {
       folders.push_back(std::move(sub));
     }
     node.folders = std::move(folders);
-    return SettleFiles(node, name, folderNames);
+    return SettleFiles(node, name, path, folderNames);
   }
 
   bool m_cancelled = false;
 
  private:
-  bool SettleFiles(NewFolderTree& node, const std::string& where, const std::unordered_set<std::string>& folderNames) {
+  // Two inputs of one command never take one name: the later stays out,
+  // reported. Only an entry from before the command is asked about.
+  bool SettleFiles(NewFolderTree& node, const std::string& where, const std::string& path,
+                   const std::unordered_set<std::string>& folderNames) {
     const int here = node.existing;
     std::vector<FileEntry> files;
-    // Where each name taken so far went: a new file, or a replacement.
-    std::unordered_map<std::string, std::pair<bool, size_t>> taken;
+    // The disk file that took each name so far.
+    std::unordered_map<std::string, std::string> taken;
     for (FileEntry& file : node.files) {
       const std::string name = file.DisplayName();
       if (folderNames.count(name) > 0 || (here >= 0 && Index().Folder(here, name) >= 0)) {
         m_outcome.AddProblem(Format(msg::kFileWhereFolderIs, file.diskPath.c_str(), where.c_str()));
         continue;
       }
+      const int old = here >= 0 ? Index().File(here, name) : -1;
       const auto earlier = taken.find(name);
-      const int old = earlier == taken.end() && here >= 0 ? Index().File(here, name) : -1;
-      if (earlier == taken.end() && old < 0) {
-        taken.emplace(name, std::make_pair(false, files.size()));
+      if (earlier != taken.end() || (old >= 0 && m_commandFiles.count(old) > 0)) {
+        const std::string& first = earlier != taken.end() ? earlier->second : m_doc.m_files[old].diskPath;
+        const std::string entry = path + "/" + DecodeNameForDisplay(name);
+        m_outcome.AddProblem(Format(msg::kTakenInThisCommand, file.diskPath.c_str(), entry.c_str(), first.c_str()));
+        continue;
+      }
+      if (old < 0) {
+        taken.emplace(name, file.diskPath);
         files.push_back(std::move(file));
         continue;
       }
@@ -100,13 +121,8 @@ class Settler {
           break;
         case CReplaceQuestions::Decision::kReplace:
           m_outcome.replaced.push_back(Format(msg::kReplacedIn, name.c_str(), where.c_str(), file.diskPath.c_str()));
-          if (earlier != taken.end()) {
-            const auto [replacement, at] = earlier->second;
-            (replacement ? node.replacements[at].second : files[at]) = std::move(file);
-          } else {
-            taken.emplace(name, std::make_pair(true, node.replacements.size()));
-            node.replacements.push_back({old, std::move(file)});
-          }
+          taken.emplace(name, file.diskPath);
+          node.replacements.push_back({old, std::move(file)});
           break;
       }
     }
@@ -120,6 +136,7 @@ class Settler {
   }
 
   const CQuarryDoc& m_doc;
+  const CommandFiles& m_commandFiles;
   CReplaceQuestions& m_questions;
   Outcome& m_outcome;
   std::optional<NameIndex> m_index;
@@ -128,17 +145,18 @@ class Settler {
 }  // namespace
 
 Settled SettleInsertClashes(const CQuarryDoc& doc, NewFolderTree& tree, int parent, bool intoParent,
-                            CReplaceQuestions& questions, Outcome& outcome) {
-  Settler settler(doc, questions, outcome);
+                            const CommandFiles& commandFiles, CReplaceQuestions& questions, Outcome& outcome) {
+  Settler settler(doc, commandFiles, questions, outcome);
   bool goesIn = false;
   // An archive without its top folder gets a new one: nothing is there to clash with.
   if (parent < 0 || parent >= doc.FolderCount()) {
-    goesIn = settler.Settle(tree);
+    const std::string top = ShownArchivePath(doc, 0);
+    goesIn = settler.Settle(tree, intoParent ? top : top + "/" + DecodeNameForDisplay(tree.name));
   } else if (intoParent) {
     tree.existing = parent;
-    goesIn = settler.Settle(tree);
+    goesIn = settler.Settle(tree, ShownArchivePath(doc, parent));
   } else {
-    goesIn = settler.PlaceFolder(parent, doc.m_folders[parent].name, tree);
+    goesIn = settler.PlaceFolder(parent, doc.m_folders[parent].name, ShownArchivePath(doc, parent), tree);
   }
   if (settler.m_cancelled) return Settled::kCancelled;
   return goesIn ? Settled::kGoesIn : Settled::kStaysOut;

@@ -27,6 +27,9 @@ inline constexpr const char* kCannotAdd = "Cannot add '%s': %s\nSkipping!";
 inline constexpr const char* kAlreadyExistsIn = "'%s' already exists in '%s'. Replace it?";
 inline constexpr const char* kReplacedIn = "Replaced '%s' in '%s' with '%s'.";
 inline constexpr const char* kKeptIn = "Kept '%s' in '%s'; '%s' was not added.";
+// The disk file left out, the archive path, and the disk file that took it.
+inline constexpr const char* kTakenInThisCommand =
+    "Cannot add '%s': '%s' comes from '%s' in this same command.\nSkipping!";
 inline constexpr const char* kFileWhereFolderIs =
     "Cannot add '%s': '%s' holds a folder of that name.\nSkipping!";
 inline constexpr const char* kFolderWhereFileIs =

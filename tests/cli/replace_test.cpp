@@ -86,7 +86,8 @@ TEST_F(ReplaceOnInsert, TwoDiskFilesOfOneNameAreAClash) {
     int status;
     std::string kept;
   };
-  for (const Case& c : {Case{{}, 0, "SECOND"}, Case{{"--keep-existing"}, 1, "FIRST"}}) {
+  // The first input stays whatever the flags say: they decide only about entries from before.
+  for (const Case& c : {Case{{}, 1, "FIRST"}, Case{{"--keep-existing"}, 1, "FIRST"}}) {
     SCOPED_TRACE(::testing::PrintToString(c.flags));
     const std::string archive = dir / "out.rez";
     Paths args = {"create", archive};
@@ -94,7 +95,7 @@ TEST_F(ReplaceOnInsert, TwoDiskFilesOfOneNameAreAClash) {
     args.insert(args.end(), {dir / "a/x.txt", dir / "b/x.txt"});
     const CliResult r = RunCli(args);
     EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_EQ(Lines(r.err).size(), 2u) << r.err;
     EXPECT_EQ(ListedPaths(archive), (Paths{"x.txt"}));
     EXPECT_EQ(Extracted(archive, "x.txt"), c.kept);
   }

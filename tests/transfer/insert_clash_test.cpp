@@ -152,20 +152,66 @@ TEST_F(InsertClash, ReplacedAndSkippedEntriesAreNamedInTheOutcome) {
   EXPECT_EQ(f.doc.UndoName(), "Insert File");
 }
 
-TEST_F(InsertClash, TwoNewFilesOfOneNameAreAClashLikeAnyOther) {
-  const std::string c = dir / "s/c.txt";
-  const std::string other = dir / "other/c.txt";
-  MakeFolder(dir / "other");
-  WriteFileText(other, "OTHER C");
-  for (const auto& [answer, kept] : {std::pair{kReplace, other}, std::pair{kSkip, c}}) {
+std::string TakenInThisCommand(const std::string& skipped, const std::string& entry, const std::string& first) {
+  return "Cannot add '" + skipped + "': '" + entry + "' comes from '" + first + "' in this same command.\nSkipping!";
+}
+
+// Two inputs of one command, in one call or in several calls of one
+// importer, never take one name: the first stays, the later is left out
+// with a problem that names both, and nobody is asked.
+TEST_F(InsertClash, TwoInputsOfOneCommandNeverTakeOneName) {
+  for (const char* name : {"p1/conf/f.txt", "p1/conf/only1.txt", "p2/conf/f.txt", "p2/conf/only2.txt", "xx/x", "xx/x."}) {
+    MakeFolder(dir / std::string(name).substr(0, 2));
+    MakeFolder(dir / std::string(name).substr(0, std::string(name).rfind('/')));
+    WriteFileText(dir / name, name);
+  }
+  const std::string p1 = dir / "p1/conf/f.txt", p2 = dir / "p2/conf/f.txt", b = dir / "s/b.txt";
+  struct Case {
+    const char* label;
+    std::function<std::vector<Outcome>(CImporter&)> run;
+    std::vector<Outcome::Kind> kinds;
+    Texts problems;  // of the last call
+    Texts questions;
+    std::vector<std::string> added;  // disk paths of the new and replaced entries, in table order
+  };
+  const std::vector<Case> cases = {
+      {"one call", [&](CImporter& i) { return std::vector{i.AddFiles({p1, p2}, 0)}; }, {Outcome::kDoneWithProblems},
+       {TakenInThisCommand(p2, "in.rez/f.txt", p1)}, {}, {p1}},
+      {"two calls", [&](CImporter& i) { return std::vector{i.AddFiles({p1}, 0), i.AddFiles({p2}, 0)}; },
+       {Outcome::kDone, Outcome::kRefused}, {TakenInThisCommand(p2, "in.rez/f.txt", p1)}, {}, {p1}},
+      {"x and x. of one disk folder",
+       [&](CImporter& i) { return std::vector{i.InsertDiskFolder(dir / "xx", 1)}; }, {Outcome::kDoneWithProblems},
+       {TakenInThisCommand(dir / "xx/x.", "in.rez/s/xx/x", dir / "xx/x")}, {}, {dir / "xx/x"}},
+      {"two disk folders of one name",
+       [&](CImporter& i) { return std::vector{i.InsertDiskFolder(dir / "p1/conf", 1), i.InsertDiskFolder(dir / "p2/conf", 1)}; },
+       {Outcome::kDone, Outcome::kDoneWithProblems}, {TakenInThisCommand(p2, "in.rez/s/conf/f.txt", p1)}, {},
+       {p1, dir / "p1/conf/only1.txt", dir / "p2/conf/only2.txt"}},
+      {"an entry from before, replaced by the first",
+       [&](CImporter& i) { return std::vector{i.AddFiles({b}, 1), i.AddFiles({dir / "s/c.txt", p1, b}, 1)}; },
+       {Outcome::kDone, Outcome::kDoneWithProblems}, {TakenInThisCommand(b, "in.rez/s/b.txt", b)},
+       {Question("b.txt", "s")}, {b, dir / "s/c.txt", p1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
     DocFixture g;
     ASSERT_TRUE(g.doc.OpenDocumentFile(dir / "in.rez"));
     const int before = g.doc.FileCount();
-    g.ui.replaceAnswers = {answer};
-    ASSERT_EQ(CImporter(g.doc, g.settings, g.ui).AddFiles({c, other}, 0).kind, Outcome::kDone);
-    EXPECT_EQ(g.ui.Texts(), Texts{Question("c.txt", "in.rez")});
-    ASSERT_EQ(g.doc.FileCount(), before + 1);
-    EXPECT_EQ(g.doc.m_files.back().diskPath, kept);
+    g.settings.CreateRootFolder = 1;
+    g.ui.replaceAnswers = {kReplace, kReplace};
+    CImporter importer(g.doc, g.settings, g.ui);
+    const std::vector<Outcome> outcomes = c.run(importer);
+    std::vector<Outcome::Kind> kinds;
+    for (const Outcome& outcome : outcomes) kinds.push_back(outcome.kind);
+    EXPECT_EQ(kinds, c.kinds);
+    ASSERT_FALSE(outcomes.empty());
+    EXPECT_EQ(outcomes.back().problems, c.problems);
+    EXPECT_EQ(g.ui.Texts(), c.questions);
+    std::vector<std::string> added;
+    for (int i = 0; i < g.doc.FileCount(); ++i) {
+      if (g.doc.m_files[i].IsPending()) added.push_back(g.doc.m_files[i].diskPath);
+    }
+    EXPECT_EQ(added, c.added);
+    EXPECT_EQ(g.doc.FileCount(), before + static_cast<int>(c.added.size()) - (c.questions.empty() ? 0 : 1));
   }
 }
 
