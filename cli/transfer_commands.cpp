@@ -8,6 +8,7 @@
 #include "cli/archive_paths.h"
 #include "cli/command_session.h"
 #include "cli/commands.h"
+#include "platform/disk_path.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "transfer/extractor.h"
@@ -56,6 +57,9 @@ int RunCreate(const Invocation& inv) {
   if (!GatherDiskPaths(inv, paths)) return kExitNothingDone;
   CCommandSession session(inv);
   session.New();
+  // The top folder takes now the name the save gives it, so that what the
+  // inserts report names the archive.
+  session.Doc().m_folders[0].name = LastPathComponent(AbsolutePath(inv.archive));
   InsertDiskPaths(session, paths, 0);
   // Inputs that were all refused leave no archive; inputs with nothing in
   // them (an empty folder) still give the archive asked for, empty.
