@@ -1,6 +1,7 @@
 #include "archive/rez_writer.h"
 
 #include <algorithm>
+#include <map>
 
 #include "archive/archive_limits.h"
 #include "archive/directory_records.h"
@@ -72,18 +73,33 @@ class CContentsBatch {
 
 }  // namespace
 
+std::vector<int> CRezWriter::SharedSlots() const {
+  std::vector<int> shared(m_doc.m_files.size(), -1);
+  std::map<std::pair<uint32_t, uint32_t>, int> first;  // offset and size
+  for (size_t i = 0; i < m_doc.m_files.size(); ++i) {
+    const FileEntry& entry = m_doc.m_files[i];
+    // Empty entries take their place in the order as they always have.
+    if (entry.IsPending() || entry.size == 0) continue;
+    const auto [at, added] = first.try_emplace({entry.offset, entry.size}, static_cast<int>(i));
+    if (!added) shared[i] = at->second;
+  }
+  return shared;
+}
+
 std::string CRezWriter::StoreProblem() const {
   for (int d = 1; d < m_doc.FolderCount(); ++d) {
     const std::string& name = m_doc.m_folders[d].name;
     if (name.size() > kMaxNameLength) return msg::SaveFolderNameTooLong(name);
   }
   uint64_t contentsEnd = kContentsStart;
-  for (const FileEntry& entry : m_doc.m_files) {
+  const std::vector<int> shared = SharedSlots();
+  for (size_t i = 0; i < m_doc.m_files.size(); ++i) {
+    const FileEntry& entry = m_doc.m_files[i];
     const std::string name = entry.DisplayName();
     // The record holds the name up to its last dot; the type has a field of its own.
     if (StoredName(name, entry.type).size() > kMaxNameLength) return msg::SaveFileNameTooLong(name);
     if (entry.type.size() > kTypeFieldSize) return msg::SaveTypeTooLong(name, entry.type);
-    contentsEnd += entry.size;
+    if (shared[i] < 0) contentsEnd += entry.size;
   }
   if (contentsEnd > kLargestArchiveEnd) return msg::ArchiveTooLarge();
   return std::string();
@@ -125,11 +141,17 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
   uint64_t pos = kContentsStart;
   bool wroteOverShortCopy = false;
   CContentsBatch batch;
+  const std::vector<int> shared = SharedSlots();
   const auto changed = [&archivePath] { return Outcome::Refused(Format(msg::kArchiveChanged, archivePath.c_str())); };
 
   for (size_t i = 0; i < m_doc.m_files.size(); ++i) {
     const FileEntry& entry = m_doc.m_files[i];
     if (!m_ui.StepProgress(entry.DisplayName(), entry.size)) return Outcome::Cancelled();
+    // The slot it shares with came first and was written, or the save ended there.
+    if (shared[i] >= 0) {
+      result.offsets[i] = result.offsets[shared[i]];
+      continue;
+    }
     if (!entry.IsPending()) {
       // Another file at the path is no source of these contents.
       if (access == CQuarryDoc::ArchiveAccess::kChanged) return changed();

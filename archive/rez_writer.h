@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "archive/outcome.h"
 #include "archive/store_result.h"
@@ -12,7 +13,8 @@ class CQuarryDoc;
 
 // Writes a document's tables in the REZ layout: banner, placeholder header,
 // the contents of every file in file-table order (from the archive, or from
-// the disk for pending entries), the directory blocks from the highest
+// the disk for pending entries; a range of the archive that several entries
+// share is written once and shared again), the directory blocks from the highest
 // folder down to the root, and the header again. The document is not
 // changed: what was written comes back in a StoreResult.
 class CRezWriter {
@@ -29,6 +31,9 @@ class CRezWriter {
   Outcome Write(CFile& out, StoreResult& result);
 
  private:
+  // For each file slot, the earlier slot whose archive contents it shares
+  // (the same offset and size), or -1.
+  std::vector<int> SharedSlots() const;
   Outcome WriteContents(CFile& out, StoreResult& result);
   Outcome WriteDirectories(CFile& out, StoreResult& result);
 

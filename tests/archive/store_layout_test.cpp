@@ -239,6 +239,52 @@ TEST_F(StoreLayout, StoredNamesAndTypesComeBackByteForByte) {
   }
 }
 
+// The format lets entries share contents. Each range shared exactly is
+// written once, however many entries share it, even when their copies would
+// not fit in an archive; a range that only overlaps another is its own.
+TEST_F(StoreLayout, EntriesSharingOneRangeShareItAgainAfterASave) {
+  const std::string big(1u << 20, 'b');
+  Load(BuildRez(TestFolder{"", 0, {}, {{"big", "DAT", big, 1, 2}, {"small", "DAT", "0123456789", 3, 4}}}));
+  ASSERT_EQ(f.doc.FileCount(), 2);
+  const FileEntry bigEntry = f.doc.m_files.at(f.doc.FindFile(0, "big.DAT"));
+  // Set by hand, as an archive that shares its contents loads.
+  const auto share = [&](const std::string& name, uint32_t offset, uint32_t size) {
+    FileEntry entry = bigEntry;
+    entry.name = name;
+    entry.offset = offset;
+    entry.size = size;
+    f.doc.m_files.push_back(entry);
+  };
+  constexpr int kCopies = 4100;  // 4100 MiB copied one by one
+  for (int i = 0; i < kCopies; ++i) share("copy" + std::to_string(i) + ".DAT", bigEntry.offset, bigEntry.size);
+  share("part.DAT", bigEntry.offset + 10, 20);
+  share("part again.DAT", bigEntry.offset + 10, 20);
+  f.doc.MarkModified();
+
+  const Bytes bytes = SaveAndRead();
+  // The big range and the part of it, once each, then the directory.
+  EXPECT_EQ(f.doc.m_header.dataEnd, 171u + big.size() + 10 + 20);
+  EXPECT_LT(bytes.size(), 2u * big.size());
+  DocFixture reloaded;
+  ASSERT_TRUE(reloaded.doc.OpenDocumentFile(f.doc.m_archivePath));
+  ASSERT_EQ(reloaded.doc.FileCount(), kCopies + 4);
+  const int savedBig = reloaded.doc.FindFile(0, "big.DAT");
+  const int small = reloaded.doc.FindFile(0, "small.DAT");
+  const int part = reloaded.doc.FindFile(0, "part.DAT");
+  const int partAgain = reloaded.doc.FindFile(0, "part again.DAT");
+  for (const int found : {savedBig, small, part, partAgain}) ASSERT_GE(found, 0);
+  const FileEntry& saved = reloaded.doc.m_files[savedBig];
+  for (const std::string name : {"copy0.DAT", "copy4099.DAT"}) {
+    const FileEntry& copy = reloaded.doc.m_files.at(reloaded.doc.FindFile(0, name));
+    EXPECT_EQ(copy.offset, saved.offset) << name;
+    EXPECT_EQ(copy.size, saved.size) << name;
+  }
+  EXPECT_EQ(StoredContents(reloaded.doc, savedBig), big);
+  EXPECT_EQ(StoredContents(reloaded.doc, part), big.substr(10, 20));
+  EXPECT_EQ(reloaded.doc.m_files[partAgain].offset, reloaded.doc.m_files[part].offset);
+  EXPECT_EQ(StoredContents(reloaded.doc, small), "0123456789");
+}
+
 TEST_F(StoreLayout, LoadSaveLoadKeepsEveryFolderAndEntry) {
   Load(BuildRez(SaveSampleTree()));
   auto describe = [](const CQuarryDoc& doc) {
