@@ -13,6 +13,7 @@
 #include "platform/temporary_files.h"
 #include "platform/fault_injection.h"
 #include "platform/file_system.h"
+#include "platform/text_format.h"
 #include "support/fake_views.h"
 
 namespace quarry::test {
@@ -24,7 +25,10 @@ class StoreCommands : public ::testing::Test {
     WriteFileBytes(archive(), BuildRez(SaveSampleTree()));
     ASSERT_TRUE(f.doc.OpenDocumentFile(archive()));
   }
-  void TearDown() override { fault::Disarm(); }
+  void TearDown() override {
+    fault::Disarm();
+    fault::SetHook(fault::FileOp::Flush, nullptr);
+  }
   std::string archive() const { return dir / "in.rez"; }
   // The temporary file of a save of `name` in the test folder, its unique part masked.
   std::string temp(const std::string& name = "in.rez") const { return dir / ("." + name + ".quarry-*"); }
@@ -162,7 +166,9 @@ TEST_F(StoreCommands, PendingEntriesAreCopiedFromDiskAndCutToTheirFileName) {
   const int sky = f.doc.FindFile(1, "sky.DTX");
   ASSERT_GE(sky, 0);
   EXPECT_EQ(StoredContents(f.doc, sky), "blue sky");
-  EXPECT_EQ(StoredContents(f.doc, f.doc.FindFile(3, "new name.WAV")), "a sound");
+  const int sound = f.doc.FindFile(3, "new name.WAV");
+  ASSERT_GE(sound, 0);
+  EXPECT_EQ(StoredContents(f.doc, sound), "a sound");
   EXPECT_EQ(f.doc.m_files[sky].id, skyId);
 }
 
@@ -227,9 +233,11 @@ TEST_F(StoreCommands, AnUnreadablePendingFileIsLeftOutAndStaysPending) {
 
     DocFixture reloaded;
     ASSERT_TRUE(reloaded.doc.OpenDocumentFile(disk / "in.rez"));
-    EXPECT_EQ(reloaded.doc.FileCount(), 6);
+    ASSERT_EQ(reloaded.doc.FileCount(), 6);
     EXPECT_EQ(reloaded.doc.FindFile(2, "bad.DTX"), -1);
-    EXPECT_EQ(StoredContents(reloaded.doc, reloaded.doc.FindFile(0, "good.DTX")), "good");
+    const int good = reloaded.doc.FindFile(0, "good.DTX");
+    ASSERT_GE(good, 0);
+    EXPECT_EQ(StoredContents(reloaded.doc, good), "good");
 
     // Once the disk file is whole again, the next save adds it.
     TryRemoveFile(disk / "bad.DTX");
@@ -352,7 +360,9 @@ TEST_F(StoreCommands, ALinkedArchiveStaysALinkAndItsTargetIsReplaced) {
   for (const std::string& name : ListTree(dir.path())) EXPECT_FALSE(IsTemporaryName(name)) << name;
   DocFixture reloaded;
   ASSERT_TRUE(reloaded.doc.OpenDocumentFile(real / "arch.rez"));
-  EXPECT_EQ(StoredContents(reloaded.doc, reloaded.doc.FindFile(0, "added.DTX")), "added");
+  const int added = reloaded.doc.FindFile(0, "added.DTX");
+  ASSERT_GE(added, 0);
+  EXPECT_EQ(StoredContents(reloaded.doc, added), "added");
 }
 
 TEST_F(StoreCommands, SaveAsReadingNothingFromAVanishedArchiveGoesAhead) {
@@ -363,7 +373,44 @@ TEST_F(StoreCommands, SaveAsReadingNothingFromAVanishedArchiveGoesAhead) {
   EXPECT_EQ(f.ui.Texts().size(), 1u);
   EXPECT_FALSE(FileExists(archive()));
   ASSERT_EQ(f.doc.SaveAs(dir / "again.rez").kind, Outcome::kDone);
+  ASSERT_EQ(f.doc.FileCount(), 1);
   EXPECT_EQ(StoredContents(f.doc, 0), "kept");
+}
+
+// A program that takes no lock changes the archive after the save checked
+// it and copied its contents, before the rename: the check just before the
+// rename refuses the save, and that program's archive stays.
+TEST_F(StoreCommands, AnArchiveChangedWhileTheSaveWritesIsKept) {
+  const Bytes theirs = BuildRez(TestFolder{"", 0, {}, {{"theirs", "DAT", "another program's", 0, 1}}});
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"replaced by a rename",
+       [&] {
+         WriteFileBytes(dir / "theirs.tmp", theirs);
+         ASSERT_EQ(std::rename((dir / "theirs.tmp").c_str(), archive().c_str()), 0);
+       }},
+      {"rewritten in place", [&] { WriteFileBytes(archive(), theirs); }},
+  };
+  for (const auto& [label, change] : changes) {
+    SCOPED_TRACE(label);
+    WriteFileBytes(archive(), BuildRez(SaveSampleTree()));
+    ASSERT_TRUE(f.doc.OpenDocumentFile(archive()));
+    AddDiskFile(f.doc, 1, dir / "new.DTX", "fresh bytes", "DTX");
+    const TableState before = CaptureState(f.doc);
+    // The first flush comes once every entry's contents are copied.
+    bool changed = false;
+    fault::SetHook(fault::FileOp::Flush, [&] {
+      if (!changed) change();
+      changed = true;
+    });
+    const Outcome outcome = f.doc.Save();
+    fault::SetHook(fault::FileOp::Flush, nullptr);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(outcome.kind, Outcome::kRefused);
+    EXPECT_EQ(outcome.problems, std::vector<std::string>{Format(msg::kArchiveChanged, archive().c_str())});
+    EXPECT_EQ(ReadFileBytes(archive()), theirs);
+    EXPECT_EQ(ListTree(dir.path()), (std::vector<std::string>{"in.rez", "new.DTX"}));
+    EXPECT_EQ(CaptureState(f.doc), before);
+  }
 }
 
 TEST_F(StoreCommands, WhatTheFormatCannotHoldIsRefusedBeforeAnythingIsWritten) {

@@ -74,21 +74,27 @@ class FaultWalk : public ::testing::Test {
     EXPECT_GT(counts[static_cast<int>(FileOp::Write)], 0);
     EXPECT_GT(counts[static_cast<int>(FileOp::Sync)], 0);
 
+    // Faults after the rename, each reported by a save that is done: the folder sync's.
+    int lateFaults = 0;
     for (int op = 0; op < fault::kFileOpCount; ++op) {
       for (int k = 1; k <= counts[op]; ++k) {
         for (const int error : {EIO, ENOSPC}) {
           for (const bool persistent : {false, true}) {
             SCOPED_TRACE(std::string(fault::FileOpName(static_cast<FileOp>(op))) + " #" + std::to_string(k) +
                          (error == EIO ? " EIO" : " ENOSPC") + (persistent ? " persistent" : " once"));
-            WalkPoint(scenario, static_cast<FileOp>(op), k, error, persistent);
+            WalkPoint(scenario, static_cast<FileOp>(op), k, error, persistent, lateFaults);
             if (HasFatalFailure()) return;
           }
         }
       }
     }
+    // The new archive's name is made durable: the folder sync is reached, once
+    // per save, and its failure, with either error, once or from then on, is reported.
+    EXPECT_EQ(lateFaults, 4);
   }
 
-  void WalkPoint(const Scenario& scenario, FileOp op, int k, int error, bool persistent) {
+  // Counts in `lateFaults` a fault after the rename, reported by a save that is done.
+  void WalkPoint(const Scenario& scenario, FileOp op, int k, int error, bool persistent, int& lateFaults) {
     auto f = Prepare();
     const TableState before = CaptureState(f->doc);
     const Bytes archive = ReadFileBytes(dir / "in.rez");
@@ -122,6 +128,7 @@ class FaultWalk : public ::testing::Test {
       EXPECT_EQ(texts, std::vector<std::string>{"Could not sync '" + dir.path() + "': " + std::strerror(error)});
       EXPECT_FALSE(f->doc.IsModified());
       ExpectSaved(f->doc, scenario.written, 4);
+      ++lateFaults;
     }
 
     ASSERT_EQ(scenario.save(f->doc, dir.path()).kind, Outcome::kDone);

@@ -98,7 +98,7 @@ TEST_F(StoreLayout, ContentsFollowTheTableAndBlocksGoFromTheHighestFolderDown) {
   }
   EXPECT_EQ(d.m_header.rootDirPos, d.m_folders[0].dirPos);
   EXPECT_EQ(d.m_header.rootDirSize, d.m_folders[0].dirSize);
-  EXPECT_EQ(bytes.size(), d.m_header.rootDirPos + d.m_header.rootDirSize);
+  ASSERT_EQ(bytes.size(), d.m_header.rootDirPos + d.m_header.rootDirSize);
 
   // Folder records ascending, file records descending in table order. Table: stone(walls),
   // brick, moss (textures), readme, tree (root).
@@ -183,7 +183,7 @@ TEST_F(StoreLayout, AnEmptyFolderTableWritesNoBlockAndKeepsTheRootPosition) {
   ASSERT_EQ(f.doc.FolderCount(), 0);
   ASSERT_EQ(f.doc.SaveAs(f.doc.m_archivePath).kind, Outcome::kDone);
   const Bytes bytes = ReadFileBytes(f.doc.m_archivePath);
-  EXPECT_EQ(bytes.size(), 171u);
+  ASSERT_EQ(bytes.size(), 171u);
   EXPECT_EQ(Get32(bytes, 131), rootPos);
   EXPECT_EQ(Get32(bytes, 135), 0u);
   EXPECT_EQ(Get32(bytes, 143), 171u);
