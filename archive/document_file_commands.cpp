@@ -19,6 +19,8 @@ namespace quarry {
 namespace {
 // How long a save waits for another writer of the same archive to finish.
 constexpr double kLockWaitSeconds = 5;
+
+std::string ReadOnlyText(const std::string& path) { return Format(msg::kArchiveReadOnly, path.c_str()); }
 }  // namespace
 
 bool CQuarryDoc::OpenDocumentFile(const std::string& path) {
@@ -74,12 +76,12 @@ void CQuarryDoc::OnFileOpen() {
   if (OpenDocumentFile(path)) UpdateAllViews(nullptr);
 }
 
-void CQuarryDoc::OnFileSave() { ReportOutcome(m_ui, Save()); }
+void CQuarryDoc::OnFileSave() { ReportOutcome(m_ui, SaveOrOfferSaveAs()); }
 
 void CQuarryDoc::OnFileSaveAs() { ReportOutcome(m_ui, RunSaveAsDialog()); }
 
 bool CQuarryDoc::DoFileSave() {
-  const Outcome outcome = Save();
+  const Outcome outcome = SaveOrOfferSaveAs();
   ReportOutcome(m_ui, outcome);
   return outcome.Succeeded();
 }
@@ -88,6 +90,15 @@ Outcome CQuarryDoc::Save() {
   // A document never saved has no folder for the temporary file.
   if (m_archivePath.empty()) return RunSaveAsDialog();
   return SaveArchive(m_archivePath, nullptr);
+}
+
+Outcome CQuarryDoc::SaveOrOfferSaveAs() {
+  if (m_archivePath.empty() || !CReplacementFile(m_archivePath).TargetIsReadOnly()) return Save();
+  const std::string refusal = ReadOnlyText(m_archivePath);
+  if (m_ui.MessageBox(Format(msg::kOfferSaveAs, refusal.c_str()), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    return Outcome::Cancelled();
+  }
+  return RunSaveAsDialog();
 }
 
 Outcome CQuarryDoc::RunSaveAsDialog() {
@@ -132,6 +143,8 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
   CReplacementFile out(path);
   // A folder or anything else that is no file is never replaced.
   if (!out.TargetIsReplaceable()) return Outcome::Refused(Format(msg::kErrorOpening, path.c_str(), msg::kNotAPlainFile));
+  // What its owner made read-only for this user is not replaced behind its back.
+  if (out.TargetIsReadOnly()) return Outcome::Refused(ReadOnlyText(path));
   if (!out.Open()) {
     return Outcome::Refused(
         Format(msg::kErrorOpening, out.WritePath().c_str(), ErrorReason(out.File().LastOpenError()).c_str()));

@@ -21,6 +21,8 @@ inline constexpr const char* kArchiveBusy =
 inline constexpr const char* kArchiveAppeared =
     "Cannot save '%s': a file of that name appeared while the archive was written.\n"
     "Nothing was replaced.";
+inline constexpr const char* kArchiveReadOnly = "The archive '%s' is read-only.\nNothing was written.";
+inline constexpr const char* kOfferSaveAs = "%s\n\nSave it under another name?";
 inline constexpr const char* kArchiveChanged =
     "The archive '%s' was changed by another program since it was loaded or saved.\n"
     "Nothing was written. Open it again, or use Save As after opening it again.";

@@ -157,6 +157,8 @@ class CQuarryDoc : public CDocument {
 
   // --- File commands (document_file_commands.cpp)
   Outcome RunSaveAsDialog();
+  // The editor's Save: over a read-only archive it offers Save As instead.
+  Outcome SaveOrOfferSaveAs();
   // Stores into a file that replaces (or creates) `path`; `newRootName`
   // renames the root once the file is in place (Save As).
   Outcome SaveArchive(const std::string& path, const std::string* newRootName);

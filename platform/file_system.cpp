@@ -110,6 +110,12 @@ void SetPermissions(const std::string& path, unsigned mode) {
   if (::chmod(path.c_str(), mode) != 0) throw CFileException("set the permissions of", path, errno);
 }
 
+bool IsReadOnly(const std::string& path) {
+  // Judged as the system judges the write itself: root may write a file of mode 0444.
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return false;
+  return errno == EACCES || errno == EROFS || errno == EPERM;
+}
+
 void SyncFolder(const std::string& folder) {
   const std::string path = folder.empty() ? std::string(".") : folder;
   if (int e = InjectedError(FileOp::Sync)) throw CFileException("sync", path, e);

@@ -41,6 +41,10 @@ void RenameWithoutReplacing(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& path);
 bool TryRemoveFile(const std::string& path) noexcept;
 void SetPermissions(const std::string& path, unsigned mode);
+// True when the system would refuse this process a write into the file at
+// `path` in place (its permissions for the effective user, a read-only
+// volume); false when it would allow it or nothing is there.
+bool IsReadOnly(const std::string& path);
 // Makes the folder's entries (a rename into it) durable.
 void SyncFolder(const std::string& folder);
 

@@ -74,6 +74,8 @@ CReplacementFile::CReplacementFile(const std::string& path) : m_target(ResolveSy
 
 CReplacementFile::~CReplacementFile() { Discard(); }
 
+bool CReplacementFile::TargetIsReadOnly() const { return m_replaces && IsReadOnly(m_target); }
+
 bool CReplacementFile::Open() {
   RemoveAbandonedTemporaryFiles(m_folder);
   {

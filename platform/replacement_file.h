@@ -27,6 +27,9 @@ class CReplacementFile {
   const std::string& WritePath() const { return m_writePath; }
   // False when something that is no regular file is at the target.
   bool TargetIsReplaceable() const { return m_replaces || !m_occupied; }
+  // True when the file replaced is one the system would not let this process
+  // write in place: a rename must not get round its permissions.
+  bool TargetIsReadOnly() const;
 
   // Creates the temporary file, exclusively and locked while it lives; first
   // removes the temporary files that ended programs left in the folder.

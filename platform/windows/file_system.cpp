@@ -115,6 +115,12 @@ void SetPermissions(const std::string& path, unsigned mode) {
   }
 }
 
+bool IsReadOnly(const std::string& path) {
+  // The read-only attribute is the one write permission Windows keeps in a file's mode.
+  FileStatus status;
+  return GetFileStatus(path, status) && !(status.mode & 0200);
+}
+
 void SyncFolder(const std::string& folder) {
   const std::string path = folder.empty() ? std::string(".") : folder;
   if (int e = InjectedError(FileOp::Sync)) throw CFileException("sync", path, e);

@@ -2,6 +2,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -13,11 +14,14 @@
 namespace quarry::test {
 
 
-CliResult RunCli(const std::vector<std::string>& args, const std::string& givenOutPath) {
+namespace {
+
+CliResult Run(const std::vector<std::string>& args, const std::string& givenOutPath, const UserIds* user) {
   TempDir capture;
   const std::string outPath = givenOutPath.empty() ? capture / "out" : givenOutPath;
   const std::string errPath = capture / "err";
 #ifdef _WIN32
+  static_cast<void>(user);  // tests act as other users only on POSIX
   // The build folder's path means nothing to Wine; the program is built beside the test.
   std::vector<std::string> command{ExecutableFolder() + "\\quarry-cli.exe"};
   command.insert(command.end(), args.begin(), args.end());
@@ -38,6 +42,7 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& givenO
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
+    if (user && (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0)) ::_exit(126);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
@@ -50,6 +55,18 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& givenO
   result.err = ReadFileText(errPath);
   return result;
 }
+
+}  // namespace
+
+CliResult RunCli(const std::vector<std::string>& args, const std::string& outPath) {
+  return Run(args, outPath, nullptr);
+}
+
+#ifndef _WIN32
+CliResult RunCliAs(const UserIds& user, const std::vector<std::string>& args) {
+  return Run(args, std::string(), &user);
+}
+#endif
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

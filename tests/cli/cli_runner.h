@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
+#include "support/unprivileged_user.h"
 
 namespace quarry::test {
 
@@ -17,6 +18,11 @@ struct CliResult {
 // Runs the built quarry-cli with these arguments and waits for it; its
 // standard output goes to `outPath` when one is given.
 CliResult RunCli(const std::vector<std::string>& args, const std::string& outPath = std::string());
+#ifndef _WIN32
+// The same as another user: the child takes that user's ids, without
+// supplementary groups, before it starts the program.
+CliResult RunCliAs(const UserIds& user, const std::vector<std::string>& args);
+#endif
 
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "cli/cli_runner.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace quarry::test {
+namespace {
+
+#ifndef _WIN32
+
+// A command that changes an archive, run by a user who may write its folder:
+// the archive's owner and mode decide whether that user may replace it.
+TEST(SavePermissions, AnArchiveReadOnlyForTheSaverIsNeverReplaced) {
+  QUARRY_SKIP_WITHOUT_UNPRIVILEGED_USER(user);
+  struct Case {
+    const char* label;
+    bool ownedBySaver;
+    unsigned mode;
+    bool saved;
+  };
+  const std::vector<Case> cases = {
+      {"read-only for its owner", true, 0444, false},
+      {"another user's, writable by that user only", false, 0644, false},
+      // Writable by anyone: the saver may write it, and the new file is the saver's.
+      {"another user's, writable by all", false, 0666, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const std::string archive = dir / "a.rez";
+    WriteFileBytes(archive, BuildRez(SampleTree()));
+    WriteFileText(dir / "f.txt", "new file");
+    if (c.ownedBySaver) ASSERT_EQ(::chown(archive.c_str(), user->uid, user->gid), 0);
+    ASSERT_EQ(::chmod(archive.c_str(), c.mode), 0);
+    const Bytes before = ReadFileBytes(archive);
+
+    const CliResult r = RunCliAs(*user, {"add", archive, dir / "f.txt"});
+    struct stat status {};
+    ASSERT_EQ(::stat(archive.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.mode);
+    if (c.saved) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(status.st_uid, user->uid);
+      EXPECT_NE(ReadFileBytes(archive), before);
+    } else {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "The archive '" + archive + "' is read-only.\nNothing was written.\n");
+      EXPECT_EQ(ReadFileBytes(archive), before);
+      EXPECT_EQ(status.st_uid, c.ownedBySaver ? user->uid : 0u);
+    }
+    EXPECT_EQ(ListTree(dir.path()), (std::vector<std::string>{"a.rez", "f.txt"}));
+  }
+}
+
+#endif
+
+}  // namespace
+}  // namespace quarry::test
