@@ -71,6 +71,14 @@ bool CFile::GetStatus(FileStatus& status) const {
 
 bool CFile::TryLock() { return m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0; }
 
+bool CFile::SetOwner(uint32_t owner, uint32_t group) {
+  // Writes the file's metadata, as a change of its mode does: counted as a write.
+  if (int e = InjectedError(FileOp::Write)) Fail("set the owner of", e);
+  if (::fchown(m_fd, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0) return true;
+  if (errno == EPERM) return false;
+  Fail("set the owner of", errno);
+}
+
 void CFile::SetModifiedTime(int64_t seconds) {
   const struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
   if (::futimens(m_fd, times) != 0) Fail("set the time of", errno);

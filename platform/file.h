@@ -67,6 +67,10 @@ class CFile {
   // Takes the exclusive advisory lock on the file without waiting; false
   // when another open file holds it. Closing the file gives it up.
   bool TryLock();
+  // Gives the file to this user and group: false when the system does not
+  // let this process do so (only root may give a file away). Throws on
+  // any other failure. Windows keeps no such owner: always true there.
+  bool SetOwner(uint32_t owner, uint32_t group);
   // Sets the time the file was last modified (and accessed).
   void SetModifiedTime(int64_t seconds);
 

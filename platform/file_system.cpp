@@ -28,6 +28,8 @@ void FillStatus(const struct stat& st, FileStatus& status) {
   status.device = st.st_dev;
   status.inode = st.st_ino;
   status.mode = st.st_mode & 07777;
+  status.owner = st.st_uid;
+  status.group = st.st_gid;
   status.isFolder = S_ISDIR(st.st_mode);
   status.isRegular = S_ISREG(st.st_mode);
 }

@@ -14,6 +14,8 @@ struct FileStatus {
   uint64_t device = 0;
   uint64_t inode = 0;
   unsigned mode = 0;  // permission bits
+  uint32_t owner = 0;  // user and group ids; 0 where the system has none
+  uint32_t group = 0;
   bool isFolder = false;
   bool isRegular = false;
 };

@@ -68,6 +68,8 @@ CReplacementFile::CReplacementFile(const std::string& path) : m_target(ResolveSy
   m_occupied = GetFileStatus(m_target, status) || IsSymbolicLink(m_target);
   m_replaces = m_occupied && status.isRegular;
   m_mode = status.mode;
+  m_owner = status.owner;
+  m_group = status.group;
   m_folder = FolderOf(m_target);
   m_writePath = InFolder(m_folder, TemporaryNameFor(LastPathComponent(m_target)));
 }
@@ -93,7 +95,11 @@ bool CReplacementFile::Open() {
 
 std::optional<CFileException> CReplacementFile::Commit() {
   m_file.Flush();
-  if (m_replaces) SetPermissions(m_writePath, m_mode);
+  if (m_replaces) {
+    // The owner first: a change of owner clears the set-id bits that the mode then restores.
+    KeepOwner();
+    SetPermissions(m_writePath, m_mode);
+  }
   m_file.Sync();
   if (m_replaces) {
     RenameFile(m_writePath, m_target);
@@ -108,6 +114,14 @@ std::optional<CFileException> CReplacementFile::Commit() {
     return error;
   }
   return std::nullopt;
+}
+
+void CReplacementFile::KeepOwner() {
+  FileStatus written;
+  if (!m_file.GetStatus(written) || (written.owner == m_owner && written.group == m_group)) return;
+  // Only root may give a file away; anyone may give it the old group if that
+  // is one of theirs. Otherwise it stays the saver's, as any save by rename leaves it.
+  if (!m_file.SetOwner(m_owner, m_group)) m_file.SetOwner(written.owner, m_group);
 }
 
 void CReplacementFile::Discard() noexcept {

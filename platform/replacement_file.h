@@ -12,7 +12,8 @@ namespace quarry {
 // beside the file the path leads to (through any symbolic links, which stay
 // as they are), under a name no other process can take; a commit syncs it,
 // gives it the old file's permission bits and renames it into place in one
-// step, so the path only ever holds a whole file. Until the commit, the
+// step, so the path only ever holds a whole file. The replaced file's owner
+// and group stay where the process may set them. Until the commit, the
 // destructor removes what was written; nothing else is ever removed but the
 // temporary files of saves whose program has gone.
 class CReplacementFile {
@@ -37,7 +38,8 @@ class CReplacementFile {
   bool Open();
   CFile& File() { return m_file; }
 
-  // Flushes, syncs and moves the file into place; it stays open (File() tells
+  // Flushes, gives it the old file's owner, group and permission bits,
+  // syncs and moves the file into place; it stays open (File() tells
   // its status) until the object goes. Throws CFileException while the old
   // file is still in place, also when a file appeared at a path that had
   // none. A failure after the new file is in place (syncing the folder) is
@@ -47,12 +49,16 @@ class CReplacementFile {
   void Discard() noexcept;
 
  private:
+  void KeepOwner();
+
   std::string m_target;
   std::string m_folder;
   std::string m_writePath;
   bool m_replaces = false;
   bool m_occupied = false;
   unsigned m_mode = 0;
+  uint32_t m_owner = 0;
+  uint32_t m_group = 0;
   bool m_created = false;
   bool m_committed = false;
   CFile m_file;

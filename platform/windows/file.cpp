@@ -93,6 +93,8 @@ bool CFile::TryLock() {
          ::LockFileEx(ToHandle(m_fd), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at);
 }
 
+bool CFile::SetOwner(uint32_t, uint32_t) { return true; }
+
 void CFile::SetModifiedTime(int64_t seconds) {
   const FILETIME time = win32::FileTimeFrom(seconds);
   if (!::SetFileTime(ToHandle(m_fd), nullptr, &time, &time)) Fail("set the time of", LastErrno());

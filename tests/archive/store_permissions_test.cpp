@@ -113,6 +113,36 @@ TEST_F(StorePermissions, TheEditorsSaveOfAReadOnlyArchiveOffersSaveAs) {
   EXPECT_EQ(ReadFileBytes(archive()), old);
 }
 
+TEST_F(StorePermissions, ASaveKeepsOwnerGroupAndModeWhereItMaySetThem) {
+  QUARRY_SKIP_WITHOUT_UNPRIVILEGED_USER(user);
+  struct Case {
+    const char* label;
+    std::optional<UserIds> saver;  // none: root
+    UserIds owner;
+    unsigned mode;
+    UserIds expected;
+  };
+  const std::vector<Case> cases = {
+      // Root gives the new file to the old one's owner; the set-id bit survives the change of owner.
+      {"root saving another user's archive", std::nullopt, *user, 02750, *user},
+      // Nobody else may give a file away: the new file is the saver's, and the save goes on.
+      {"a user saving root's archive that all may write", *user, UserIds{0, 0}, 0666, *user},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Prepare(c.owner, c.mode);
+    {
+      std::optional<ScopedEffectiveUser> acting;
+      if (c.saver) ASSERT_TRUE(acting.emplace(*c.saver).Acting());
+      ASSERT_EQ(f.doc.Save().kind, Outcome::kDone);
+    }
+    const struct stat status = StatusOf(archive());
+    EXPECT_EQ(status.st_uid, c.expected.uid);
+    EXPECT_EQ(status.st_gid, c.expected.gid);
+    EXPECT_EQ(status.st_mode & 07777, c.mode);
+  }
+}
+
 #endif
 
 }  // namespace

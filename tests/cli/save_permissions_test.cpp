@@ -57,6 +57,27 @@ TEST(SavePermissions, AnArchiveReadOnlyForTheSaverIsNeverReplaced) {
   }
 }
 
+// Root may write any file, so it saves a read-only archive, which keeps its
+// owner, group and mode.
+TEST(SavePermissions, RootSavesAnotherUsersReadOnlyArchiveAndKeepsItTheirs) {
+  QUARRY_SKIP_WITHOUT_UNPRIVILEGED_USER(user);
+  const TempDir dir;
+  const std::string archive = dir / "a.rez";
+  WriteFileBytes(archive, BuildRez(SampleTree()));
+  WriteFileText(dir / "f.txt", "new file");
+  ASSERT_EQ(::chown(archive.c_str(), user->uid, user->gid), 0);
+  ASSERT_EQ(::chmod(archive.c_str(), 0444), 0);
+
+  const CliResult r = RunCli({"add", archive, dir / "f.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ListedPaths(archive).size(), 5u);
+  struct stat status {};
+  ASSERT_EQ(::stat(archive.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, user->uid);
+  EXPECT_EQ(status.st_gid, user->gid);
+  EXPECT_EQ(status.st_mode & 07777, 0444u);
+}
+
 #endif
 
 }  // namespace
