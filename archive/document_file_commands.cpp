@@ -181,6 +181,10 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
   m_lock.Release();
   ApplyStore(result);
   if (lateError) outcome.AddProblem(lateError->what());
+  // The other names of the old file still reach it, not the saved archive.
+  if (out.TargetHasOtherLinks()) {
+    m_ui.MessageBox(Format(msg::kOtherLinksKeepOld, path.c_str()), MB_OK | MB_ICONWARNING);
+  }
   return outcome;
 }
 

@@ -23,6 +23,8 @@ inline constexpr const char* kArchiveAppeared =
     "Nothing was replaced.";
 inline constexpr const char* kArchiveReadOnly = "The archive '%s' is read-only.\nNothing was written.";
 inline constexpr const char* kOfferSaveAs = "%s\n\nSave it under another name?";
+inline constexpr const char* kOtherLinksKeepOld =
+    "The archive '%s' had other hard links: they keep the old contents; only this name holds the saved archive.";
 inline constexpr const char* kArchiveChanged =
     "The archive '%s' was changed by another program since it was loaded or saved.\n"
     "Nothing was written. Open it again, or use Save As after opening it again.";

@@ -30,6 +30,7 @@ void FillStatus(const struct stat& st, FileStatus& status) {
   status.mode = st.st_mode & 07777;
   status.owner = st.st_uid;
   status.group = st.st_gid;
+  status.linkCount = st.st_nlink;
   status.isFolder = S_ISDIR(st.st_mode);
   status.isRegular = S_ISREG(st.st_mode);
 }

@@ -16,6 +16,7 @@ struct FileStatus {
   unsigned mode = 0;  // permission bits
   uint32_t owner = 0;  // user and group ids; 0 where the system has none
   uint32_t group = 0;
+  uint64_t linkCount = 1;  // names the file has (hard links)
   bool isFolder = false;
   bool isRegular = false;
 };

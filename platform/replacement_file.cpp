@@ -70,6 +70,7 @@ CReplacementFile::CReplacementFile(const std::string& path) : m_target(ResolveSy
   m_mode = status.mode;
   m_owner = status.owner;
   m_group = status.group;
+  m_linkCount = status.linkCount;
   m_folder = FolderOf(m_target);
   m_writePath = InFolder(m_folder, TemporaryNameFor(LastPathComponent(m_target)));
 }

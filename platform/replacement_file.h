@@ -31,6 +31,9 @@ class CReplacementFile {
   // True when the file replaced is one the system would not let this process
   // write in place: a rename must not get round its permissions.
   bool TargetIsReadOnly() const;
+  // True when the file replaced has other hard links: they go on naming the
+  // old file, since a rename gives only this path the new one.
+  bool TargetHasOtherLinks() const { return m_replaces && m_linkCount > 1; }
 
   // Creates the temporary file, exclusively and locked while it lives; first
   // removes the temporary files that ended programs left in the folder.
@@ -59,6 +62,7 @@ class CReplacementFile {
   unsigned m_mode = 0;
   uint32_t m_owner = 0;
   uint32_t m_group = 0;
+  uint64_t m_linkCount = 1;
   bool m_created = false;
   bool m_committed = false;
   CFile m_file;

@@ -165,6 +165,7 @@ bool StatusOf(HANDLE handle, FileStatus& status) {
   status.inode = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   const unsigned write = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0 : 0222;
   status.mode = (folder ? 0555 : 0444) | (folder ? 0222 : write);
+  status.linkCount = info.nNumberOfLinks;
   status.isFolder = folder && !link;
   status.isRegular = !folder && !link;
   return true;

@@ -143,6 +143,27 @@ TEST_F(StorePermissions, ASaveKeepsOwnerGroupAndModeWhereItMaySetThem) {
   }
 }
 
+TEST_F(StorePermissions, ASaveOfAnArchiveWithOtherHardLinksSaysTheyKeepTheOldContents) {
+  WriteFileBytes(archive(), BuildRez(SaveSampleTree()));
+  ASSERT_EQ(::link(archive().c_str(), (dir / "other.rez").c_str()), 0);
+  const Bytes old = ReadFileBytes(archive());
+  ASSERT_TRUE(f.doc.OpenDocumentFile(archive()));
+  const int added = AddDiskFile(f.doc, 0, dir / "new.DTX", "fresh", "DTX");
+
+  ASSERT_TRUE(f.doc.DoFileSave());
+  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"The archive '" + archive() +
+                                                   "' had other hard links: they keep the old contents; only this "
+                                                   "name holds the saved archive."});
+  EXPECT_EQ(ReadFileBytes(dir / "other.rez"), old);
+  EXPECT_EQ(StatusOf(archive()).st_nlink, 1u);
+  EXPECT_EQ(StoredContents(f.doc, added), "fresh");
+  // Its own file now, the archive saves without a word.
+  f.ui.Clear();
+  f.doc.MarkModified();
+  ASSERT_TRUE(f.doc.DoFileSave());
+  EXPECT_TRUE(f.ui.shown.empty());
+}
+
 #endif
 
 }  // namespace
