@@ -123,4 +123,12 @@ bool IsReservedFileName(std::string_view name) {
 #endif
 }
 
+bool IsStorableDiskName(std::string_view name) {
+  if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string_view::npos) return false;
+  for (char c : name) {
+    if (IsPathSeparator(c)) return false;
+  }
+  return !IsReservedFileName(name);
+}
+
 }  // namespace quarry

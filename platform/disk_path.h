@@ -31,5 +31,9 @@ std::string ParentPath(std::string_view path);
 bool IsWindowsReservedName(std::string_view name);
 // True when this system will not make a file of that name (none on POSIX).
 bool IsReservedFileName(std::string_view name);
+// True when this system can store a file or folder of exactly this name in
+// a folder: not empty, not "." or "..", without a separator or a zero byte,
+// and none it reserves. On POSIX that is all: "YAML::XS.3pm" is a file name.
+bool IsStorableDiskName(std::string_view name);
 
 }  // namespace quarry

@@ -76,7 +76,7 @@ EntryCopy ExtractEntry(CFile& archive, const FileEntry& entry, const OutputFolde
   const std::string name = entry.DisplayName();
   const std::string output = OutputPathOf(entry, folder);
   if (!folder.Usable()) return Failed(Format(msg::kCantCreateOutput, output.c_str(), ErrorReason(folder.error).c_str()));
-  if (!IsSafeOutputName(name)) return Failed(Format(msg::kCantCreateOutput, output.c_str(), msg::kNoFileName));
+  if (!IsStorableDiskName(name)) return Failed(Format(msg::kCantCreateOutput, output.c_str(), msg::kNoFileName));
 
   CFile disk;
   CFile* source = &archive;

@@ -1,6 +1,7 @@
 #include "transfer/extractor.h"
 
 #include "archive/document_messages.h"
+#include "platform/disk_path.h"
 #include "platform/file_error.h"
 #include "platform/text_format.h"
 #include "transfer/entry_copy.h"
@@ -37,7 +38,7 @@ Outcome CExtractor::ChooseDestination(OutputFolder& destination) {
   }
   destination = OpenDestination(base);
   const std::string project = ProjectName(m_doc.GetTitle());
-  if (destination.Usable() && m_settings.ProjectFolder == 1 && IsSafeOutputName(project)) {
+  if (destination.Usable() && m_settings.ProjectFolder == 1 && IsStorableDiskName(project)) {
     destination = EnterOutputFolder(destination, project);
   }
   // Nothing could be written anywhere: one message instead of one per file.
@@ -154,7 +155,7 @@ void CExtractor::ExtractFolderInto(CFile& archive, int folder, OutputFolder& des
 bool CExtractor::EnterFolder(int folder, const std::string& name, const OutputFolder& parent, OutputFolder& entered,
                              Outcome& outcome) {
   // Its files would land somewhere else than in a folder of its name.
-  if (!IsSafeOutputName(name)) {
+  if (!IsStorableDiskName(name)) {
     outcome.AddProblem(Format(msg::kUnsafeFolderName, name.c_str(), parent.path.c_str()));
     return false;
   }

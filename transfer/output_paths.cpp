@@ -27,11 +27,6 @@ void ReadyForOutput(OutputFolder& folder) {
 
 }  // namespace
 
-bool IsSafeOutputName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos && !IsReservedFileName(name);
-}
-
 OutputFolder OpenDestination(const std::string& path) {
   OutputFolder folder;
   folder.path = path;

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "platform/folder_handle.h"
 
@@ -24,15 +23,10 @@ struct OutputFolder {
   bool Usable() const { return handle.IsOpen(); }
 };
 
-// True when an archive name can stand as exactly one component of an output
-// path: not empty, not "." or "..", without "/", "\", ":" or a zero byte,
-// and none the system reserves (CON, NUL, "a." on Windows).
-bool IsSafeOutputName(std::string_view name);
-
 // The folder the user chose; links in its path are followed.
 OutputFolder OpenDestination(const std::string& path);
 // The sub-folder `name` of `parent`, made on disk when missing; `name` must
-// be safe. A parent that nothing can be made in raises CFileException: every
+// be one this system can store (IsStorableDiskName). A parent that nothing can be made in raises CFileException: every
 // later file there would fail the same way.
 OutputFolder EnterOutputFolder(const OutputFolder& parent, const std::string& name);
 

@@ -829,10 +829,15 @@ TEST_F(Extract, HostileNamesNeverLeadOutOfTheDestination) {
       {"../x", ".", "/x", nothing},             // entry "../x"
       {"a/../../x", "a/../.", "/x", nothing},   // entry "a/../../x"
       {"/abs", "/abs", "DTX", nothing},
+#ifdef _WIN32
+      // Elsewhere these are plain names (NamesTheSystemCanStoreComeOutAsTheyAre).
       {"a\\b", "a\\b", "DTX", nothing},
       {"C:x", "C:x", "DTX", nothing},
       {"x:y", "x:y", "", nothing},
       {"", "..\\..\\x", "", nothing},
+#else
+      {"", "..", "", nothing},
+#endif
       {longFolder, longFile, "DTX", {longFile + ".DTX", longFolder + "/", longFolder + "/inner.DTX"}},
   };
   for (const Case& c : cases) {
@@ -884,6 +889,37 @@ TEST_F(Extract, HostileNamesNeverLeadOutOfTheDestination) {
       EXPECT_TRUE(f.ui.shown.empty());
     }
   }
+}
+
+// Only what the running system cannot store is refused: on POSIX a colon,
+// a backslash or a name Windows reserves is a name like any other.
+TEST_F(Extract, NamesTheSystemCanStoreComeOutAsTheyAre) {
+  const std::vector<std::string> names = {"YAML::XS.3pm", "C:x", "a\\b", "..\\..\\x", "a<b>|?*\"", "CON",
+                                          "name.", "...", "tab\tname"};
+  TestFolder root;
+  root.folders.push_back({"files", 0, {}, {}});
+  root.folders.push_back({"folders", 0, {}, {}});
+  for (const std::string& name : names) {
+    root.folders[0].files.push_back({name, "", "contents of " + name, 0, 1});
+    root.folders[1].folders.push_back({name, 0, {}, {{"inner", "DTX", "in " + name, 0, 2}}});
+  }
+  Load(root);
+  const Outcome outcome = ExtractFolder(0);
+  Tree expected{"files/", "folders/"};
+#ifdef _WIN32
+  // Windows keeps refusing every one of them, the folder with its files.
+  EXPECT_EQ(outcome.problems.size(), 2 * names.size());
+#else
+  EXPECT_EQ(outcome.kind, Outcome::kDone);
+  EXPECT_EQ(outcome.problems, std::vector<std::string>{});
+  for (const std::string& name : names) {
+    expected.insert(expected.end(), {"files/" + name, "folders/" + name + "/", "folders/" + name + "/inner.DTX"});
+    EXPECT_EQ(Out("files/" + name), "contents of " + name);
+    EXPECT_EQ(Out("folders/" + name + "/inner.DTX"), "in " + name);
+  }
+#endif
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ListTree(out), expected);
 }
 
 TEST_F(Extract, AFolderOfATreeBeyondTheOldLimitsIsWrittenWhole) {
