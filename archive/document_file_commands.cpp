@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archive/directory_source.h"
+#include "archive/disk_names.h"
 #include "archive/document_messages.h"
 #include "archive/quarry_doc.h"
 #include "archive/rez_reader.h"
@@ -48,6 +49,12 @@ bool CQuarryDoc::OpenDocumentFile(const std::string& path) {
     return false;
   }
   m_ui.AddToRecentFileList(m_archivePath);
+  // The editor says once what no extraction will write; the command line has verify for it.
+  if (FolderTree()) {
+    constexpr size_t kListed = 20;  // the rest are counted
+    const std::string names = UnwritableNamesMessage(title, FindUnwritableNames(*this), kListed);
+    if (!names.empty()) m_ui.MessageBox(names, MB_OK | MB_ICONWARNING);
+  }
   return true;
 }
 

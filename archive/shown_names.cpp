@@ -23,4 +23,10 @@ std::string FolderArchivePath(const CQuarryDoc& doc, int folder) {
   return path;
 }
 
+std::string FileArchivePath(const CQuarryDoc& doc, int file) {
+  const std::string folder = FolderArchivePath(doc, doc.m_files[file].folder);
+  const std::string name = ShownFileName(doc.m_files[file]);
+  return folder.empty() ? name : folder + "/" + name;
+}
+
 }  // namespace quarry

@@ -12,5 +12,7 @@ std::string ShownFileName(const FileEntry& entry);
 // A folder's path below the top folder, its names decoded for display and
 // joined with "/": "" for the top folder itself, "textures/walls" below it.
 std::string FolderArchivePath(const CQuarryDoc& doc, int folder);
+// A file's: its folder's path, "/" and its shown name ("textures/sky.dtx").
+std::string FileArchivePath(const CQuarryDoc& doc, int file);
 
 }  // namespace quarry

@@ -98,10 +98,4 @@ int ResolveFolderPath(const CQuarryDoc& doc, std::string_view path) {
   return target ? target->index : -1;
 }
 
-std::string FileArchivePath(const CQuarryDoc& doc, int file) {
-  const std::string folder = FolderArchivePath(doc, doc.m_files[file].folder);
-  const std::string name = ShownFileName(doc.m_files[file]);
-  return folder.empty() ? name : folder + "/" + name;
-}
-
 }  // namespace quarry::cli

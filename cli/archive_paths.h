@@ -37,7 +37,4 @@ int ResolveFolderPath(const CQuarryDoc& doc, std::string_view path);
 // The first sub-folder of `parent` in table order with this name, stored or shown, or -1.
 int FindChildFolderShown(const CQuarryDoc& doc, int parent, std::string_view name);
 
-// The archive path of a file entry; FolderArchivePath gives a folder's.
-std::string FileArchivePath(const CQuarryDoc& doc, int file);
-
 }  // namespace quarry::cli

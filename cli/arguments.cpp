@@ -38,7 +38,7 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
                    "Only files whose name contains PATTERN, or matches it when it holds * or ? (case ignored)");
 
   AddCommand(app, "info", "Print the header values and the folder and file counts", inv);
-  AddCommand(app, "verify", "Check that every entry's contents lie inside the contents area and the file, and overlap no other's", inv);
+  AddCommand(app, "verify", "Check that every entry's contents lie inside the contents area and the file and overlap no other's, and that every name can be extracted", inv);
 
   const auto importOptions = [&inv](CLI::App* command) {
     command->add_option("--sub-folders", inv.subFolders, "Include the sub-folders of disk folders (default always)")

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "archive/contents_overlaps.h"
+#include "archive/disk_names.h"
 #include "archive/quarry_doc.h"
 #include "cli/archive_paths.h"
 #include "cli/command_session.h"
@@ -70,7 +71,8 @@ int RunInfo(const Invocation& inv) {
 // the file; what it accepts can still claim contents outside the contents
 // area, which a save or an extraction would then copy from the wrong bytes,
 // or contents that other entries claim too, which an extraction writes again
-// for each of them.
+// for each of them. Names that this system cannot give a disk file are
+// reported too: every extraction would skip them.
 int RunVerify(const Invocation& inv) {
   CCommandSession session(inv);
   if (!session.Open(inv.archive)) return kExitNothingDone;
@@ -106,6 +108,10 @@ int RunVerify(const Invocation& inv) {
   }
   if (overlaps.count > 0) {
     out += Format("%llu pairs of entries overlap in all\n", static_cast<unsigned long long>(overlaps.count));
+    ++problems;
+  }
+  for (const UnwritableName& name : FindUnwritableNames(doc)) {
+    out += Format("%s: %s\n", EscapeForLine(name.path).c_str(), name.reason);
     ++problems;
   }
   if (problems == 0) {

@@ -156,7 +156,7 @@ bool CExtractor::EnterFolder(int folder, const std::string& name, const OutputFo
                              Outcome& outcome) {
   // Its files would land somewhere else than in a folder of its name.
   if (!IsStorableDiskName(name)) {
-    outcome.AddProblem(Format(msg::kUnsafeFolderName, name.c_str(), parent.path.c_str()));
+    outcome.AddProblem(Format(msg::kUnsafeFolderName, name.c_str(), parent.path.c_str(), msg::kNoFolderName));
     return false;
   }
   const std::string path = JoinPath(parent.path, name);

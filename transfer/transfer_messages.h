@@ -1,5 +1,8 @@
 #pragma once
 
+// kNoFileName and kNoFolderName, the reasons for a name no disk file can have.
+#include "archive/disk_names.h"
+
 // Texts of import and extraction. Each is a printf format or a plain text.
 namespace quarry::msg {
 
@@ -10,10 +13,10 @@ inline constexpr const char* kExtractingFiles = "Extracting files";
 // The output path and the reason.
 inline constexpr const char* kCantCreateOutput = "Cant create output file: %s: %s\nSkipping!";
 inline constexpr const char* kNotAFileInTheWay = "a folder, link or other non-file is in the way";
-inline constexpr const char* kNoFileName = "the name cannot be a file name on disk";
 inline constexpr const char* kCantCreateFolder = "Cant create output folder: %s: %s\nSkipping it and everything in it!";
+// The folder's name, the path it would go into and the reason.
 inline constexpr const char* kUnsafeFolderName =
-    "Cant extract the folder '%s' into %s: the name cannot be a folder name on disk.\n"
+    "Cant extract the folder '%s' into %s: %s.\n"
     "Skipping it and everything in it!";
 inline constexpr const char* kSameNameTwice =
     "Cant extract: %s\nThe archive holds another entry of that name, extracted there already. Skipping!";

@@ -35,7 +35,7 @@ std::string CantCreateFolder(const std::string& path, int error) {
   return Format(msg::kCantCreateFolder, path.c_str(), std::strerror(error));
 }
 std::string UnsafeFolder(const std::string& name, const std::string& in) {
-  return Format(msg::kUnsafeFolderName, name.c_str(), in.c_str());
+  return Format(msg::kUnsafeFolderName, name.c_str(), in.c_str(), msg::kNoFolderName);
 }
 std::string ReplaceQuestion(const std::string& path) { return Format(msg::kReplaceOutput, path.c_str()); }
 
