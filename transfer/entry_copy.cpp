@@ -129,6 +129,10 @@ EntryCopy ExtractEntry(CFile& archive, const FileEntry& entry, const OutputFolde
       if (folder.handle.Status(name, existing) && !existing.isRegular) {
         return Failed(Format(msg::kCantCreateOutput, output.c_str(), msg::kNotAFileInTheWay));
       }
+      // A name this folder cannot take (too long for its file system) fails alone.
+      if (!FolderRefusesWrites(error)) {
+        return Failed(Format(msg::kCantCreateOutput, output.c_str(), ErrorReason(error).c_str()));
+      }
       throw CFileException("rename", output, error);
     }
   } catch (const CFileException& e) {

@@ -169,5 +169,36 @@ TEST_F(ExtractKeep, AFolderThatTakesNothingEndsTheExtractionWithOneMessage) {
   }
 }
 
+// A stored name the disk cannot take (256 bytes with its type) fails alone:
+// the files after it in its folder are written all the same.
+TEST_F(ExtractKeep, ANameTheDiskRefusesIsReportedAndTheRestAreWritten) {
+  const std::string stored(252, 'n');
+  TestFolder root;
+  root.folders = {{"maps", 0, {}, {{"a", "DTX", "a", 0, 1}, {stored, "DTX", "long", 0, 2}, {"z", "DTX", "z", 0, 3}}}};
+  WriteFileBytes(dir / "long.rez", BuildRez(root));
+  ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "long.rez"));
+  const std::string output = PathUnder(out, "maps/" + stored + ".DTX");
+  const std::string problem = Format(msg::kCantCreateOutput, output.c_str(), std::strerror(ENAMETOOLONG));
+  for (bool fromList : {false, true}) {
+    SCOPED_TRACE(fromList ? "selected files" : "whole archive");
+    std::filesystem::remove_all(DiskPath(out));
+    MakeFolder(out);
+    CExtractor extractor(f.doc, f.settings, f.ui);
+    const Outcome outcome = fromList ? extractor.ExtractFiles({0, 1, 2}) : extractor.ExtractFolder(0);
+    EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
+    ASSERT_EQ(outcome.problems.size(), 1u);
+#ifdef _WIN32
+    // Wine gives its own reason for the same refusal.
+    const std::string reasonless = Format(msg::kCantCreateOutput, output.c_str(), "");
+    EXPECT_EQ(outcome.problems[0].rfind(reasonless.substr(0, reasonless.find('\n')), 0), 0u);
+#else
+    EXPECT_EQ(outcome.problems[0], problem);
+#endif
+    // No temporary file stays behind either.
+    EXPECT_EQ(ListTree(out), (Tree{"maps/", "maps/a.DTX", "maps/z.DTX"}));
+    EXPECT_EQ(ReadFileText(PathUnder(out, "maps/z.DTX")), "z");
+  }
+}
+
 }  // namespace
 }  // namespace quarry::test
