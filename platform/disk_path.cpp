@@ -1,6 +1,7 @@
 #include "platform/disk_path.h"
 
 #include <array>
+#include <vector>
 
 namespace quarry {
 
@@ -68,10 +69,14 @@ std::string JoinPath(std::string_view parent, std::string_view child) {
   std::string path;
   path.reserve(parent.size() + 1 + child.size());
   path.append(parent);
-  const size_t root = RootLength(parent);
-  if (root == 0 || root != parent.size() || !IsPathSeparator(parent.back())) path.push_back(kPathSeparator);
-  path.append(child);
+  AppendPathComponent(path, child);
   return path;
+}
+
+void AppendPathComponent(std::string& path, std::string_view child) {
+  const size_t root = RootLength(path);
+  if (root == 0 || root != path.size() || !IsPathSeparator(path.back())) path.push_back(kPathSeparator);
+  path.append(child);
 }
 
 std::string LastPathComponent(std::string_view path) {
@@ -121,6 +126,32 @@ bool IsReservedFileName(std::string_view name) {
   (void)name;
   return false;
 #endif
+}
+
+CChainedPath::CChainedPath(std::string path) : m_node(std::make_shared<const Node>(Node{nullptr, std::move(path)})) {}
+
+CChainedPath CChainedPath::Child(std::string name) const {
+  return CChainedPath(std::make_shared<const Node>(Node{m_node, std::move(name)}));
+}
+
+CChainedPath CChainedPath::Parent() const {
+  if (!m_node) return CChainedPath();
+  return m_node->parent ? CChainedPath(m_node->parent) : CChainedPath(ParentPath(m_node->part));
+}
+
+std::string CChainedPath::Text() const {
+  std::vector<const Node*> chain;
+  size_t size = 0;
+  for (const Node* node = m_node.get(); node; node = node->parent.get()) {
+    chain.push_back(node);
+    size += node->part.size() + 1;
+  }
+  std::string path;
+  if (chain.empty()) return path;
+  path.reserve(size);
+  path.append(chain.back()->part);
+  for (auto node = chain.rbegin() + 1; node != chain.rend(); ++node) AppendPathComponent(path, (*node)->part);
+  return path;
 }
 
 bool IsStorableDiskName(std::string_view name) {

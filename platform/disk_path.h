@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ bool IsPathSeparator(char c);
 // parent, separator, child; nothing is normalised. A parent that is a root
 // of its own separator ("C:\\", "/" on Windows) is not given a second one.
 std::string JoinPath(std::string_view parent, std::string_view child);
+// The same, in place: `path` becomes `path` joined with `child`.
+void AppendPathComponent(std::string& path, std::string_view child);
 
 // The text after the last separator (the whole path when it holds none).
 std::string LastPathComponent(std::string_view path);
@@ -35,5 +38,28 @@ bool IsReservedFileName(std::string_view name);
 // a folder: not empty, not "." or "..", without a separator or a zero byte,
 // and none it reserves. On POSIX that is all: "YAML::XS.3pm" is a file name.
 bool IsStorableDiskName(std::string_view name);
+
+// A folder's path kept as its parent's and its own name, the names shared
+// with every folder below: a chain of deep folders holds each name once,
+// not every folder's whole path. Copies are cheap; the text is made when asked.
+class CChainedPath {
+ public:
+  CChainedPath() = default;
+  explicit CChainedPath(std::string path);
+  // `name` below this path.
+  CChainedPath Child(std::string name) const;
+  // The path above: the parent in the chain, or ParentPath of where it began.
+  CChainedPath Parent() const;
+  // The whole path, joined as JoinPath joins.
+  std::string Text() const;
+
+ private:
+  struct Node {
+    std::shared_ptr<const Node> parent;
+    std::string part;  // the whole path where the chain begins, one name below it
+  };
+  explicit CChainedPath(std::shared_ptr<const Node> node) : m_node(std::move(node)) {}
+  std::shared_ptr<const Node> m_node;
+};
 
 }  // namespace quarry

@@ -23,7 +23,7 @@ void CFolderHandle::Close() noexcept {
 
 bool CFolderHandle::Open(const std::string& path) {
   Close();
-  m_path = path;
+  m_path = CChainedPath(path);
   // errno tells the caller why, as after a failed open.
   if (const int injected = InjectedError(FileOp::Open)) {
     errno = injected;
@@ -35,7 +35,7 @@ bool CFolderHandle::Open(const std::string& path) {
 
 bool CFolderHandle::EnterOrMake(const std::string& name, CFolderHandle& child, int* error) const {
   child.Close();
-  child.m_path = JoinPath(m_path, name);
+  child.m_path = m_path.Child(name);
   int made = m_fd < 0 ? EBADF : InjectedError(FileOp::Open);
   if (made == 0) {
     // An existing folder is fine; anything else at the name makes the open fail.
@@ -50,7 +50,7 @@ bool CFolderHandle::EnterOrMake(const std::string& name, CFolderHandle& child, i
 
 bool CFolderHandle::OpenParent(CFolderHandle& parent) const {
   parent.Close();
-  parent.m_path = ParentPath(m_path);
+  parent.m_path = m_path.Parent();
   if (m_fd < 0 || InjectedError(FileOp::Open)) return false;
   parent.m_fd = ::openat(m_fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   return parent.m_fd >= 0;

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/disk_path.h"
+
 namespace quarry {
 
 class CFile;
@@ -32,7 +34,7 @@ class CFolderHandle {
 
   bool IsOpen() const { return m_fd >= 0; }
   // The path the folder was reached by, for messages.
-  const std::string& Path() const { return m_path; }
+  std::string Path() const { return m_path.Text(); }
   // The status of the entry `name` itself (a link is not followed); false when there is none.
   bool Status(const std::string& name, FileStatus& status) const;
   // The status of the open folder itself, whatever its path names by now.
@@ -55,7 +57,7 @@ class CFolderHandle {
   void Close() noexcept;
 
   int m_fd = -1;
-  std::string m_path;
+  CChainedPath m_path;
 };
 
 }  // namespace quarry

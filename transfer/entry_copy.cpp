@@ -69,14 +69,15 @@ EntryCopy Failed(std::string problem) { return {EntryCopy::kFailed, std::move(pr
 }  // namespace
 
 std::string OutputPathOf(const FileEntry& entry, const OutputFolder& folder) {
-  return JoinPath(folder.path, entry.DisplayName());
+  return JoinPath(folder.path.Text(), entry.DisplayName());
 }
 
 EntryCopy ExtractEntry(CFile& archive, const FileEntry& entry, const OutputFolder& folder, CReplaceQuestions& questions) {
   const std::string name = entry.DisplayName();
-  const std::string output = OutputPathOf(entry, folder);
-  if (!folder.Usable()) return Failed(Format(msg::kCantCreateOutput, output.c_str(), ErrorReason(folder.error).c_str()));
-  if (!IsStorableDiskName(name)) return Failed(Format(msg::kCantCreateOutput, output.c_str(), msg::kNoFileName));
+  // Made only for a message: deep down the path is long.
+  const auto output = [&] { return OutputPathOf(entry, folder); };
+  if (!folder.Usable()) return Failed(Format(msg::kCantCreateOutput, output().c_str(), ErrorReason(folder.error).c_str()));
+  if (!IsStorableDiskName(name)) return Failed(Format(msg::kCantCreateOutput, output().c_str(), msg::kNoFileName));
 
   CFile disk;
   CFile* source = &archive;
@@ -89,7 +90,7 @@ EntryCopy ExtractEntry(CFile& archive, const FileEntry& entry, const OutputFolde
     position = 0;
   }
   const auto shortContents = [&] {
-    return Format(msg::kShortContents, output.c_str(), source->GetFilePath().c_str(), entry.size);
+    return Format(msg::kShortContents, output().c_str(), source->GetFilePath().c_str(), entry.size);
   };
   if (source->GetLength() < position + entry.size) {
     return Failed(shortContents());
@@ -99,11 +100,11 @@ EntryCopy ExtractEntry(CFile& archive, const FileEntry& entry, const OutputFolde
     // Renaming over the source would put one entry where the whole archive was.
     FileStatus from;
     if (source->GetStatus(from) && from.device == existing.device && from.inode == existing.inode) {
-      return Failed(Format(msg::kOutputIsSource, output.c_str()));
+      return Failed(Format(msg::kOutputIsSource, output().c_str()));
     }
     // Only a plain file is replaced; a link, a folder or anything else stays.
-    if (!existing.isRegular) return Failed(Format(msg::kCantCreateOutput, output.c_str(), msg::kNotAFileInTheWay));
-    switch (questions.Ask(Format(msg::kReplaceOutput, output.c_str()))) {
+    if (!existing.isRegular) return Failed(Format(msg::kCantCreateOutput, output().c_str(), msg::kNotAFileInTheWay));
+    switch (questions.Ask(Format(msg::kReplaceOutput, output().c_str()))) {
       case CReplaceQuestions::Decision::kReplace: break;
       case CReplaceQuestions::Decision::kSkip: return {EntryCopy::kKept, {}};
       case CReplaceQuestions::Decision::kCancel: return {EntryCopy::kCancelled, {}};
@@ -115,8 +116,8 @@ EntryCopy ExtractEntry(CFile& archive, const FileEntry& entry, const OutputFolde
   TemporaryOutput out(folder.handle);
   if (const int error = out.Create(name)) {
     // The next file would meet the same refusal: one message ends the command.
-    if (FolderRefusesWrites(error)) throw CFileException("create a file in", folder.path, error);
-    return Failed(Format(msg::kCantCreateOutput, output.c_str(), ErrorReason(error).c_str()));
+    if (FolderRefusesWrites(error)) throw CFileException("create a file in", folder.path.Text(), error);
+    return Failed(Format(msg::kCantCreateOutput, output().c_str(), ErrorReason(error).c_str()));
   }
   try {
     if (out.File().CopyFrom(*source, position, entry.size) < entry.size) {
@@ -127,18 +128,18 @@ EntryCopy ExtractEntry(CFile& archive, const FileEntry& entry, const OutputFolde
     if (const int error = out.Commit(name)) {
       // Something other than a file took the name meanwhile.
       if (folder.handle.Status(name, existing) && !existing.isRegular) {
-        return Failed(Format(msg::kCantCreateOutput, output.c_str(), msg::kNotAFileInTheWay));
+        return Failed(Format(msg::kCantCreateOutput, output().c_str(), msg::kNotAFileInTheWay));
       }
       // A name this folder cannot take (too long for its file system) fails alone.
       if (!FolderRefusesWrites(error)) {
-        return Failed(Format(msg::kCantCreateOutput, output.c_str(), ErrorReason(error).c_str()));
+        return Failed(Format(msg::kCantCreateOutput, output().c_str(), ErrorReason(error).c_str()));
       }
-      throw CFileException("rename", output, error);
+      throw CFileException("rename", output(), error);
     }
   } catch (const CFileException& e) {
     // The user knows the file by its own name, not by the temporary one.
     if (e.Path() != out.File().GetFilePath()) throw;
-    throw CFileException(e.Operation(), output, e.Error());
+    throw CFileException(e.Operation(), output(), e.Error());
   }
   return EntryCopy{};
 }

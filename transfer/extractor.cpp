@@ -1,5 +1,7 @@
 #include "transfer/extractor.h"
 
+#include <unordered_map>
+
 #include "archive/document_messages.h"
 #include "platform/disk_path.h"
 #include "platform/file_error.h"
@@ -44,7 +46,7 @@ Outcome CExtractor::ChooseDestination(OutputFolder& destination) {
   // Nothing could be written anywhere: one message instead of one per file.
   if (!destination.Usable()) {
     return Outcome::Refused(
-        Format(msg::kCantOpenDestination, destination.path.c_str(), ErrorReason(destination.error).c_str()));
+        Format(msg::kCantOpenDestination, destination.path.Text().c_str(), ErrorReason(destination.error).c_str()));
   }
   return Outcome{};
 }
@@ -156,14 +158,13 @@ bool CExtractor::EnterFolder(int folder, const std::string& name, const OutputFo
                              Outcome& outcome) {
   // Its files would land somewhere else than in a folder of its name.
   if (!IsStorableDiskName(name)) {
-    outcome.AddProblem(Format(msg::kUnsafeFolderName, name.c_str(), parent.path.c_str(), msg::kNoFolderName));
+    outcome.AddProblem(Format(msg::kUnsafeFolderName, name.c_str(), parent.path.Text().c_str(), msg::kNoFolderName));
     return false;
   }
-  const std::string path = JoinPath(parent.path, name);
-  if (!ClaimOutput(path, -1 - folder, outcome)) return false;
+  if (!ClaimOutput(parent, name, -1 - folder, outcome)) return false;
   OutputFolder made = EnterOutputFolder(parent, name);
   if (!made.Usable()) {
-    outcome.AddProblem(Format(msg::kCantCreateFolder, path.c_str(), ErrorReason(made.error).c_str()));
+    outcome.AddProblem(Format(msg::kCantCreateFolder, made.path.Text().c_str(), ErrorReason(made.error).c_str()));
     return false;
   }
   entered = std::move(made);
@@ -176,10 +177,12 @@ void CExtractor::KeepStoredTime(int folder, const OutputFolder& here) const {
   if (time != 0) here.handle.SetModifiedTime(time);
 }
 
-bool CExtractor::ClaimOutput(const std::string& path, int entry, Outcome& outcome) {
-  const auto [taken, fresh] = m_outputs.emplace(path, entry);
+bool CExtractor::ClaimOutput(const OutputFolder& folder, const std::string& name, int entry, Outcome& outcome) {
+  // Nothing goes into a folder that is not there; the copy says why.
+  if (!folder.Usable()) return true;
+  const auto [taken, fresh] = m_outputs.emplace(std::make_tuple(folder.device, folder.inode, name), entry);
   if (fresh || taken->second == entry) return true;
-  outcome.AddProblem(Format(msg::kSameNameTwice, path.c_str()));
+  outcome.AddProblem(Format(msg::kSameNameTwice, JoinPath(folder.path.Text(), name).c_str()));
   return false;
 }
 
@@ -197,13 +200,12 @@ void CExtractor::Extract(CFile& archive, int file, const OutputFolder& folder, O
     outcome.kind = Outcome::kCancelled;
     return;
   }
-  const std::string output = OutputPathOf(entry, folder);
-  if (!ClaimOutput(output, file, outcome)) return;
+  if (!ClaimOutput(folder, entry.DisplayName(), file, outcome)) return;
   EntryCopy copy = ExtractEntry(archive, entry, folder, m_questions);
   switch (copy.end) {
     case EntryCopy::kWritten: ++m_written; break;
     case EntryCopy::kFailed: outcome.AddProblem(std::move(copy.problem)); break;
-    case EntryCopy::kKept: outcome.skipped.push_back(Format(msg::kKeptOnDisk, output.c_str())); break;
+    case EntryCopy::kKept: outcome.skipped.push_back(Format(msg::kKeptOnDisk, OutputPathOf(entry, folder).c_str())); break;
     case EntryCopy::kCancelled: outcome.kind = Outcome::kCancelled; break;
   }
 }

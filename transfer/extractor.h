@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
-#include <unordered_map>
+#include <tuple>
 #include <vector>
 
 #include "archive/outcome.h"
@@ -48,9 +50,10 @@ class CExtractor {
   void KeepStoredTime(int folder, const OutputFolder& here) const;
   // One file; a file that cannot be written is a problem of `outcome`.
   void Extract(CFile& archive, int file, const OutputFolder& folder, Outcome& outcome);
-  // False when another entry went to `path` before: the archive holds two
-  // entries of one name there. Files count as their index, folders as -1 - index.
-  bool ClaimOutput(const std::string& path, int entry, Outcome& outcome);
+  // False when another entry went to `name` in `folder` before: the archive
+  // holds two entries of one name there. Files count as their index, folders
+  // as -1 - index.
+  bool ClaimOutput(const OutputFolder& folder, const std::string& name, int entry, Outcome& outcome);
 
   const CQuarryDoc& m_doc;
   const TransferSettings& m_settings;
@@ -61,8 +64,9 @@ class CExtractor {
   // Files written by the running command.
   size_t m_written = 0;
   CReplaceQuestions m_questions;
-  // The output paths taken so far, and by which entry.
-  std::unordered_map<std::string, int> m_outputs;
+  // The outputs taken so far, and by which entry: a disk folder (device and
+  // inode) and a name in it, never whole paths, which grow with the depth.
+  std::map<std::tuple<uint64_t, uint64_t, std::string>, int> m_outputs;
 };
 
 }  // namespace quarry

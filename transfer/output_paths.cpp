@@ -29,7 +29,7 @@ void ReadyForOutput(OutputFolder& folder) {
 
 OutputFolder OpenDestination(const std::string& path) {
   OutputFolder folder;
-  folder.path = path;
+  folder.path = CChainedPath(path);
   if (folder.handle.Open(path)) {
     ReadyForOutput(folder);
   } else {
@@ -40,13 +40,13 @@ OutputFolder OpenDestination(const std::string& path) {
 
 OutputFolder EnterOutputFolder(const OutputFolder& parent, const std::string& name) {
   OutputFolder folder;
-  folder.path = JoinPath(parent.path, name);
+  folder.path = parent.path.Child(name);
   if (!parent.Usable()) {
     folder.error = parent.error;
   } else if (parent.handle.EnterOrMake(name, folder.handle, &folder.error)) {
     ReadyForOutput(folder);
   } else if (FolderRefusesWrites(folder.error)) {
-    throw CFileException("create a folder in", parent.path, folder.error);
+    throw CFileException("create a folder in", parent.path.Text(), folder.error);
   }
   return folder;
 }

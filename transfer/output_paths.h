@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/disk_path.h"
 #include "platform/folder_handle.h"
 
 namespace quarry {
@@ -12,7 +13,7 @@ namespace quarry {
 // out of the destination. It is not usable when it could not be made or
 // opened, or was no folder of its own; nothing is written through it then.
 struct OutputFolder {
-  std::string path;  // for messages
+  CChainedPath path;  // for messages
   CFolderHandle handle;
   // The folder's identity, to know it again once its handle was let go.
   uint64_t device = 0;

@@ -40,7 +40,7 @@ void CFolderHandle::Close() noexcept {
 
 bool CFolderHandle::Open(const std::string& path) {
   Close();
-  m_path = path;
+  m_path = CChainedPath(path);
   // errno tells the caller why, as after a failed open.
   if (const int injected = InjectedError(FileOp::Open)) {
     errno = injected;
@@ -60,7 +60,7 @@ std::string Inside(int fd, const std::string& name) {
 
 bool CFolderHandle::EnterOrMake(const std::string& name, CFolderHandle& child, int* error) const {
   child.Close();
-  child.m_path = JoinPath(m_path, name);
+  child.m_path = m_path.Child(name);
   int made = m_fd < 0 ? EBADF : InjectedError(FileOp::Open);
   const std::string path = made ? std::string() : Inside(m_fd, name);
   if (made == 0 && path.empty()) made = win32::LastErrno();
@@ -79,7 +79,7 @@ bool CFolderHandle::EnterOrMake(const std::string& name, CFolderHandle& child, i
 
 bool CFolderHandle::OpenParent(CFolderHandle& parent) const {
   parent.Close();
-  parent.m_path = ParentPath(m_path);
+  parent.m_path = m_path.Parent();
   if (m_fd < 0 || InjectedError(FileOp::Open)) return false;
   const std::string here = win32::PathOf(ToHandle(m_fd));
   const std::string above = ParentPath(here);

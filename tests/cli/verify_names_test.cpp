@@ -53,8 +53,7 @@ TEST_F(VerifyNames, EachNameNoExtractionCanWriteIsReportedWithExtractionsReason)
     EXPECT_EQ(r.err, "");
     // What verify finds is what extract refuses.
     const CliResult extract = RunCli({"extract", archive, dir / "out"});
-    if (clean) EXPECT_EQ(extract.status, 0) << extract.err;
-    if (!clean) EXPECT_NE(extract.status, 0) << extract.err;
+    EXPECT_EQ(extract.status == 0, clean) << extract.err;
   }
 }
 
