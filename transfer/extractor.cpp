@@ -130,28 +130,58 @@ Outcome CExtractor::ExtractFolder(int folder) {
     const int32_t holder = m_doc.m_files[i].folder;
     if (holder >= 0 && holder < count) m_folderFiles[holder].push_back(i);
   }
-  ExtractFolderInto(archive, folder, destination, 0, outcome);
+  ExtractTree(archive, folder, std::move(destination), outcome);
   archive.Close();
   outcome.RefuseIfNothingChanged(m_written > 0);
   return outcome;
 }
 
-void CExtractor::ExtractFolderInto(CFile& archive, int folder, OutputFolder& destination, size_t depth,
-                                   Outcome& outcome) {
-  if (outcome.kind == Outcome::kCancelled) return;
-  const FolderEntry& entry = m_doc.m_folders[folder];
-  if (m_settings.ExtractFolder != 1 || entry.name.find(".rez") != std::string::npos) {
-    ExtractFolderContents(archive, folder, destination, depth, outcome);
-    return;
+void CExtractor::ExtractTree(CFile& archive, int top, OutputFolder destination, Outcome& outcome) {
+  // A stack of the folders begun instead of a call per level: a deep tree
+  // would run out of stack. `outputs` holds the disk folders entered, the
+  // destination first; a folder without one of its own writes into the last.
+  struct Level {
+    int folder;
+    bool ownOutput;
+    bool releasedAbove;
+    size_t nextSub = 0;
+  };
+  std::vector<Level> levels;
+  std::vector<OutputFolder> outputs;
+  outputs.push_back(std::move(destination));
+  const auto begin = [&](int folder) {
+    if (outcome.kind == Outcome::kCancelled) return;
+    const std::string& name = m_doc.m_folders[folder].name;
+    if (m_settings.ExtractFolder != 1 || name.find(".rez") != std::string::npos) {
+      levels.push_back({folder, false, false});
+      return;
+    }
+    OutputFolder here;
+    if (!EnterFolder(folder, name, outputs.back(), here, outcome)) return;
+    // Deep down, the folder above is let go meanwhile and found again from this one.
+    const bool release = outputs.size() > kHeldFolders;
+    if (release) ReleaseOutputFolder(outputs.back());
+    outputs.push_back(std::move(here));
+    levels.push_back({folder, true, release});
+  };
+  begin(top);
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    const std::vector<int>& subs = m_subFolders[level.folder];
+    // Sub-folders first, depth first in table order, then the folder's own files.
+    if (level.nextSub < subs.size()) {
+      begin(subs[level.nextSub++]);
+      continue;
+    }
+    for (int i : m_folderFiles[level.folder]) Extract(archive, i, outputs.back(), outcome);
+    if (level.ownOutput) {
+      KeepStoredTime(level.folder, outputs.back());
+      const OutputFolder here = std::move(outputs.back());
+      outputs.pop_back();
+      if (level.releasedAbove) ReturnToOutputFolder(outputs.back(), here);
+    }
+    levels.pop_back();
   }
-  OutputFolder here;
-  if (!EnterFolder(folder, entry.name, destination, here, outcome)) return;
-  // Deep down, the folder above is let go meanwhile and found again from this one.
-  const bool release = depth >= kHeldFolders;
-  if (release) ReleaseOutputFolder(destination);
-  ExtractFolderContents(archive, folder, here, depth + 1, outcome);
-  KeepStoredTime(folder, here);
-  if (release) ReturnToOutputFolder(destination, here);
 }
 
 bool CExtractor::EnterFolder(int folder, const std::string& name, const OutputFolder& parent, OutputFolder& entered,
@@ -184,12 +214,6 @@ bool CExtractor::ClaimOutput(const OutputFolder& folder, const std::string& name
   if (fresh || taken->second == entry) return true;
   outcome.AddProblem(Format(msg::kSameNameTwice, JoinPath(folder.path.Text(), name).c_str()));
   return false;
-}
-
-void CExtractor::ExtractFolderContents(CFile& archive, int folder, OutputFolder& here, size_t depth,
-                                       Outcome& outcome) {
-  for (int sub : m_subFolders[folder]) ExtractFolderInto(archive, sub, here, depth, outcome);
-  for (int i : m_folderFiles[folder]) Extract(archive, i, here, outcome);
 }
 
 void CExtractor::Extract(CFile& archive, int file, const OutputFolder& folder, Outcome& outcome) {

@@ -39,9 +39,8 @@ class CExtractor {
   // when folders are recreated.
   void ExtractFilesOfFolder(CFile& archive, const std::vector<int>& entries, const OutputFolder& folder,
                             Outcome& outcome);
-  // `depth` counts the output folders entered above `destination`.
-  void ExtractFolderInto(CFile& archive, int folder, OutputFolder& destination, size_t depth, Outcome& outcome);
-  void ExtractFolderContents(CFile& archive, int folder, OutputFolder& here, size_t depth, Outcome& outcome);
+  // A folder with everything below it, into `destination`.
+  void ExtractTree(CFile& archive, int top, OutputFolder destination, Outcome& outcome);
   // The folder `name` in `parent` for the archive folder `folder`; false,
   // with the problem said, when it is not to be written into.
   bool EnterFolder(int folder, const std::string& name, const OutputFolder& parent, OutputFolder& entered,

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <pthread.h>
+#include <sys/wait.h>
+#endif
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -779,6 +783,42 @@ TEST_F(Extract, ATreeDeeperThanTheDescriptorsAtHandIsWrittenWhole) {
   EXPECT_EQ(ListTree(out).size(), 2u * kDepth);
   EXPECT_EQ(Out(deepest + "f.DTX"), std::to_string(kDepth));
   EXPECT_EQ(Out("d1/d2/f.DTX"), "2");
+}
+
+// A deep tree is walked without a call per level: the extraction runs on a
+// thread of 128 KiB of stack, in a child process that its end cannot take down.
+TEST_F(Extract, ADeepTreeIsWalkedWithinASmallStack) {
+  QUARRY_SKIP_ON_WINDOWS("fork");
+#ifndef _WIN32
+  constexpr int kDepth = 1000;
+  TestFolder root;
+  TestFolder* at = &root;
+  for (int depth = 1; depth <= kDepth; ++depth) {
+    at->folders.push_back({"d", 0, {}, {}});
+    at = &at->folders.back();
+  }
+  at->files.push_back({"f", "DTX", "deepest", 0, 1});
+  Load(root);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    pthread_attr_t attributes;
+    ::pthread_attr_init(&attributes);
+    ::pthread_attr_setstacksize(&attributes, 128 << 10);
+    pthread_t thread;
+    const auto run = [](void* self) -> void* {
+      const Outcome outcome = static_cast<Extract*>(self)->ExtractFolder(0);
+      ::_exit(outcome.kind == Outcome::kDone && outcome.problems.empty() ? 0 : 1);
+    };
+    if (::pthread_create(&thread, &attributes, run, this) == 0) ::pthread_join(thread, nullptr);
+    ::_exit(2);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::string deepest;
+  for (int depth = 1; depth <= kDepth; ++depth) deepest += "d/";
+  EXPECT_EQ(Out(deepest + "f.DTX"), "deepest");
+#endif
 }
 
 // Deep down, a folder's handle is let go while its sub-folders are written
