@@ -15,4 +15,7 @@ std::string FolderArchivePath(const CQuarryDoc& doc, int folder);
 // A file's: its folder's path, "/" and its shown name ("textures/sky.dtx").
 std::string FileArchivePath(const CQuarryDoc& doc, int file);
 
+// A file entry's path: its folder's path, "/" and its shown name.
+std::string FileArchivePath(const CQuarryDoc& doc, int file);
+
 }  // namespace quarry

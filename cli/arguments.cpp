@@ -34,6 +34,8 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
 
   CLI::App* list = AddCommand(app, "list", "Print the file entries: path, size, type, ID, time, offset", inv);
   list->add_flag("--json", inv.json, "Print header, folders and files as one JSON object");
+  list->add_flag("-l,--long", inv.longListing,
+                 "One line per folder and file: size, local time, type and path, in tree order");
   list->add_option("--match", inv.match,
                    "Only files whose name contains PATTERN, or matches it when it holds * or ? (case ignored)");
 

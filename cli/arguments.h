@@ -19,6 +19,7 @@ struct Invocation {
   std::string subFolders = "always";
   std::string start = "new";
   bool json = false;
+  bool longListing = false;  // list -l
   bool flat = false;
   bool project = false;
   bool quiet = false;

@@ -1,6 +1,7 @@
 #include "cli/json_output.h"
 
 #include "archive/quarry_doc.h"
+#include "archive/shown_names.h"
 #include "platform/name_text.h"
 
 namespace quarry::cli {
@@ -28,13 +29,16 @@ nlohmann::json ArchiveToJson(const CQuarryDoc& doc, const std::function<bool(int
   nlohmann::json folders = nlohmann::json::array();
   for (int i = 0; i < doc.FolderCount(); ++i) {
     const FolderEntry& f = doc.m_folders[i];
-    folders.push_back({{"index", i}, {"name", DecodeNameForDisplay(f.name)}, {"parent", f.parent}, {"time", f.time}});
+    folders.push_back({{"index", i},
+                       {"path", FolderArchivePath(doc, i)},
+                       {"name", DecodeNameForDisplay(f.name)}, {"parent", f.parent}, {"time", f.time}});
   }
   nlohmann::json files = nlohmann::json::array();
   for (int i = 0; i < doc.FileCount(); ++i) {
     if (!keepFile(i)) continue;
     const FileEntry& e = doc.m_files[i];
     files.push_back({{"index", i},
+                     {"path", FileArchivePath(doc, i)},
                      {"folder", e.folder},
                      {"name", DecodeNameForDisplay(e.DisplayName())},
                      {"type", DecodeNameForDisplay(e.type)},

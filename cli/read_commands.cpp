@@ -1,5 +1,8 @@
 // The commands that only load: list, info, verify.
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "archive/contents_overlaps.h"
 #include "archive/disk_names.h"
@@ -15,6 +18,70 @@
 
 namespace quarry::cli {
 
+namespace {
+
+// Output written in pieces: the whole listing of a large archive would cost
+// as much memory as its directory.
+class PiecedOutput {
+ public:
+  // False once the output could not be written.
+  bool Add(const std::string& text) {
+    m_text += text;
+    return m_text.size() < kPiece || Flush();
+  }
+  bool Flush() {
+    const bool written = WriteOut(m_text);
+    m_text.clear();
+    return written;
+  }
+
+ private:
+  static constexpr size_t kPiece = 1 << 20;
+  std::string m_text;
+};
+
+// The long listing: each folder below the top one, then its files, then its
+// sub-folders, so that a folder's contents follow it as in a tree.
+bool WriteLongListing(const CQuarryDoc& doc, const std::function<bool(int)>& listed, bool withFolders,
+                      PiecedOutput& out) {
+  std::vector<std::vector<int>> subFolders(doc.FolderCount());
+  std::vector<std::vector<int>> files(doc.FolderCount());
+  uint32_t largest = 0;
+  for (int i = 1; i < doc.FolderCount(); ++i) {
+    const int parent = doc.m_folders[i].parent;
+    if (parent >= 0 && parent < i) subFolders[parent].push_back(i);
+  }
+  for (int i = 0; i < doc.FileCount(); ++i) {
+    const int folder = doc.m_files[i].folder;
+    if (folder < 0 || folder >= doc.FolderCount() || !listed(i)) continue;
+    files[folder].push_back(i);
+    largest = std::max(largest, doc.m_files[i].size);
+  }
+  const int width = static_cast<int>(std::to_string(largest).size());
+  const auto line = [&](uint32_t size, int32_t time, const std::string& type, const std::string& path) {
+    return out.Add(Format("%*u  %s  %-6s  %s\n", width, size, LocalTimeText(time).c_str(), EscapeForLine(type).c_str(),
+                          EscapeForLine(path).c_str()));
+  };
+  std::vector<int> pending;
+  if (doc.FolderCount() > 0) pending.push_back(0);
+  while (!pending.empty()) {
+    const int folder = pending.back();
+    pending.pop_back();
+    if (folder > 0 && withFolders &&
+        !line(0, doc.m_folders[folder].time, "folder", FolderArchivePath(doc, folder) + "/")) {
+      return false;
+    }
+    for (int file : files[folder]) {
+      const FileEntry& e = doc.m_files[file];
+      if (!line(e.size, e.time, DecodeNameForDisplay(e.type), FileArchivePath(doc, file))) return false;
+    }
+    pending.insert(pending.end(), subFolders[folder].rbegin(), subFolders[folder].rend());
+  }
+  return out.Flush();
+}
+
+}  // namespace
+
 int RunList(const Invocation& inv) {
   CCommandSession session(inv);
   if (!session.Open(inv.archive)) return kExitNothingDone;
@@ -25,23 +92,19 @@ int RunList(const Invocation& inv) {
     const std::string json = ArchiveToJson(doc, listed).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     return WriteOut(json + "\n") ? kExitDone : kExitNothingDone;
   }
-  // Written in pieces: the whole listing of a large archive would cost as
-  // much memory as its directory.
-  constexpr size_t kPiece = 1 << 20;
-  std::string out;
+  PiecedOutput out;
+  // Folders hold no name a pattern picks; a filtered listing shows files.
+  if (inv.longListing) return WriteLongListing(doc, listed, matcher.MatchesAll(), out) ? kExitDone : kExitNothingDone;
   for (int i = 0; i < doc.FileCount(); ++i) {
     if (!listed(i)) continue;
     const FileEntry& e = doc.m_files[i];
-    out += EscapeForLine(FileArchivePath(doc, i));
-    out += Format("\t%u\t", e.size);
-    out += EscapeForLine(DecodeNameForDisplay(e.type));
-    out += Format("\t%d\t%d\t%u\n", e.id, e.time, e.offset);
-    if (out.size() >= kPiece) {
-      if (!WriteOut(out)) return kExitNothingDone;
-      out.clear();
-    }
+    std::string line = EscapeForLine(FileArchivePath(doc, i));
+    line += Format("\t%u\t", e.size);
+    line += EscapeForLine(DecodeNameForDisplay(e.type));
+    line += Format("\t%d\t%d\t%u\n", e.id, e.time, e.offset);
+    if (!out.Add(line)) return kExitNothingDone;
   }
-  return WriteOut(out) ? kExitDone : kExitNothingDone;
+  return out.Flush() ? kExitDone : kExitNothingDone;
 }
 
 int RunInfo(const Invocation& inv) {
@@ -62,6 +125,12 @@ int RunInfo(const Invocation& inv) {
   out += Format("reserved36: %u\n", h.reserved36);
   out += Format("reservedByte40: %u\n", h.reservedByte40);
   out += Format("padding: %u %u %u\n", h.padding[0], h.padding[1], h.padding[2]);
+  // The same values again as a person reads them.
+  out += Format("created: %s\n", LocalTimeText(h.createTime).c_str());
+  out += Format("root directory: %u bytes at byte %u\n", h.rootDirSize, h.rootDirPos);
+  out += Format("contents: bytes %u to %u\n", kContentsStart, h.dataEnd);
+  out += Format("longest folder name: %u bytes\n", h.maxFolderNameLen);
+  out += Format("longest file name: %u bytes\n", h.maxFileNameLen);
   out += Format("folders: %d\n", doc.FolderCount());
   out += Format("files: %d\n", doc.FileCount());
   return WriteOut(out) ? kExitDone : kExitNothingDone;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "cli/command_line_ui.h"
 
@@ -29,6 +30,19 @@ std::string EscapeForLine(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string LocalTimeText(int64_t seconds) {
+  const auto t = static_cast<std::time_t>(seconds);
+  std::tm local{};
+#ifdef _WIN32
+  const bool converted = ::localtime_s(&local, &t) == 0;
+#else
+  const bool converted = ::localtime_r(&t, &local) != nullptr;
+#endif
+  char text[32];
+  if (!converted || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local) == 0) return std::to_string(seconds);
+  return text;
 }
 
 bool WriteOut(const std::string& text) {

@@ -7,7 +7,7 @@
 _quarry_cli_commands='list info verify create add extract mkdir rm rename repack'
 _quarry_cli_options() {
     case $1 in
-        list) echo --json --match= ;;
+        list) echo -l --long --json --match= ;;
         create) echo --sub-folders= --start= --keep-existing ;;
         add) echo --to= --sub-folders= --start= --keep-existing ;;
         extract) echo --flat --project --keep-existing ;;

@@ -97,14 +97,14 @@ TEST_F(ReadCommands, ListJsonParsesBackWithEveryField) {
 
   const nlohmann::json& folders = j.at("folders");
   ASSERT_EQ(folders.size(), 4u);
-  EXPECT_EQ(folders[0], (nlohmann::json{{"index", 0}, {"name", "sample.rez"}, {"parent", -1}, {"time", 0}}));
-  EXPECT_EQ(folders[2], (nlohmann::json{{"index", 2}, {"name", "walls"}, {"parent", 1}, {"time", 300}}));
+  EXPECT_EQ(folders[0], (nlohmann::json{{"index", 0}, {"path", ""}, {"name", "sample.rez"}, {"parent", -1}, {"time", 0}}));
+  EXPECT_EQ(folders[2], (nlohmann::json{{"index", 2}, {"path", "textures/walls"}, {"name", "walls"}, {"parent", 1}, {"time", 300}}));
   EXPECT_EQ(folders[3].at("name"), "s\xc3\xb6und");
 
   const nlohmann::json& files = j.at("files");
   ASSERT_EQ(files.size(), 4u);
-  EXPECT_EQ(files[0], (nlohmann::json{{"index", 0}, {"folder", 2}, {"name", "brick.DTX"}, {"type", "DTX"},
-                                      {"size", 5}, {"time", 1234}, {"id", 7}, {"offset", 171}}));
+  EXPECT_EQ(files[0], (nlohmann::json{{"index", 0}, {"path", "textures/walls/brick.DTX"}, {"folder", 2},
+                                      {"name", "brick.DTX"}, {"type", "DTX"}, {"size", 5}, {"time", 1234}, {"id", 7}, {"offset", 171}}));
   EXPECT_EQ(files[3].at("folder"), 0);
 }
 
@@ -120,7 +120,7 @@ TEST_F(ReadCommands, InfoPrintsHeaderAndCounts) {
                                      std::string("files: 4")}) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
   }
-  EXPECT_EQ(lines.size(), 14u);
+  EXPECT_EQ(lines.size(), 19u);
 }
 
 TEST_F(ReadCommands, VerifyPassesASoundArchive) {
