@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/command_line_ui.h"
 #include "cli/command_session.h"
 #include "quarry_version.h"
 
@@ -60,12 +61,17 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   importOptions(add);
 
   CLI::App* extract = AddCommand(app, "extract", "Extract the whole archive, or the named folders and files", inv);
-  extract->add_option("DEST", inv.destination, "the disk folder to extract into")->required();
+  extract->add_option("DEST", inv.destination, "the disk folder to extract into (none with -O)");
+  extract->add_flag("-O,--to-stdout", inv.toStandardOutput,
+                    "Write the named files' contents to standard output instead, as cat does");
   extract->add_flag("--flat", inv.flat, "Write every file straight into DEST, recreating no folder names");
   extract->add_flag("--project", inv.project, "First make a folder named after the archive inside DEST");
   extract->add_flag("--keep-existing", inv.keepExisting,
                     "Keep files that exist in DEST instead of replacing them (exit status 1)");
   extract->add_option("ARCHIVEPATH", inv.paths, "archive folders and files (default: everything)");
+
+  CLI::App* cat = AddCommand(app, "cat", "Write the contents of archive files to standard output, one after the other", inv);
+  cat->add_option("ARCHIVEPATH", inv.paths, "the files, in order")->required();
 
   CLI::App* mkdir = AddCommand(app, "mkdir", "Create an empty archive folder", inv);
   mkdir->add_option("FOLDERPATH", inv.folder, "the new folder's path; its parent must exist")->required();
@@ -82,6 +88,22 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? kExitDone : kExitNothingDone;
+  }
+  if (inv.command == "extract") {
+    if (inv.toStandardOutput) {
+      // There is no DEST: what stands in its place is the first file.
+      if (!inv.destination.empty()) inv.paths.insert(inv.paths.begin(), inv.destination);
+      inv.destination.clear();
+      inv.command = "cat";
+    }
+    if (inv.command == "extract" && inv.destination.empty()) {
+      PrintError("extract: DEST is required (or -O to write to standard output)");
+      return kExitNothingDone;
+    }
+  }
+  if (inv.command == "cat" && inv.paths.empty()) {
+    PrintError("cat: name at least one ARCHIVEPATH");
+    return kExitNothingDone;
   }
   return -1;
 }

@@ -21,6 +21,7 @@ struct Invocation {
   bool json = false;
   bool longListing = false;  // list -l
   bool flat = false;
+  bool toStandardOutput = false;  // cat, extract -O
   bool project = false;
   bool quiet = false;
   bool keepExisting = false;  // create, add, extract

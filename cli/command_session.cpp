@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archive/document_messages.h"
+#include "archive/seekable_source.h"
 #include "platform/text_format.h"
 
 namespace quarry::cli {
@@ -22,7 +23,14 @@ CCommandSession::CCommandSession(const Invocation& invocation)
   m_ui.SetKeepExisting(invocation.keepExisting);
 }
 
-bool CCommandSession::Open(const std::string& path) { return m_doc.OpenDocumentFile(path); }
+bool CCommandSession::Open(const std::string& path) {
+  const std::string unseekable = UnseekableArchiveProblem(path);
+  if (!unseekable.empty()) {
+    m_ui.MessageBox(unseekable, MB_OK | MB_ICONERROR);
+    return false;
+  }
+  return m_doc.OpenDocumentFile(path);
+}
 
 bool CCommandSession::OpenForChanges(const std::string& path) {
   if (!m_doc.LockArchive(path)) {

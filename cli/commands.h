@@ -7,6 +7,7 @@ namespace quarry::cli {
 int RunList(const Invocation& inv);
 int RunInfo(const Invocation& inv);
 int RunVerify(const Invocation& inv);
+int RunCat(const Invocation& inv);
 int RunCreate(const Invocation& inv);
 int RunAdd(const Invocation& inv);
 int RunExtract(const Invocation& inv);

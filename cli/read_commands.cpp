@@ -1,4 +1,4 @@
-// The commands that only load: list, info, verify.
+// The commands that only load: list, info, verify, cat.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -6,6 +6,8 @@
 
 #include "archive/contents_overlaps.h"
 #include "archive/disk_names.h"
+#include "archive/document_messages.h"
+#include "archive/entry_contents.h"
 #include "archive/quarry_doc.h"
 #include "cli/archive_paths.h"
 #include "cli/command_session.h"
@@ -134,6 +136,48 @@ int RunInfo(const Invocation& inv) {
   out += Format("folders: %d\n", doc.FolderCount());
   out += Format("files: %d\n", doc.FileCount());
   return WriteOut(out) ? kExitDone : kExitNothingDone;
+}
+
+// Contents go out piece by piece, binary as they are stored; a folder or a
+// file the archive holds too few bytes for is reported and passed over.
+int RunCat(const Invocation& inv) {
+  CCommandSession session(inv);
+  if (!session.Open(inv.archive)) return kExitNothingDone;
+  const CQuarryDoc& doc = session.Doc();
+  std::vector<ArchiveTarget> targets;
+  if (!ResolveArchivePaths(doc, inv.paths, targets)) return kExitNothingDone;
+  CFile archive;
+  switch (doc.OpenArchive(archive)) {
+    case CQuarryDoc::ArchiveAccess::kOpen: break;
+    case CQuarryDoc::ArchiveAccess::kChanged:
+      session.Take(Outcome::Refused(Format(msg::kArchiveChanged, doc.m_archivePath.c_str())));
+      return session.Finish();
+    case CQuarryDoc::ArchiveAccess::kCannotOpen:
+      session.Take(Outcome::Refused(doc.CannotOpenArchiveText(archive)));
+      return session.Finish();
+  }
+  Outcome outcome;
+  bool written = false;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const std::string shown = EscapeForLine(inv.paths[i]);
+    if (targets[i].isFolder) {
+      outcome.AddProblem(shown + ": is a folder; cat writes the contents of files only");
+      continue;
+    }
+    const FileEntry& entry = doc.m_files[targets[i].index];
+    CEntryContents contents(archive, entry);
+    for (std::string_view piece = contents.Next(); !piece.empty(); piece = contents.Next()) {
+      if (!WriteOut(piece)) return kExitNothingDone;
+    }
+    if (contents.Whole()) {
+      written = true;
+    } else {
+      outcome.AddProblem(Format("%s: the archive holds fewer than its %u bytes", shown.c_str(), entry.size));
+    }
+  }
+  outcome.RefuseIfNothingChanged(written);
+  session.Take(std::move(outcome));
+  return session.Finish();
 }
 
 // The load already refuses directories and contents that run past the end of

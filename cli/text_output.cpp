@@ -45,7 +45,7 @@ std::string LocalTimeText(int64_t seconds) {
   return text;
 }
 
-bool WriteOut(const std::string& text) {
+bool WriteOut(std::string_view text) {
   const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
   if (!written) PrintError(std::string("cannot write the output: ") + std::strerror(errno));
   return written;

@@ -15,6 +15,6 @@ std::string LocalTimeText(int64_t seconds);
 
 // Writes the whole text to standard output; false (after a message) when it
 // could not be written.
-bool WriteOut(const std::string& text);
+bool WriteOut(std::string_view text);
 
 }  // namespace quarry::cli

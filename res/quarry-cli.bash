@@ -4,13 +4,13 @@
 
 # The command names and, per command, the options it takes besides those of
 # every command; tests/install/completion_test.sh holds them to --help.
-_quarry_cli_commands='list info verify create add extract mkdir rm rename repack'
+_quarry_cli_commands='list info verify cat create add extract mkdir rm rename repack'
 _quarry_cli_options() {
     case $1 in
         list) echo -l --long --json --match= ;;
         create) echo --sub-folders= --start= --keep-existing ;;
         add) echo --to= --sub-folders= --start= --keep-existing ;;
-        extract) echo --flat --project --keep-existing ;;
+        extract) echo -O --to-stdout --flat --project --keep-existing ;;
         rm) echo --all ;;
     esac
 }
@@ -108,7 +108,7 @@ _quarry_cli() {
 
     # The command, its positional arguments so far, and an option still
     # waiting for its value.
-    local command='' pending='' dashdash='' i w
+    local command='' pending='' dashdash='' tostdout='' i w
     local -a args=()
     for ((i = 1; i < cword; i++)); do
         w=${words[i]}
@@ -117,6 +117,7 @@ _quarry_cli() {
         elif [[ -z $dashdash && $w == -* ]]; then
             case $w in
                 --) [[ -n $command ]] && dashdash=1 ;;
+                -O | --to-stdout) tostdout=1 ;;
                 --to | --sub-folders | --start | --match) pending=$w ;;
             esac
         elif [[ -z $command ]]; then
@@ -154,8 +155,8 @@ _quarry_cli() {
         case $command:${#args[@]} in
             *:0) kind=archives ;;
             create:* | add:*) kind=disk ;;
-            extract:1) kind=folders-on-disk ;;
-            extract:* | rm:* | rename:1) kind=entries ;;
+            extract:1) [[ -n $tostdout ]] && kind=entries || kind=folders-on-disk ;;
+            extract:* | rm:* | rename:1 | cat:*) kind=entries ;;
             mkdir:1) kind=folders ;;
             repack:1) kind=archives ;;
         esac

@@ -98,7 +98,7 @@ expect 'quarry-cli -q ex' extract
 expect 'quarry-cli --v' --version
 for command in "${commands[@]}"; do
     mapfile -t options < <({ quarry-cli --help; quarry-cli "$command" --help; } |
-        sed -n '/^Options:/,/^[A-Z]/p' | grep -oE '^ +(-[a-z],)?--[a-z-]+' | tr ',' '\n' | tr -d ' ' |
+        sed -n '/^Options:/,/^[A-Z]/p' | grep -oE '^ +(-[a-zA-Z],)?--[a-z-]+' | tr ',' '\n' | tr -d ' ' |
         sort -u | sed -E 's/^(--to|--sub-folders|--start|--match)$/\1=/')
     expect "quarry-cli $command -" "${options[@]}"
 done
@@ -127,6 +127,8 @@ expect 'quarry-cli rename game.rez textures/sky.dtx '
 expect 'quarry-cli rm game.rez maps/e1:' m1.dat
 expect 'quarry-cli rm game.rez maps/back\\' 'maps/back\slash.dat'
 expect 'quarry-cli rm no-such.rez '
+expect 'quarry-cli cat game.rez textures/' textures/walls/ textures/sky.dtx
+expect 'quarry-cli extract -O game.rez s' sounds/
 # Folders only where a folder is asked for.
 expect 'quarry-cli mkdir game.rez textures/' textures/walls/
 expect 'quarry-cli add game.rez --to=t' textures/

@@ -93,7 +93,7 @@ for command in $commands; do
     # Not grep -q: quitting at the first match would fail sed with SIGPIPE under pipefail.
     sed -n '/^COMMANDS/,/^OPTIONS/p' <<<"$cli_page" | grep -E "^ +$command( |$)" >/dev/null ||
         fail "quarry-cli(1) has no entry for $command"
-    for option in $("$prefix/bin/quarry-cli" "$command" --help | grep -oE '^ +(-[a-z],)?--[a-z-]+' | tr ',' '\n' | tr -d ' ' | sort -u); do
+    for option in $("$prefix/bin/quarry-cli" "$command" --help | grep -oE '^ +(-[a-zA-Z],)?--[a-z-]+' | tr ',' '\n' | tr -d ' ' | sort -u); do
         grep -q -- "$option" <<<"$cli_page" || fail "quarry-cli(1) does not describe $command $option"
     done
 done
