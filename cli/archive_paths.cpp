@@ -4,6 +4,8 @@
 
 #include "archive/quarry_doc.h"
 #include "cli/command_line_ui.h"
+#include "cli/text_output.h"
+#include "platform/name_match.h"
 #include "platform/name_text.h"
 
 namespace quarry::cli {
@@ -53,7 +55,9 @@ int FindChildFolderShown(const CQuarryDoc& doc, int parent, std::string_view nam
   return -1;
 }
 
-std::optional<ArchiveTarget> ResolveArchivePath(const CQuarryDoc& doc, std::string_view path) {
+namespace {
+
+std::optional<ArchiveTarget> ResolveTypedPath(const CQuarryDoc& doc, std::string_view path) {
   if (doc.FolderCount() == 0) return std::nullopt;
   if (!path.empty() && path.front() == '/') path.remove_prefix(1);
   const bool folderOnly = !path.empty() && path.back() == '/';
@@ -73,6 +77,43 @@ std::optional<ArchiveTarget> ResolveArchivePath(const CQuarryDoc& doc, std::stri
   const int child = FindChildFolderShown(doc, folder, parts.back());
   if (child >= 0) return ArchiveTarget{true, child};
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ArchiveTarget> ResolveArchivePath(const CQuarryDoc& doc, std::string_view path) {
+  const auto target = ResolveTypedPath(doc, path);
+  if (target || path.find('\\') == std::string_view::npos) return target;
+  // Copied from a listing, where odd names are escaped.
+  return ResolveTypedPath(doc, UnescapeLine(path));
+}
+
+std::vector<int> MatchedFiles(const CQuarryDoc& doc, const CNameMatcher& matcher) {
+  std::vector<int> files;
+  for (int i = 0; i < doc.FileCount(); ++i) {
+    if (matcher.MatchesEntry(ShownFileName(doc.m_files[i]), FileArchivePath(doc, i))) files.push_back(i);
+  }
+  return files;
+}
+
+bool MatchPatterns(const CQuarryDoc& doc, const std::vector<std::string>& patterns, std::vector<ArchiveTarget>& targets) {
+  // A file named twice is still one file to act on.
+  std::vector<bool> taken(doc.FileCount(), false);
+  for (const ArchiveTarget& target : targets) {
+    if (!target.isFolder) taken[target.index] = true;
+  }
+  for (const std::string& pattern : patterns) {
+    const std::vector<int> files = MatchedFiles(doc, CNameMatcher(UnescapeLine(pattern)));
+    if (files.empty()) {
+      PrintError(pattern + ": no file in the archive matches");
+      return false;
+    }
+    for (int file : files) {
+      if (!taken[file]) targets.push_back({false, file});
+      taken[file] = true;
+    }
+  }
+  return true;
 }
 
 bool ResolveArchivePaths(const CQuarryDoc& doc, const std::vector<std::string>& paths,

@@ -7,6 +7,7 @@
 #include "archive/shown_names.h"
 
 namespace quarry {
+class CNameMatcher;
 class CQuarryDoc;
 struct FileEntry;
 }
@@ -24,7 +25,8 @@ struct ArchiveTarget {
 // path, "/" and its name as the file list shows it (a name without a type
 // also with a dot after it, as it was once shown). A trailing "/" asks for a
 // folder; otherwise a file of that name wins over a folder of that name.
-// Among entries of the same name the first in table order wins.
+// Among entries of the same name the first in table order wins. A path
+// copied from a listing, its odd names escaped, names the same entry.
 std::optional<ArchiveTarget> ResolveArchivePath(const CQuarryDoc& doc, std::string_view path);
 
 // Every path resolved, in order; false (after saying which) when one names nothing.
@@ -33,6 +35,14 @@ bool ResolveArchivePaths(const CQuarryDoc& doc, const std::vector<std::string>& 
 
 // The folder a path names, or -1.
 int ResolveFolderPath(const CQuarryDoc& doc, std::string_view path);
+
+// The files a pattern matches, in table order.
+std::vector<int> MatchedFiles(const CQuarryDoc& doc, const CNameMatcher& matcher);
+
+// The files of every pattern (typed as list shows names), pattern by
+// pattern; false (after saying which) when one matches no file.
+bool MatchPatterns(const CQuarryDoc& doc, const std::vector<std::string>& patterns,
+                   std::vector<ArchiveTarget>& targets);
 
 // The first sub-folder of `parent` in table order with this name, stored or shown, or -1.
 int FindChildFolderShown(const CQuarryDoc& doc, int parent, std::string_view name);

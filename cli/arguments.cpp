@@ -37,8 +37,9 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   list->add_flag("--json", inv.json, "Print header, folders and files as one JSON object");
   list->add_flag("-l,--long", inv.longListing,
                  "One line per folder and file: size, local time, type and path, in tree order");
-  list->add_option("--match", inv.match,
-                   "Only files whose name contains PATTERN, or matches it when it holds * or ? (case ignored)");
+  list->add_option("--match", inv.patterns,
+                   "Only files whose name contains PATTERN, or matches it when it holds * or ?; "
+                   "with a / the whole path, ** for any folders (case ignored; repeatable)");
 
   AddCommand(app, "info", "Print the header values and the folder and file counts", inv);
   AddCommand(app, "verify", "Check that every entry's contents lie inside the contents area and the file and overlap no other's, and that every name can be extracted", inv);
@@ -68,6 +69,7 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   extract->add_flag("--project", inv.project, "First make a folder named after the archive inside DEST");
   extract->add_flag("--keep-existing", inv.keepExisting,
                     "Keep files that exist in DEST instead of replacing them (exit status 1)");
+  extract->add_option("--match", inv.patterns, "Also the files that PATTERN matches, as list --match does (repeatable)");
   extract->add_option("ARCHIVEPATH", inv.paths, "archive folders and files (default: everything)");
 
   CLI::App* cat = AddCommand(app, "cat", "Write the contents of archive files to standard output, one after the other", inv);
@@ -77,7 +79,8 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   mkdir->add_option("FOLDERPATH", inv.folder, "the new folder's path; its parent must exist")->required();
   CLI::App* rm = AddCommand(app, "rm", "Delete archive files, and folders with everything in them", inv);
   rm->add_flag("--all", inv.all, "Allow the top folder (\"\" or \"/\") among the paths: the archive is emptied");
-  rm->add_option("ARCHIVEPATH", inv.paths, "the files and folders to delete")->required();
+  rm->add_option("--match", inv.patterns, "Also the files that PATTERN matches, as list --match does (repeatable)");
+  rm->add_option("ARCHIVEPATH", inv.paths, "the files and folders to delete");
   CLI::App* rename = AddCommand(app, "rename", "Give an archive folder or file a new name", inv);
   rename->add_option("ARCHIVEPATH", inv.entry, "the folder or file")->required();
   rename->add_option("NEWNAME", inv.newName, "its new name (one name, not a path)")->required();
@@ -100,6 +103,10 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
       PrintError("extract: DEST is required (or -O to write to standard output)");
       return kExitNothingDone;
     }
+  }
+  if (inv.command == "rm" && inv.paths.empty() && inv.patterns.empty()) {
+    PrintError("rm: name at least one ARCHIVEPATH or --match PATTERN");
+    return kExitNothingDone;
   }
   if (inv.command == "cat" && inv.paths.empty()) {
     PrintError("cat: name at least one ARCHIVEPATH");

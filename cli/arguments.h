@@ -15,7 +15,7 @@ struct Invocation {
   std::string folder;          // add --to, mkdir FOLDERPATH
   std::string entry;           // rename ARCHIVEPATH
   std::string newName;         // rename NEWNAME
-  std::string match;           // list --match
+  std::vector<std::string> patterns;  // --match of list, extract, rm
   std::string subFolders = "always";
   std::string start = "new";
   bool json = false;

@@ -34,7 +34,10 @@ int RunRm(const Invocation& inv) {
   if (!session.OpenForChanges(inv.archive)) return kExitNothingDone;
   CQuarryDoc& doc = session.Doc();
   std::vector<ArchiveTarget> targets;
-  if (!ResolveArchivePaths(doc, inv.paths, targets)) return kExitNothingDone;
+  // A pattern picks files, never folders: "**" leaves the empty folders.
+  if (!ResolveArchivePaths(doc, inv.paths, targets) || !MatchPatterns(doc, inv.patterns, targets)) {
+    return kExitNothingDone;
+  }
   // An empty word, such as an unset variable in a script, must not wipe the archive.
   for (size_t i = 0; i < targets.size() && !inv.all; ++i) {
     if (targets[i].isFolder && targets[i].index == 0) {

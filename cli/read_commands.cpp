@@ -88,15 +88,18 @@ int RunList(const Invocation& inv) {
   CCommandSession session(inv);
   if (!session.Open(inv.archive)) return kExitNothingDone;
   const CQuarryDoc& doc = session.Doc();
-  const CNameMatcher matcher(inv.match);
-  const auto listed = [&](int file) { return matcher.MatchesAll() || matcher.Matches(ShownFileName(doc.m_files[file])); };
+  std::vector<bool> matched(doc.FileCount(), inv.patterns.empty());
+  for (const std::string& pattern : inv.patterns) {
+    for (int file : MatchedFiles(doc, CNameMatcher(UnescapeLine(pattern)))) matched[file] = true;
+  }
+  const auto listed = [&](int file) { return matched[file] == true; };
   if (inv.json) {
     const std::string json = ArchiveToJson(doc, listed).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     return WriteOut(json + "\n") ? kExitDone : kExitNothingDone;
   }
   PiecedOutput out;
   // Folders hold no name a pattern picks; a filtered listing shows files.
-  if (inv.longListing) return WriteLongListing(doc, listed, matcher.MatchesAll(), out) ? kExitDone : kExitNothingDone;
+  if (inv.longListing) return WriteLongListing(doc, listed, inv.patterns.empty(), out) ? kExitDone : kExitNothingDone;
   for (int i = 0; i < doc.FileCount(); ++i) {
     if (!listed(i)) continue;
     const FileEntry& e = doc.m_files[i];

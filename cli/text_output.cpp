@@ -32,6 +32,35 @@ std::string EscapeForLine(std::string_view text) {
   return out;
 }
 
+std::string UnescapeLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (text[i] != '\\' || next == '\0') {
+      out.push_back(text[i]);
+      continue;
+    }
+    switch (next) {
+      case '\\': out.push_back('\\'); break;
+      case 'n': out.push_back('\n'); break;
+      case 't': out.push_back('\t'); break;
+      case 'r': out.push_back('\r'); break;
+      default:
+        if (i + 3 < text.size() && next >= '0' && next <= '3' && text[i + 2] >= '0' && text[i + 2] <= '7' &&
+            text[i + 3] >= '0' && text[i + 3] <= '7') {
+          out.push_back(static_cast<char>((next - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0')));
+          i += 2;
+        } else {
+          out.push_back(text[i]);
+          continue;
+        }
+    }
+    ++i;
+  }
+  return out;
+}
+
 std::string LocalTimeText(int64_t seconds) {
   const auto t = static_cast<std::time_t>(seconds);
   std::tm local{};

@@ -89,8 +89,10 @@ int RunExtract(const Invocation& inv) {
   CQuarryDoc& doc = session.Doc();
 
   std::vector<ArchiveTarget> targets;
-  if (!ResolveArchivePaths(doc, inv.paths, targets)) return kExitNothingDone;
-  if (inv.paths.empty()) {
+  if (!ResolveArchivePaths(doc, inv.paths, targets) || !MatchPatterns(doc, inv.patterns, targets)) {
+    return kExitNothingDone;
+  }
+  if (targets.empty()) {
     if (doc.FolderCount() == 0) return kExitDone;
     targets.push_back({true, 0});
   }

@@ -10,8 +10,8 @@ _quarry_cli_options() {
         list) echo -l --long --json --match= ;;
         create) echo --sub-folders= --start= --keep-existing ;;
         add) echo --to= --sub-folders= --start= --keep-existing ;;
-        extract) echo -O --to-stdout --flat --project --keep-existing ;;
-        rm) echo --all ;;
+        extract) echo -O --to-stdout --flat --project --keep-existing --match= ;;
+        rm) echo --all --match= ;;
     esac
 }
 
@@ -142,6 +142,8 @@ _quarry_cli() {
             --sub-folders) found=(always never) ;;
             --start) found=(new selected) ;;
             --to) ((${#args[@]} > 0)) && kind=folders ;;
+            # A pattern can start as a path of the archive named before it.
+            --match) ((${#args[@]} > 0)) && kind=entries ;;
         esac
     elif [[ -z $dashdash && $typed == -* ]]; then
         if [[ -z $command ]]; then

@@ -108,6 +108,8 @@ expect 'quarry-cli create new.rez --start ' new selected
 # A pattern is typed, not chosen; the archive comes after it.
 expect 'quarry-cli list --match ' 
 expect 'quarry-cli list --match x g' game.rez
+expect 'quarry-cli list game.rez --match tex' textures/
+expect 'quarry-cli rm game.rez --match=textures/w' textures/walls/
 
 # ARCHIVE: archive files and folders, nothing else.
 expect 'quarry-cli list ' data game.rez other.REZ out sub

@@ -45,6 +45,63 @@ TEST(NameMatcherTest, TextIsFoundInsideNamesAndPatternsMatchWholeNames) {
   EXPECT_FALSE(CNameMatcher("a").MatchesAll());
 }
 
+TEST(NameMatcherTest, CaseIsFoldedForLatinGreekAndCyrillicLetters) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"NA\xc3\x8f*", "na\xc3\xafve.wav", true},                 // Latin-1: NAÏ* finds naïve.wav
+      {"\xc3\x89T\xc3\x89", "l'\xc3\xa9t\xc3\xa9", true},           // ÉTÉ in l'été
+      {"\xc3\x97", "\xc3\xb7", false},                            // × and ÷ are no pair
+      {"\xc5\x81\xc3\x93D\xc5\xb9", "\xc5\x82\xc3\xb3d\xc5\xba.dtx", true},  // Latin Extended-A: ŁÓDŹ
+      {"\xc5\xb8", "\xc3\xbf", true},                             // Ÿ and ÿ
+      {"\xce\xa3\xce\x9f\xce\xa6\xce\x99\xce\x91", "\xcf\x83\xce\xbf\xcf\x86\xce\xb9\xce\xb1.txt", true},  // ΣΟΦΙΑ
+      {"\xcf\x83", "\xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82", true},       // final sigma folds to sigma
+      {"\xce\x86*", "\xce\xac\xce\xbb\xcf\x86\xce\xb1", true},            // accented capital alpha
+      {"\xd0\x9c\xd0\x98\xd0\xa0", "\xd0\xbc\xd0\xb8\xd1\x80.wav", true},  // Cyrillic: МИР
+      {"\xd0\x81\xd0\x96", "\xd1\x91\xd0\xb6", true},                   // Ё and Ж
+      {"\xd2\x90", "\xd2\x91", true},                             // Ґ in the paired run
+      {"\xd0\x9c", "m", false},                                 // a look-alike is another letter
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CNameMatcher(c.pattern).Matches(c.name), c.matches) << c.pattern << " / " << c.name;
+  }
+}
+
+TEST(NameMatcherTest, APatternWithASlashMatchesTheWholePath) {
+  struct Case {
+    const char* pattern;
+    const char* path;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"doc/*/copyright", "doc/zstd/copyright", true},
+      {"doc/*/copyright", "doc/zstd/more/copyright", false},  // "*" stays inside one name
+      {"doc/*/copyright", "old/doc/zstd/copyright", false},   // the whole path, not a part
+      {"doc/**/copyright", "doc/copyright", true},            // "**" is any number of folders
+      {"doc/**/copyright", "doc/a/b/c/copyright", true},
+      {"**/copyright", "copyright", true},
+      {"**/copyright", "doc/zstd/copyright.txt", false},
+      {"DOC/**", "doc/a/b.txt", true},                        // case ignored in paths too
+      {"/doc/z?td/*", "doc/zstd/x", true},                    // a leading slash is the top folder
+      {"doc/zstd/copyright", "doc/zstd/copyright", true},     // no wildcard: that one path
+      {"doc/zstd", "doc/zstd/copyright", false},
+      {"**", "any/path/at/all", true},
+      {"a/**/b/**/c", "a/x/b/y/z/c", true},
+      {"a/**/b/**/c", "a/x/c", false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = c.path;
+    const std::string name = path.substr(path.rfind('/') + 1);
+    EXPECT_EQ(CNameMatcher(c.pattern).MatchesEntry(name, path), c.matches) << c.pattern << " / " << c.path;
+  }
+  // Without a slash a pattern looks at the name alone.
+  EXPECT_TRUE(CNameMatcher("copy*").MatchesEntry("copyright", "doc/zstd/copyright"));
+  EXPECT_FALSE(CNameMatcher("doc*").MatchesEntry("copyright", "doc/zstd/copyright"));
+}
+
 TEST(NaturalOrderTest, NumbersByValueAndLetterCaseIgnored) {
   std::vector<std::string> names{"tex_10", "Tex_9", "tex_2", "tex_", "b", "A", "tex_010b", "tex_10a", "a2", "a10", "a1b",
                                  "x_100000000000000000000", "x_99"};
