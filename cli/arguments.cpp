@@ -76,7 +76,8 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   cat->add_option("ARCHIVEPATH", inv.paths, "the files, in order")->required();
 
   CLI::App* mkdir = AddCommand(app, "mkdir", "Create an empty archive folder", inv);
-  mkdir->add_option("FOLDERPATH", inv.folder, "the new folder's path; its parent must exist")->required();
+  mkdir->add_flag("-p,--parents", inv.parents, "Make missing parent folders too; a folder that exists is no error");
+  mkdir->add_option("FOLDERPATH", inv.folder, "the new folder's path; its parent must exist, unless -p")->required();
   CLI::App* rm = AddCommand(app, "rm", "Delete archive files, and folders with everything in them", inv);
   rm->add_flag("--all", inv.all, "Allow the top folder (\"\" or \"/\") among the paths: the archive is emptied");
   rm->add_option("--match", inv.patterns, "Also the files that PATTERN matches, as list --match does (repeatable)");

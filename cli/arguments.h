@@ -26,6 +26,7 @@ struct Invocation {
   bool quiet = false;
   bool keepExisting = false;  // create, add, extract
   bool all = false;           // rm: the top folder may go too
+  bool parents = false;       // mkdir -p
   std::vector<std::string> paths;  // disk paths or archive paths
 };
 

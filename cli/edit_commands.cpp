@@ -1,5 +1,7 @@
 // The commands that change the directory alone: mkdir, rm, rename.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "archive/quarry_doc.h"
 #include "cli/archive_paths.h"
@@ -10,22 +12,43 @@
 namespace quarry::cli {
 
 int RunMkdir(const Invocation& inv) {
-  std::string path = inv.folder;
-  while (!path.empty() && path.back() == '/') path.pop_back();
-  const size_t slash = path.rfind('/');
-  const std::string parentPath = slash == std::string::npos ? std::string() : path.substr(0, slash);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::vector<std::string> names;
+  for (size_t start = 0; start <= inv.folder.size();) {
+    const size_t slash = std::min(inv.folder.find('/', start), inv.folder.size());
+    if (slash > start) names.push_back(inv.folder.substr(start, slash - start));
+    start = slash + 1;
+  }
+  // An empty path is a new folder without a name, which the name rules refuse.
+  if (names.empty()) names.emplace_back();
 
   CCommandSession session(inv);
   if (!session.OpenForChanges(inv.archive)) return kExitNothingDone;
   CQuarryDoc& doc = session.Doc();
-  // With the top folder deleted, the new folder's parent is the top folder it brings back.
-  const int parent = doc.FolderCount() == 0 && parentPath.empty() ? 0 : ResolveFolderPath(doc, parentPath);
+  // The deepest folder of the path that exists already, and how many names it takes.
+  const auto prefix = [&](size_t count) {
+    std::string path;
+    for (size_t i = 0; i < count; ++i) path += names[i] + "/";
+    return path;
+  };
+  size_t existing = inv.parents ? names.size() : names.size() - 1;
+  int parent = ResolveFolderPath(doc, prefix(existing));
+  while (inv.parents && parent < 0 && existing > 0) parent = ResolveFolderPath(doc, prefix(--existing));
+  // With the top folder deleted, the first new folder's parent is the top folder it brings back.
+  if (parent < 0 && existing == 0 && doc.FolderCount() == 0) parent = 0;
   if (parent < 0) {
-    PrintError(parentPath + ": no such folder in the archive");
+    std::string missing = prefix(existing);
+    if (!missing.empty()) missing.pop_back();
+    PrintError(missing + ": no such folder in the archive");
     return kExitNothingDone;
   }
-  session.Take(doc.InsertFolder(EncodeTypedName(name), parent));
+  // -p: a folder that exists already is no error, and nothing is saved.
+  for (size_t i = existing; i < names.size(); ++i) {
+    Outcome made = doc.InsertFolder(EncodeTypedName(names[i]), parent);
+    parent = made.index;
+    const bool stop = !made.Succeeded();
+    session.Take(std::move(made));
+    if (stop) break;
+  }
   return session.SaveAndFinish();
 }
 

@@ -12,6 +12,7 @@ _quarry_cli_options() {
         add) echo --to= --sub-folders= --start= --keep-existing ;;
         extract) echo -O --to-stdout --flat --project --keep-existing --match= ;;
         rm) echo --all --match= ;;
+        mkdir) echo -p --parents ;;
     esac
 }
 
