@@ -24,7 +24,8 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   CLI::App app{"quarry-cli: REZ resource archives from the command line.\n"
                "Archive paths are folder names joined with \"/\" below the top folder\n"
                "(\"\" or \"/\" is the top folder), a file's path ends in its name.\n"
-               "Exit status: 0 done, 1 done but some entry was reported, 2 nothing done.",
+               "Exit status: 0 done, 1 done but some entry was reported, 2 nothing done;\n"
+               "diff: 0 equal, 1 different, 2 trouble.",
                "quarry-cli"};
   app.require_subcommand(1);
   // Archive paths begin with "/": never options in the Windows style, there too.
@@ -85,6 +86,10 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   CLI::App* rename = AddCommand(app, "rename", "Give an archive folder or file a new name", inv);
   rename->add_option("ARCHIVEPATH", inv.entry, "the folder or file")->required();
   rename->add_option("NEWNAME", inv.newName, "its new name (one name, not a path)")->required();
+  CLI::App* diff = AddCommand(app, "diff", "List the files and folders added, removed, changed and renamed from ARCHIVE to OTHER", inv);
+  diff->add_option("OTHER", inv.other, "the archive to compare with")->required();
+  diff->add_flag("--contents", inv.byContents, "Compare the files' bytes, not their sizes and times");
+  diff->add_flag("--json", inv.json, "Print the differences as one JSON object");
   CLI::App* repack = AddCommand(app, "repack", "Load the archive and save it again, to itself or to OUT", inv);
   repack->add_option("OUT", inv.output, "the archive to write instead");
 

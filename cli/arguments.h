@@ -12,6 +12,7 @@ struct Invocation {
   std::string archive;
   std::string destination;     // extract
   std::string output;          // repack
+  std::string other;           // diff: the second archive
   std::string folder;          // add --to, mkdir FOLDERPATH
   std::string entry;           // rename ARCHIVEPATH
   std::string newName;         // rename NEWNAME
@@ -20,6 +21,7 @@ struct Invocation {
   std::string start = "new";
   bool json = false;
   bool longListing = false;  // list -l
+  bool byContents = false;   // diff --contents
   bool flat = false;
   bool toStandardOutput = false;  // cat, extract -O
   bool project = false;

@@ -19,7 +19,7 @@ int RunCommandLine(int argc, char** argv) {
   static const std::map<std::string, int (*)(const Invocation&)> kCommands = {
       {"list", RunList},       {"info", RunInfo},   {"verify", RunVerify}, {"create", RunCreate},
       {"add", RunAdd},         {"extract", RunExtract}, {"repack", RunRepack}, {"mkdir", RunMkdir},
-      {"rm", RunRm},           {"rename", RunRename},    {"cat", RunCat},
+      {"rm", RunRm},           {"rename", RunRename},    {"cat", RunCat}, {"diff", RunDiff},
   };
   try {
     return kCommands.at(inv.command)(inv);

@@ -40,6 +40,18 @@ bool CCommandSession::OpenForChanges(const std::string& path) {
   return Open(path);
 }
 
+bool CCommandSession::OpenContents(CFile& file) {
+  switch (m_doc.OpenArchive(file)) {
+    case CQuarryDoc::ArchiveAccess::kOpen: return true;
+    case CQuarryDoc::ArchiveAccess::kChanged:
+      Take(Outcome::Refused(Format(msg::kArchiveChanged, m_doc.m_archivePath.c_str())));
+      return false;
+    case CQuarryDoc::ArchiveAccess::kCannotOpen: break;
+  }
+  Take(Outcome::Refused(m_doc.CannotOpenArchiveText(file)));
+  return false;
+}
+
 void CCommandSession::New() { m_doc.OnNewDocument(); }
 
 void CCommandSession::Take(Outcome outcome) {

@@ -29,6 +29,9 @@ class CCommandSession {
   // Loads the archive to change it: other writers wait until this command
   // has saved it; false (after a message) when another writer kept it busy.
   bool OpenForChanges(const std::string& path);
+  // Opens the loaded archive to read contents from it; false (after saying
+  // why) when it cannot be opened or another program changed it.
+  bool OpenContents(CFile& file);
   // A new, empty document as File New makes it.
   void New();
   // Reports an operation's outcome and keeps it for the exit status.

@@ -8,6 +8,7 @@ int RunList(const Invocation& inv);
 int RunInfo(const Invocation& inv);
 int RunVerify(const Invocation& inv);
 int RunCat(const Invocation& inv);
+int RunDiff(const Invocation& inv);
 int RunCreate(const Invocation& inv);
 int RunAdd(const Invocation& inv);
 int RunExtract(const Invocation& inv);

@@ -150,15 +150,7 @@ int RunCat(const Invocation& inv) {
   std::vector<ArchiveTarget> targets;
   if (!ResolveArchivePaths(doc, inv.paths, targets)) return kExitNothingDone;
   CFile archive;
-  switch (doc.OpenArchive(archive)) {
-    case CQuarryDoc::ArchiveAccess::kOpen: break;
-    case CQuarryDoc::ArchiveAccess::kChanged:
-      session.Take(Outcome::Refused(Format(msg::kArchiveChanged, doc.m_archivePath.c_str())));
-      return session.Finish();
-    case CQuarryDoc::ArchiveAccess::kCannotOpen:
-      session.Take(Outcome::Refused(doc.CannotOpenArchiveText(archive)));
-      return session.Finish();
-  }
+  if (!session.OpenContents(archive)) return kExitNothingDone;
   Outcome outcome;
   bool written = false;
   for (size_t i = 0; i < targets.size(); ++i) {

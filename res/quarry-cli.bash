@@ -4,7 +4,7 @@
 
 # The command names and, per command, the options it takes besides those of
 # every command; tests/install/completion_test.sh holds them to --help.
-_quarry_cli_commands='list info verify cat create add extract mkdir rm rename repack'
+_quarry_cli_commands='list info verify cat diff create add extract mkdir rm rename repack'
 _quarry_cli_options() {
     case $1 in
         list) echo -l --long --json --match= ;;
@@ -13,6 +13,7 @@ _quarry_cli_options() {
         extract) echo -O --to-stdout --flat --project --keep-existing --match= ;;
         rm) echo --all --match= ;;
         mkdir) echo -p --parents ;;
+        diff) echo --contents --json ;;
     esac
 }
 
@@ -161,7 +162,7 @@ _quarry_cli() {
             extract:1) [[ -n $tostdout ]] && kind=entries || kind=folders-on-disk ;;
             extract:* | rm:* | rename:1 | cat:*) kind=entries ;;
             mkdir:1) kind=folders ;;
-            repack:1) kind=archives ;;
+            repack:1 | diff:1) kind=archives ;;
         esac
     fi
 

@@ -115,6 +115,7 @@ expect 'quarry-cli rm game.rez --match=textures/w' textures/walls/
 expect 'quarry-cli list ' data game.rez other.REZ out sub
 expect 'quarry-cli -q info g' game.rez
 expect 'quarry-cli repack game.rez o' other.REZ out
+expect 'quarry-cli diff game.rez o' other.REZ out
 
 # Archive paths, one folder level at a time.
 expect 'quarry-cli rm game.rez ' readme.txt textures/ sounds/ maps/
