@@ -74,7 +74,8 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   extract->add_option("ARCHIVEPATH", inv.paths, "archive folders and files (default: everything)");
 
   CLI::App* cat = AddCommand(app, "cat", "Write the contents of archive files to standard output, one after the other", inv);
-  cat->add_option("ARCHIVEPATH", inv.paths, "the files, in order")->required();
+  cat->add_option("--match", inv.patterns, "Also the files that PATTERN matches, as list --match does (repeatable)");
+  cat->add_option("ARCHIVEPATH", inv.paths, "the files, in order");
 
   CLI::App* mkdir = AddCommand(app, "mkdir", "Create an empty archive folder", inv);
   mkdir->add_flag("-p,--parents", inv.parents, "Make missing parent folders too; a folder that exists is no error");
@@ -114,8 +115,8 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
     PrintError("rm: name at least one ARCHIVEPATH or --match PATTERN");
     return kExitNothingDone;
   }
-  if (inv.command == "cat" && inv.paths.empty()) {
-    PrintError("cat: name at least one ARCHIVEPATH");
+  if (inv.command == "cat" && inv.paths.empty() && inv.patterns.empty()) {
+    PrintError("cat: name at least one ARCHIVEPATH or --match PATTERN");
     return kExitNothingDone;
   }
   return -1;

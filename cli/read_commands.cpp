@@ -148,13 +148,16 @@ int RunCat(const Invocation& inv) {
   if (!session.Open(inv.archive)) return kExitNothingDone;
   const CQuarryDoc& doc = session.Doc();
   std::vector<ArchiveTarget> targets;
-  if (!ResolveArchivePaths(doc, inv.paths, targets)) return kExitNothingDone;
+  if (!ResolveArchivePaths(doc, inv.paths, targets) || !MatchPatterns(doc, inv.patterns, targets)) {
+    return kExitNothingDone;
+  }
   CFile archive;
   if (!session.OpenContents(archive)) return kExitNothingDone;
   Outcome outcome;
   bool written = false;
   for (size_t i = 0; i < targets.size(); ++i) {
-    const std::string shown = EscapeForLine(inv.paths[i]);
+    // Files a pattern picked come after the paths named.
+    const std::string shown = EscapeForLine(i < inv.paths.size() ? inv.paths[i] : FileArchivePath(doc, targets[i].index));
     if (targets[i].isFolder) {
       outcome.AddProblem(shown + ": is a folder; cat writes the contents of files only");
       continue;

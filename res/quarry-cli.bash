@@ -14,6 +14,7 @@ _quarry_cli_options() {
         rm) echo --all --match= ;;
         mkdir) echo -p --parents ;;
         diff) echo --contents --json ;;
+        cat) echo --match= ;;
     esac
 }
 

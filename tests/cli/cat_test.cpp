@@ -39,6 +39,10 @@ TEST_F(Cat, WritesContentsToStandardOutputWithTheUsualStatuses) {
       {{"cat", archive, "data/large.DAT"}, large, 0, ""},
       {{"extract", "-O", archive, "hello.TXT", "data/blob.BIN"}, "hi\n" + kBinary, 0, ""},
       {{"extract", archive, "--to-stdout", "hello.TXT"}, "hi\n", 0, ""},
+      {{"cat", archive, "hello.TXT", "--match", "data/b*"}, "hi\n" + kBinary, 0, ""},
+      {{"extract", "-O", archive, "--match", "HELLO*"}, "hi\n", 0, ""},
+      {{"cat", archive, "--match", "*.none"}, "", 2, "*.none: no file in the archive matches"},
+      {{"cat", archive}, "", 2, "ARCHIVEPATH"},
       // Folders are refused; what else was named is written.
       {{"cat", archive, "data"}, "", 2, "data: is a folder"},
       {{"cat", archive, "empty/", "hello.TXT"}, "hi\n", 1, "empty/: is a folder"},
