@@ -179,6 +179,18 @@ uint32_t Get32(const Bytes& bytes, size_t position) {
   return v;
 }
 
+void PutHeader(Bytes& bytes, const ArchiveHeader& h) {
+  // Laid out here field by field, not by the program's encoder, so that a
+  // fault there shows in the tests instead of being written into the fixtures.
+  const uint32_t words[] = {h.reserved0,  h.rootDirPos,       h.rootDirSize,    h.reserved12,
+                            h.dataEnd,    static_cast<uint32_t>(h.createTime), h.reserved24,
+                            h.maxFolderNameLen, h.maxFileNameLen, h.reserved36};
+  if (bytes.size() < 171) bytes.resize(171, 0);
+  for (size_t i = 0; i < std::size(words); ++i) Put32(bytes, 127 + 4 * i, words[i]);
+  bytes[167] = h.reservedByte40;
+  std::copy(h.padding.begin(), h.padding.end(), bytes.begin() + 168);
+}
+
 namespace {
 
 void AppendText(Bytes& out, const std::string& text) {
@@ -244,8 +256,7 @@ Bytes BuildRez(const TestFolder& root, ArchiveHeader header) {
   const auto [rootPos, rootSize] = b.WriteBlock(root, true);
   header.rootDirPos = rootPos;
   header.rootDirSize = rootSize;
-  const auto encoded = EncodeHeader(header);
-  std::copy(encoded.begin(), encoded.end(), b.bytes.begin() + kHeaderPosition);
+  PutHeader(b.bytes, header);
   return b.bytes;
 }
 

@@ -111,6 +111,8 @@ Bytes BuildRez(const TestFolder& root, ArchiveHeader header = DefaultTestHeader(
 // Little-endian helpers for hand-made damage.
 void Put32(Bytes& bytes, size_t position, uint32_t value);
 uint32_t Get32(const Bytes& bytes, size_t position);
+// The 44 header bytes at 127, growing `bytes` to hold them.
+void PutHeader(Bytes& bytes, const ArchiveHeader& header);
 
 // Everything a load or a save may change, for comparing states.
 struct TableState {
