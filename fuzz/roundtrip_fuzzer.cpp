@@ -74,7 +74,12 @@ void CheckSavedHeader(const ArchiveHeader& read, const CQuarryDoc& saved, const 
   size_t longestFolder = 0;
   size_t longestFile = 0;
   for (int d = 1; d < saved.FolderCount(); ++d) longestFolder = std::max(longestFolder, saved.m_folders[d].name.size());
-  for (int i = 0; i < saved.FileCount(); ++i) longestFile = std::max(longestFile, saved.m_files[i].name.size());
+  // The counted length has a dot and the type even where the name has no type:
+  // such a name counts one byte more than it holds.
+  for (int i = 0; i < saved.FileCount(); ++i) {
+    const FileEntry& entry = saved.m_files[i];
+    longestFile = std::max(longestFile, entry.name.size() + (entry.type.empty() ? 1 : 0));
+  }
   if (written.maxFolderNameLen != longestFolder || written.maxFileNameLen != longestFile) {
     fuzz::Fail("longest-name fields wrong");
   }
