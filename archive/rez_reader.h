@@ -9,8 +9,6 @@
 
 namespace quarry {
 
-class DirectorySource;
-
 // What a load read: the tables and the header of one archive file.
 struct LoadedArchive {
   std::vector<FolderEntry> folders;
@@ -20,7 +18,9 @@ struct LoadedArchive {
 
 // Reads the REZ layout: the banner, the header, and the directory blocks
 // from the root block down, folders depth first and files in record order,
-// into fresh tables. Every position and size is checked against the file.
+// into fresh tables. Every position and size is checked against the file,
+// each block is read once, and every record lies inside its block, so the
+// tables and the work grow with the file, not with what its records claim.
 class CRezReader {
  public:
   explicit CRezReader(CFile& file) : m_file(file) {}
@@ -31,12 +31,7 @@ class CRezReader {
   std::optional<LoadedArchive> Read(const std::string& rootName);
 
  private:
-  void ReadBlock(DirectorySource& source, uint32_t position, uint32_t size);
-
   CFile& m_file;
-  LoadedArchive m_loaded;
-  // The blocks being read, outermost first: a block inside itself is a cycle.
-  std::vector<uint32_t> m_openBlocks;
 };
 
 }  // namespace quarry

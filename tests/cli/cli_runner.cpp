@@ -3,6 +3,7 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -16,12 +17,15 @@ namespace quarry::test {
 
 namespace {
 
-CliResult Run(const std::vector<std::string>& args, const std::string& givenOutPath, const UserIds* user) {
+CliResult Run(const std::vector<std::string>& args, const std::string& givenOutPath, const UserIds* user,
+              uint64_t memoryLimit) {
   TempDir capture;
   const std::string outPath = givenOutPath.empty() ? capture / "out" : givenOutPath;
   const std::string errPath = capture / "err";
 #ifdef _WIN32
-  static_cast<void>(user);  // tests act as other users only on POSIX
+  // Tests act as other users and limit memory only on POSIX.
+  static_cast<void>(user);
+  static_cast<void>(memoryLimit);
   // The build folder's path means nothing to Wine; the program is built beside the test.
   std::vector<std::string> command{ExecutableFolder() + "\\quarry-cli.exe"};
   command.insert(command.end(), args.begin(), args.end());
@@ -43,6 +47,8 @@ CliResult Run(const std::vector<std::string>& args, const std::string& givenOutP
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
     if (user && (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0)) ::_exit(126);
+    const rlimit limit{memoryLimit, memoryLimit};
+    if (memoryLimit && ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
@@ -58,13 +64,13 @@ CliResult Run(const std::vector<std::string>& args, const std::string& givenOutP
 
 }  // namespace
 
-CliResult RunCli(const std::vector<std::string>& args, const std::string& outPath) {
-  return Run(args, outPath, nullptr);
+CliResult RunCli(const std::vector<std::string>& args, const std::string& outPath, uint64_t memoryLimit) {
+  return Run(args, outPath, nullptr, memoryLimit);
 }
 
 #ifndef _WIN32
 CliResult RunCliAs(const UserIds& user, const std::vector<std::string>& args) {
-  return Run(args, std::string(), &user);
+  return Run(args, std::string(), &user, 0);
 }
 #endif
 

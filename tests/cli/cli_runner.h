@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@ struct CliResult {
 };
 
 // Runs the built quarry-cli with these arguments and waits for it; its
-// standard output goes to `outPath` when one is given.
-CliResult RunCli(const std::vector<std::string>& args, const std::string& outPath = std::string());
+// standard output goes to `outPath` when one is given. A `memoryLimit`
+// (bytes of address space, POSIX only) makes an allocation past it fail.
+CliResult RunCli(const std::vector<std::string>& args, const std::string& outPath = std::string(),
+                 uint64_t memoryLimit = 0);
 #ifndef _WIN32
 // The same as another user: the child takes that user's ids, without
 // supplementary groups, before it starts the program.

@@ -198,6 +198,41 @@ void AppendText(Bytes& out, const std::string& text) {
   out.push_back(0);
 }
 
+void AppendFolderRecord(Bytes& out, uint32_t position, uint32_t size, int32_t time, const std::string& name) {
+  const size_t at = out.size();
+  Put32(out, at, 1);
+  Put32(out, at + 4, position);
+  Put32(out, at + 8, size);
+  Put32(out, at + 12, static_cast<uint32_t>(time));
+  AppendText(out, name);
+}
+
+void AppendFileRecord(Bytes& out, uint32_t offset, const TestFile& file) {
+  const size_t at = out.size();
+  Put32(out, at, 0);
+  Put32(out, at + 4, offset);
+  Put32(out, at + 8, static_cast<uint32_t>(file.contents.size()));
+  Put32(out, at + 12, static_cast<uint32_t>(file.time));
+  Put32(out, at + 16, static_cast<uint32_t>(file.id));
+  uint8_t type[4] = {0, 0, 0, 0};
+  for (size_t k = 0; k < file.type.size() && k < 4; ++k) type[k] = static_cast<uint8_t>(file.type[file.type.size() - 1 - k]);
+  out.insert(out.end(), type, type + 4);
+  Put32(out, at + 24, 0);
+  AppendText(out, file.storedName);
+  out.push_back(0);
+}
+
+// Banner and header of an archive without contents whose root block,
+// `rootSize` bytes, is the first of the directory.
+Bytes StartCraftedRez(uint32_t rootSize) {
+  Bytes bytes(RezBanner().begin(), RezBanner().end());
+  ArchiveHeader header = DefaultTestHeader();
+  header.dataEnd = header.rootDirPos = kContentsStart;
+  header.rootDirSize = rootSize;
+  PutHeader(bytes, header);
+  return bytes;
+}
+
 struct Builder {
   Bytes bytes;
   // Contents positions of each file, in depth-first order of the tree.
@@ -218,27 +253,9 @@ struct Builder {
     for (const TestFolder& sub : folder.folders) subBlocks.push_back(WriteBlock(sub, false));
     const uint32_t start = static_cast<uint32_t>(bytes.size());
     for (size_t i = 0; i < folder.folders.size(); ++i) {
-      const size_t at = bytes.size();
-      Put32(bytes, at, 1);
-      Put32(bytes, at + 4, subBlocks[i].first);
-      Put32(bytes, at + 8, subBlocks[i].second);
-      Put32(bytes, at + 12, static_cast<uint32_t>(folder.folders[i].time));
-      AppendText(bytes, folder.folders[i].name);
+      AppendFolderRecord(bytes, subBlocks[i].first, subBlocks[i].second, folder.folders[i].time, folder.folders[i].name);
     }
-    for (const TestFile& file : folder.files) {
-      const size_t at = bytes.size();
-      Put32(bytes, at, 0);
-      Put32(bytes, at + 4, offsets[nextFile++]);
-      Put32(bytes, at + 8, static_cast<uint32_t>(file.contents.size()));
-      Put32(bytes, at + 12, static_cast<uint32_t>(file.time));
-      Put32(bytes, at + 16, static_cast<uint32_t>(file.id));
-      uint8_t type[4] = {0, 0, 0, 0};
-      for (size_t k = 0; k < file.type.size() && k < 4; ++k) type[k] = static_cast<uint8_t>(file.type[file.type.size() - 1 - k]);
-      bytes.insert(bytes.end(), type, type + 4);
-      Put32(bytes, at + 24, 0);
-      AppendText(bytes, file.storedName);
-      bytes.push_back(0);
-    }
+    for (const TestFile& file : folder.files) AppendFileRecord(bytes, offsets[nextFile++], file);
     const uint32_t size = static_cast<uint32_t>(bytes.size()) - start;
     if (!isRoot) bytes.resize(bytes.size() + size, 0);
     return {start, size};
@@ -258,6 +275,31 @@ Bytes BuildRez(const TestFolder& root, ArchiveHeader header) {
   header.rootDirSize = rootSize;
   PutHeader(b.bytes, header);
   return b.bytes;
+}
+
+Bytes SharedBlocksRez(int levels) {
+  // Two records of a one-letter name each.
+  constexpr uint32_t kBlockSize = 2 * (16 + 2);
+  Bytes bytes = StartCraftedRez(kBlockSize);
+  for (int level = 0; level < levels; ++level) {
+    const uint32_t next = static_cast<uint32_t>(bytes.size()) + kBlockSize;
+    const uint32_t nextSize = level + 1 < levels ? kBlockSize : 0;
+    for (const char* name : {"a", "b"}) AppendFolderRecord(bytes, next, nextSize, level + 1, name);
+  }
+  return bytes;
+}
+
+Bytes NestedRez(int levels) {
+  constexpr uint32_t kFolderBlockSize = 16 + 2;
+  constexpr uint32_t kLeafBlockSize = 28 + 5 + 1;
+  Bytes bytes = StartCraftedRez(levels > 0 ? kFolderBlockSize : kLeafBlockSize);
+  for (int level = 0; level < levels; ++level) {
+    const uint32_t next = static_cast<uint32_t>(bytes.size()) + kFolderBlockSize;
+    AppendFolderRecord(bytes, next, level + 1 < levels ? kFolderBlockSize : kLeafBlockSize, level + 1, "d");
+  }
+  // An empty entry: the archive has no contents area.
+  AppendFileRecord(bytes, kContentsStart, {"leaf", "DAT", "", 7, 1});
+  return bytes;
 }
 
 TableState CaptureState(const CQuarryDoc& doc) {

@@ -108,6 +108,14 @@ struct TestFolder {
 ArchiveHeader DefaultTestHeader();
 Bytes BuildRez(const TestFolder& root, ArchiveHeader header = DefaultTestHeader());
 
+// Crafted directories, laid out from the root block down. `levels` blocks
+// each hold two folder records ("a" and "b") that lead to one shared block
+// at the next level: 2^(levels + 1) - 2 folders claimed by a few bytes a level.
+Bytes SharedBlocksRez(int levels);
+// `levels` folders ("d"), each the only sub-folder of the one before; the
+// deepest holds the entry "leaf.DAT".
+Bytes NestedRez(int levels);
+
 // Little-endian helpers for hand-made damage.
 void Put32(Bytes& bytes, size_t position, uint32_t value);
 uint32_t Get32(const Bytes& bytes, size_t position);
