@@ -82,6 +82,11 @@ std::vector<std::pair<std::string, Bytes>> Seeds() {
   seeds.push_back({"folder-after-file", WithFolderAfterFile()});
   seeds.push_back({"many-folders", BuildRez(ManyFolders())});
   seeds.push_back({"shared-blocks", SharedBlocks()});
+  // 2^41 folders claimed by 1.6 KB, and folders nested deeper than a stack
+  // holds a call per level (the fuzzer reads the first 64 KiB of it, its
+  // top levels, as it lays the root block first).
+  seeds.push_back({"shared-levels", SharedBlocksRez(40)});
+  seeds.push_back({"deep-nesting", NestedRez(30000)});
   return seeds;
 }
 
