@@ -29,6 +29,11 @@ TEST_F(CliTest, CraftedDirectoriesCostWhatTheFileHolds) {
       {{"list", shared}, 2, "", refused},
       {{"verify", shared}, 2, "", refused},
       {{"info", nested}, 0, "folders: 30001\nfiles: 1\n", ""},
+      {{"list", nested}, 0, "/d/leaf.DAT\t0\tDAT\t1\t7\t171\n", ""},
+      {{"verify", nested},
+       0,
+       "no problems in 30001 folders and 1 files\nan extraction of everything writes 0 bytes in 1 files\n",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
