@@ -55,7 +55,7 @@ TEST(NameMatcherTest, CaseIsFoldedForLatinGreekAndCyrillicLetters) {
       {"NA\xc3\x8f*", "na\xc3\xafve.wav", true},                 // Latin-1: NAÏ* finds naïve.wav
       {"\xc3\x89T\xc3\x89", "l'\xc3\xa9t\xc3\xa9", true},           // ÉTÉ in l'été
       {"\xc3\x97", "\xc3\xb7", false},                            // × and ÷ are no pair
-      {"\xc5\x81\xc3\x93D\xc5\xb9", "\xc5\x82\xc3\xb3d\xc5\xba.dtx", true},  // Latin Extended-A: ŁÓDŹ
+      {"\xc5\x81\xc3\x93" "D\xc5\xb9", "\xc5\x82\xc3\xb3" "d\xc5\xba.dtx", true},  // Latin Extended-A: ŁÓDŹ
       {"\xc5\xb8", "\xc3\xbf", true},                             // Ÿ and ÿ
       {"\xce\xa3\xce\x9f\xce\xa6\xce\x99\xce\x91", "\xcf\x83\xce\xbf\xcf\x86\xce\xb9\xce\xb1.txt", true},  // ΣΟΦΙΑ
       {"\xcf\x83", "\xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82", true},       // final sigma folds to sigma
