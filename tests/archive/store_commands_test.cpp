@@ -383,11 +383,14 @@ TEST_F(StoreCommands, SaveAsReadingNothingFromAVanishedArchiveGoesAhead) {
 TEST_F(StoreCommands, AnArchiveChangedWhileTheSaveWritesIsKept) {
   const Bytes theirs = BuildRez(TestFolder{"", 0, {}, {{"theirs", "DAT", "another program's", 0, 1}}});
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+#ifndef _WIN32
+      // Windows renames nothing over a file that is open, as the loaded archive is.
       {"replaced by a rename",
        [&] {
          WriteFileBytes(dir / "theirs.tmp", theirs);
          ASSERT_EQ(std::rename((dir / "theirs.tmp").c_str(), archive().c_str()), 0);
        }},
+#endif
       {"rewritten in place", [&] { WriteFileBytes(archive(), theirs); }},
   };
   for (const auto& [label, change] : changes) {

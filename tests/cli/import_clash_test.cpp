@@ -44,8 +44,11 @@ TEST_F(ImportClash, TheLaterInputIsLeftOutNamedWithTheArchiveAndExitIsOne) {
   const std::vector<Case> cases = {
       {"two disk files of one name", {"create", dir / "dup.rez", f1, f2}, Taken(f2, "dup.rez/f.txt", f1), "f.txt", "FIRST",
        {"f.txt"}},
+#ifndef _WIN32
+      // Windows makes "x." the file "x".
       {"x and x. of one disk folder", {"create", dir / "dots.rez", "--start=selected", dir / "d"},
        Taken(xDot, "dots.rez/x", x), "x", "PLAIN", {"x"}},
+#endif
       {"two disk folders of one name", {"add", sample, dir / "p1/conf", dir / "p2/conf"},
        Taken(f2, "sample.rez/conf/f.txt", f1), "conf/f.txt", "FIRST",
        {"conf/f.txt", "conf/g.txt", "readme.TXT", "sounds/boom.WAV", "textures/sky.DTX", "textures/walls/brick.DTX"}},

@@ -103,11 +103,13 @@ TEST_F(Patterns, ANameShownEscapedIsTakenBackByEveryCommand) {
   EXPECT_EQ(cat.status, 0) << cat.err;
   EXPECT_EQ(cat.out, "back");
 
+#ifndef _WIN32
+  // A Linux disk name takes a tab; a Windows one does not.
   const std::string out = dir / "out";
-  // A disk name takes no backslash; a tab it does.
   const CliResult extracted = RunCli({"extract", "--flat", archive, out, "t\\tab.TXT"});
   EXPECT_EQ(extracted.status, 0) << extracted.err;
   EXPECT_EQ(ReadFileText(out + "/t\tab.TXT"), "tab");
+#endif
 
   const CliResult renamed = RunCli({"rename", archive, shown, "ab.DAT"});
   EXPECT_EQ(renamed.status, 0) << renamed.err;

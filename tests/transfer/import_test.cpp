@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/disk_path.h"
 #include "platform/file_system.h"
+#include "platform/folder_handle.h"
 #include "support/test_support.h"
 #include "transfer/importer.h"
 #include "transfer/transfer_messages.h"
@@ -140,6 +141,9 @@ TEST_F(Import, TypeCodeIsTheTextAfterTheLastDotOfTheFilesOwnName) {
 // A trailing dot is dropped unless that would leave no name: "..." stays
 // whole and comes back whole from the archive.
 TEST_F(Import, ANameOfDotsIsStoredAndLoadedAsItsTrailingDotRuleGivesIt) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows drops the trailing dots of a file name, so no such disk file can be made";
+#endif
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"one/...", "..."}, {"two/....", "..."}, {"three/x.", "x"}, {"four/x..", "x."}, {"five/.rc.", ".rc"},
   };
@@ -407,8 +411,9 @@ TEST_F(Import, DiskFoldersKeepTheirTimesAndFoldersMadeHereTakeTheCurrentTime) {
   MakeFolder(dir / "N/B");
   const std::vector<std::pair<std::string, int32_t>> times = {{"N/A", 111111111}, {"N/B", 222222222}, {"N", 333333333}};
   for (const auto& [folder, time] : times) {
-    utimbuf stamp{time, time};
-    ASSERT_EQ(::utime((dir / folder).c_str(), &stamp), 0) << folder;
+    CFolderHandle handle;
+    ASSERT_TRUE(handle.Open(dir / folder)) << folder;
+    ASSERT_TRUE(handle.SetModifiedTime(time)) << folder;
   }
   using Times = std::vector<std::pair<std::string, int32_t>>;
   struct Case {

@@ -179,9 +179,12 @@ TEST_F(InsertClash, TwoInputsOfOneCommandNeverTakeOneName) {
        {TakenInThisCommand(p2, "in.rez/f.txt", p1)}, {}, {p1}},
       {"two calls", [&](CImporter& i) { return std::vector{i.AddFiles({p1}, 0), i.AddFiles({p2}, 0)}; },
        {Outcome::kDone, Outcome::kRefused}, {TakenInThisCommand(p2, "in.rez/f.txt", p1)}, {}, {p1}},
+#ifndef _WIN32
+      // Windows makes "x." the file "x".
       {"x and x. of one disk folder",
        [&](CImporter& i) { return std::vector{i.InsertDiskFolder(dir / "xx", 1)}; }, {Outcome::kDoneWithProblems},
        {TakenInThisCommand(dir / "xx/x.", "in.rez/s/xx/x", dir / "xx/x")}, {}, {dir / "xx/x"}},
+#endif
       {"two disk folders of one name",
        [&](CImporter& i) { return std::vector{i.InsertDiskFolder(dir / "p1/conf", 1), i.InsertDiskFolder(dir / "p2/conf", 1)}; },
        {Outcome::kDone, Outcome::kDoneWithProblems}, {TakenInThisCommand(p2, "in.rez/s/conf/f.txt", p1)}, {},
