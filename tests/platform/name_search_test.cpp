@@ -115,5 +115,19 @@ TEST(NaturalOrderTest, NumbersByValueAndLetterCaseIgnored) {
   EXPECT_LT(NaturalSortKey("a-b"), NaturalSortKey("a0"));  // a digit sorts where "0" does
 }
 
+TEST(NaturalOrderTest, EveryAsciiLetterFoldsAndNothingBesideThem) {
+  for (char upper = 'A'; upper <= 'Z'; ++upper) {
+    const char lower = static_cast<char>(upper - 'A' + 'a');
+    SCOPED_TRACE(std::string(1, upper));
+    EXPECT_EQ(NaturalSortKey(std::string{'x', upper}), NaturalSortKey(std::string{'x', lower}));
+    EXPECT_EQ(NaturalSortKey(std::string{lower}), std::string{lower});
+  }
+  // The characters next to the letters stay as they are.
+  for (const char other : {'@', '[', '`', '{'}) {
+    SCOPED_TRACE(std::string(1, other));
+    EXPECT_EQ(NaturalSortKey(std::string{other}), std::string{other});
+  }
+}
+
 }  // namespace
 }  // namespace quarry
