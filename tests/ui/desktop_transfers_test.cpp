@@ -349,6 +349,24 @@ TEST_F(DesktopTransfersTest, CutThenPasteMovesTheEntriesInOneStepKeepingTheirIds
   EXPECT_FALSE(Doc().CanUndo());
 }
 
+TEST_F(DesktopTransfersTest, APasteUsesUpItsCutEvenAfterTheMoveIsUndone) {
+  SelectFolder(1);
+  Frame().SetActivePane(1);
+  SelectNamedRows({"a.DAT", "b.DAT"});
+  Run(cmd::kEditCut);
+  SelectFolder(3);
+  Run(cmd::kEditPaste);
+  ASSERT_EQ(Ids(3), (std::vector<int32_t>{5, 6, 9}));
+  Run(cmd::kEditUndo);
+  ASSERT_EQ(Ids(1), (std::vector<int32_t>{5, 6}));
+  // As in a file manager, the files cut once move once.
+  SelectFolder(3);
+  Run(cmd::kEditPaste);
+  EXPECT_EQ(Ids(1), (std::vector<int32_t>{5, 6}));
+  EXPECT_EQ(Ids(3), std::vector<int32_t>{9});
+  EXPECT_FALSE(Doc().CanUndo());
+}
+
 TEST_F(DesktopTransfersTest, CutFilesAreFoundAfterASaveAndOtherChangesMovedThem) {
   const std::string added = Disk("new.txt", "fresh");
   SelectFolder(3);
