@@ -41,7 +41,9 @@ EntryPreview LoadEntryPreview(const CQuarryDoc& doc, int file, std::optional<Pre
     uint64_t shown = kHexPreviewBytes;
     switch (preview.choice.kind) {
       case PreviewKind::kImage: {
-        preview.pixels = ImagePixelSize(preview.choice.image, first);
+        // The fields a decoder sizes its picture by may lie anywhere in the file.
+        const bool whole = preview.size <= kImagePreviewBytes;
+        preview.pixels = ImagePixelSize(preview.choice.image, whole ? source.Prefix(preview.size) : first);
         const bool decodable = preview.choice.image != ImageFormat::kNone && canDecode(preview.choice.image);
         preview.note = ImageRefusal(preview, preview.size, decodable);
         if (preview.note.empty()) {

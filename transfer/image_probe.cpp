@@ -1,7 +1,7 @@
 #include "transfer/image_probe.h"
 
 #include <cctype>
-#include <climits>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -38,16 +38,99 @@ std::optional<PixelSize> Sized(uint32_t width, uint32_t height) {
   return PixelSize{width, height};
 }
 
-std::optional<PixelSize> BmpSize(const Bytes& b) {
-  if (!b.Has(14, 4)) return std::nullopt;
-  const uint32_t header = b.Le32(14);
-  if (header == 12 && b.Has(18, 4)) return Sized(b.Le16(18), b.Le16(20));
-  if (header < 40 || !b.Has(18, 8)) return std::nullopt;
+// A signed size as wx takes it: a negative one counts as none.
+std::optional<PixelSize> SizedSigned(int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0 || width > UINT32_MAX || height > UINT32_MAX) return std::nullopt;
+  return Sized(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+}
+
+constexpr std::string_view kPngMark = "\x89PNG\r\n\x1a\n";
+
+std::optional<PixelSize> PngSize(const Bytes& b, std::string_view bytes) {
+  if (!b.Has(16, 8) || bytes.substr(12, 4) != "IHDR") return std::nullopt;
+  return Sized(b.Be32(16), b.Be32(20));
+}
+
+// A device-independent bitmap whose info header starts at `at`, as the
+// decoder reads it for a BMP file and for an icon (whose height counts the
+// mask too): the fields of a Windows info header whatever its stated size.
+std::optional<PixelSize> DibSize(const Bytes& b, size_t at, bool icon) {
+  if (!b.Has(at, 40)) return std::nullopt;
+  const int64_t width = static_cast<int32_t>(b.Le32(at + 4));
+  int64_t height = static_cast<int32_t>(b.Le32(at + 8));
+  if (icon) height /= 2;
   // A negative height stands for rows stored top down.
-  const auto height = static_cast<int32_t>(b.Le32(22));
-  const auto width = static_cast<int32_t>(b.Le32(18));
-  if (width <= 0 || height == INT32_MIN) return std::nullopt;
-  return Sized(static_cast<uint32_t>(width), static_cast<uint32_t>(height < 0 ? -height : height));
+  if (height < 0) height = -height;
+  const uint32_t bits = b.Le16(at + 14);
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
+  // The palette is allocated as long as the header says, before any pixel.
+  const auto colours = static_cast<int32_t>(b.Le32(at + 32));
+  if (bits < 16 && (colours < 0 || colours > 256)) return std::nullopt;
+  return SizedSigned(width, height);
+}
+
+std::optional<PixelSize> BmpSize(const Bytes& b) { return DibSize(b, 14, false); }
+
+// The icon the decoder picks (the widest, then the one of most colours, the
+// last of equals), measured by its own image header.
+std::optional<PixelSize> IcoSize(const Bytes& b, std::string_view bytes) {
+  if (!b.Has(0, 6) || b.Le16(0) != 0 || b.Le16(2) != 1 || b.Le16(4) == 0) return std::nullopt;
+  const size_t count = b.Le16(4);
+  if (!b.Has(6, 16 * count)) return std::nullopt;
+  uint32_t widest = 0;
+  uint32_t colours = 0;
+  size_t chosen = 0;
+  for (size_t k = 0; k < count; ++k) {
+    const size_t entry = 6 + 16 * k;
+    const uint32_t width = b.At(entry) ? b.At(entry) : 256;  // 0 stands for 256 pixels
+    if (width < widest) continue;
+    const uint32_t entryColours = b.At(entry + 2) ? b.At(entry + 2) : 255;
+    if (entryColours >= colours) {
+      chosen = entry;
+      widest = width;
+      colours = entryColours;
+    }
+  }
+  const size_t image = b.Le32(chosen + 12);
+  if (!b.Has(image, 0)) return std::nullopt;
+  if (bytes.substr(image, kPngMark.size()) == kPngMark) {
+    const std::string_view png = bytes.substr(image);
+    return PngSize(Bytes(png), png);
+  }
+  return DibSize(b, image, true);
+}
+
+// The first image of a GIF: the decoder sizes it by its own descriptor,
+// not by the screen the file declares.
+std::optional<PixelSize> GifSize(const Bytes& b) {
+  if (!b.Has(6, 7)) return std::nullopt;
+  size_t i = 13;
+  if (b.At(10) & 0x80) i += 3 * (size_t{2} << (b.At(10) & 0x07));
+  const auto skipBlocks = [&] {
+    while (i < b.Size()) {
+      const size_t length = b.At(i++);
+      if (length == 0) return true;
+      i += length;
+    }
+    return false;
+  };
+  while (i < b.Size()) {
+    const uint8_t kind = b.At(i++);
+    if (kind == ';') return std::nullopt;
+    if (kind == ',') {
+      if (!b.Has(i, 9)) return std::nullopt;
+      return Sized(b.Le16(i + 4), b.Le16(i + 6));
+    }
+    if (kind != '!') continue;  // the decoder passes over stray bytes
+    if (i >= b.Size()) return std::nullopt;
+    // A graphic control block is read as its usual six bytes.
+    if (b.At(i++) == 0xF9) {
+      i += 6;
+    } else if (!skipBlocks()) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<PixelSize> JpegSize(const Bytes& b) {
@@ -95,36 +178,92 @@ std::optional<PixelSize> TiffSize(const Bytes& b) {
   return Sized(width, height);
 }
 
-std::optional<PixelSize> PnmSize(const Bytes& b, std::string_view bytes) {
-  size_t i = 2;
-  uint32_t numbers[2] = {0, 0};
-  for (uint32_t& number : numbers) {
-    // Blanks and comments stand between the header's numbers.
-    while (i < bytes.size() && (std::isspace(static_cast<unsigned char>(bytes[i])) || bytes[i] == '#')) {
-      if (bytes[i] == '#') {
-        while (i < bytes.size() && bytes[i] != '\n') ++i;
-      } else {
-        ++i;
-      }
-    }
-    size_t digits = 0;
-    for (; i < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[i])) && digits < 9; ++i, ++digits) {
-      number = number * 10 + static_cast<uint32_t>(bytes[i] - '0');
-    }
-    if (digits == 0 || i >= b.Size()) return std::nullopt;
+// The PNM header as the decoder's text reader takes it: the rest of the
+// first line after the mark is passed over, comment lines only stand
+// before the width and before the largest value, and each number is the
+// leading digits of a word, cut to the decoder's integer width.
+class PnmHeader {
+ public:
+  explicit PnmHeader(std::string_view bytes) : m_bytes(bytes) {}
+
+  std::optional<PixelSize> Size() {
+    m_at = 2;
+    SkipLine();
+    SkipComments();
+    const std::optional<unsigned long> width = Number();
+    const std::optional<unsigned long> height = Number();
+    SkipComments();
+    const std::optional<unsigned long> largest = Number();
+    // Every sample is scaled by the largest value: 0 would divide by zero.
+    if (!width || !height || !largest || static_cast<uint16_t>(*largest) == 0) return std::nullopt;
+    return Sized(static_cast<uint32_t>(*width), static_cast<uint32_t>(*height));
   }
-  return Sized(numbers[0], numbers[1]);
+
+ private:
+  static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+  void SkipLine() {
+    while (m_at < m_bytes.size() && m_bytes[m_at] != '\n' && m_bytes[m_at] != '\r') ++m_at;
+    if (m_bytes.substr(m_at, 2) == "\r\n") ++m_at;
+    if (m_at < m_bytes.size()) ++m_at;
+  }
+  void SkipComments() {
+    while (m_at < m_bytes.size() && m_bytes[m_at] == '#') SkipLine();
+  }
+  std::optional<unsigned long> Number() {
+    while (m_at < m_bytes.size() && IsBlank(m_bytes[m_at])) ++m_at;
+    std::string word;
+    for (; m_at < m_bytes.size() && m_bytes[m_at] != '\0'; ++m_at) {
+      if (IsBlank(m_bytes[m_at])) {
+        ++m_at;
+        break;
+      }
+      word += m_bytes[m_at];
+    }
+    if (word.empty()) return std::nullopt;
+    return std::strtoul(word.c_str(), nullptr, 10);
+  }
+
+  std::string_view m_bytes;
+  size_t m_at = 0;
+};
+
+// The decoder reads grey and colour maps, in text or raw.
+bool IsPnmMark(const Bytes& b) {
+  if (!b.Has(0, 3) || b.At(0) != 'P' || !std::isspace(b.At(2))) return false;
+  const uint8_t kind = b.At(1);
+  return kind == '2' || kind == '3' || kind == '5' || kind == '6';
 }
 
-bool IsPnmMark(const Bytes& b) {
-  return b.Has(0, 3) && b.At(0) == 'P' && b.At(1) >= '1' && b.At(1) <= '6' && std::isspace(b.At(2));
+std::optional<PixelSize> TgaSize(const Bytes& b) {
+  // Colour-mapped, true-colour or grey, plain or run-length coded.
+  if (!b.Has(0, 18) || b.At(1) > 1) return std::nullopt;
+  const uint8_t kind = b.At(2);
+  if (kind != 1 && kind != 2 && kind != 3 && kind != 9 && kind != 10 && kind != 11) return std::nullopt;
+  // A palette that does not start at its first entry would be stored past its end.
+  if (b.At(1) == 1 && b.Le16(3) != 0) return std::nullopt;
+  const uint8_t bits = b.At(16);
+  if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
+  // The decoder takes the origin off the size.
+  return SizedSigned(int64_t{b.Le16(12)} - b.Le16(8), int64_t{b.Le16(14)} - b.Le16(10));
+}
+
+std::optional<PixelSize> PcxSize(const Bytes& b) {
+  // Version 5 with 8-bit pixels in one plane (a palette) or three.
+  if (!b.Has(0, 128) || b.At(0) != 0x0A || b.At(1) != 5 || b.At(2) != 1 || b.At(3) != 8) return std::nullopt;
+  if (b.At(65) != 1 && b.At(65) != 3) return std::nullopt;
+  const uint32_t left = b.Le16(4), top = b.Le16(6), right = b.Le16(8), bottom = b.Le16(10);
+  if (right < left || bottom < top) return std::nullopt;
+  const uint32_t width = right - left + 1;
+  // Each row is read through a buffer of the stated row length.
+  if (b.Le16(66) < width) return std::nullopt;
+  return Sized(width, bottom - top + 1);
 }
 
 }  // namespace
 
 ImageFormat DetectImage(std::string_view type, std::string_view firstBytes, bool anyType) {
   const Bytes b(firstBytes);
-  if (b.StartsWith("\x89PNG\r\n\x1a\n")) return ImageFormat::kPng;
+  if (b.StartsWith(kPngMark)) return ImageFormat::kPng;
   if (b.StartsWith("GIF87a") || b.StartsWith("GIF89a")) return ImageFormat::kGif;
   if (b.StartsWith("\xFF\xD8\xFF")) return ImageFormat::kJpeg;
   if (b.StartsWith(std::string_view("II*\0", 4)) || b.StartsWith(std::string_view("MM\0*", 4))) {
@@ -141,36 +280,18 @@ ImageFormat DetectImage(std::string_view type, std::string_view firstBytes, bool
   return ImageFormat::kNone;
 }
 
-std::optional<PixelSize> ImagePixelSize(ImageFormat format, std::string_view firstBytes) {
-  const Bytes b(firstBytes);
+std::optional<PixelSize> ImagePixelSize(ImageFormat format, std::string_view bytes) {
+  const Bytes b(bytes);
   switch (format) {
-    case ImageFormat::kPng:
-      if (!b.Has(16, 8) || firstBytes.substr(12, 4) != "IHDR") return std::nullopt;
-      return Sized(b.Be32(16), b.Be32(20));
-    case ImageFormat::kGif:
-      if (!b.Has(6, 4)) return std::nullopt;
-      return Sized(b.Le16(6), b.Le16(8));
+    case ImageFormat::kPng: return PngSize(b, bytes);
+    case ImageFormat::kGif: return GifSize(b);
     case ImageFormat::kBmp: return BmpSize(b);
     case ImageFormat::kJpeg: return JpegSize(b);
     case ImageFormat::kTiff: return TiffSize(b);
-    case ImageFormat::kPnm: return IsPnmMark(b) ? PnmSize(b, firstBytes) : std::nullopt;
-    case ImageFormat::kTga: {
-      // Colour-mapped, true-colour or grey, plain or run-length coded.
-      if (!b.Has(0, 18) || b.At(1) > 1) return std::nullopt;
-      const uint8_t kind = b.At(2);
-      if (kind != 1 && kind != 2 && kind != 3 && kind != 9 && kind != 10 && kind != 11) return std::nullopt;
-      return Sized(b.Le16(12), b.Le16(14));
-    }
-    case ImageFormat::kPcx: {
-      if (!b.Has(0, 12) || b.At(0) != 0x0A || b.At(1) > 5 || b.At(2) != 1) return std::nullopt;
-      const uint32_t left = b.Le16(4), top = b.Le16(6), right = b.Le16(8), bottom = b.Le16(10);
-      if (right < left || bottom < top) return std::nullopt;
-      return Sized(right - left + 1, bottom - top + 1);
-    }
-    case ImageFormat::kIco:
-      if (!b.Has(0, 22) || b.Le16(0) != 0 || b.Le16(2) != 1 || b.Le16(4) == 0) return std::nullopt;
-      // 0 stands for 256 pixels.
-      return Sized(b.At(6) ? b.At(6) : 256, b.At(7) ? b.At(7) : 256);
+    case ImageFormat::kPnm: return IsPnmMark(b) ? PnmHeader(bytes).Size() : std::nullopt;
+    case ImageFormat::kTga: return TgaSize(b);
+    case ImageFormat::kPcx: return PcxSize(b);
+    case ImageFormat::kIco: return IcoSize(b, bytes);
     case ImageFormat::kNone: break;
   }
   return std::nullopt;

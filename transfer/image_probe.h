@@ -19,8 +19,12 @@ struct PixelSize {
 // `anyType` (the user asked for a picture).
 ImageFormat DetectImage(std::string_view type, std::string_view firstBytes, bool anyType = false);
 
-// The picture's size in pixels as its header gives it; nothing when the
-// header is not among `firstBytes` or makes no sense.
-std::optional<PixelSize> ImagePixelSize(ImageFormat format, std::string_view firstBytes);
+// The size in pixels of the picture the decoder will make of `bytes` (the
+// whole file, or its first bytes), read from the fields the decoder itself
+// uses: the first frame of a GIF, the image an icon file's decoder picks.
+// Nothing when those fields are not among the bytes, or when the decoder
+// would take them for more than they are (a PNM whose largest value is 0,
+// a palette of negative length, rows longer than their buffer).
+std::optional<PixelSize> ImagePixelSize(ImageFormat format, std::string_view bytes);
 
 }  // namespace quarry

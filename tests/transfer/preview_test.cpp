@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "support/test_support.h"
@@ -21,11 +23,19 @@ std::string Be32(uint32_t v) { return Be16(v >> 16) + Be16(v & 0xFFFF); }
 std::string Zeros(size_t n) { return std::string(n, '\0'); }
 
 std::string Png(uint32_t w, uint32_t h) { return "\x89PNG\r\n\x1a\n" + Be32(13) + "IHDR" + Be32(w) + Be32(h) + "\x08\x02"; }
-std::string Bmp(int32_t w, int32_t h) {
-  return "BM" + Le32(70) + Zeros(4) + Le32(54) + Le32(40) + Le32(static_cast<uint32_t>(w)) +
-         Le32(static_cast<uint32_t>(h)) + Le16(1) + Le16(24);
+// An info header as Windows writes it, from its size field on.
+std::string Dib(int32_t w, int32_t h, uint32_t bits = 24, int32_t colours = 0) {
+  return Le32(40) + Le32(static_cast<uint32_t>(w)) + Le32(static_cast<uint32_t>(h)) + Le16(1) + Le16(bits) +
+         Zeros(16) + Le32(static_cast<uint32_t>(colours)) + Zeros(4);
 }
-std::string Gif(uint32_t w, uint32_t h) { return "GIF89a" + Le16(w) + Le16(h) + Zeros(3); }
+std::string Bmp(int32_t w, int32_t h, uint32_t bits = 24, int32_t colours = 0) {
+  return "BM" + Le32(70) + Zeros(4) + Le32(54) + Dib(w, h, bits, colours);
+}
+// A screen, then what comes before the first image, then that image's descriptor.
+std::string Gif(uint32_t w, uint32_t h, uint32_t frameW = 0, uint32_t frameH = 0, const std::string& before = "") {
+  return "GIF89a" + Le16(w) + Le16(h) + Zeros(3) + before + "," + Zeros(4) + Le16(frameW ? frameW : w) +
+         Le16(frameH ? frameH : h) + Zeros(1);
+}
 // APP0, then a quantisation table, then the frame.
 std::string Jpeg(uint32_t w, uint32_t h) {
   return std::string("\xFF\xD8\xFF\xE0") + Be16(16) + "JFIF" + Zeros(10) + "\xFF\xDB" + Be16(3) + "x" +
@@ -40,10 +50,24 @@ std::string TiffBe(uint32_t w, uint32_t h) {
          Be16(256) + Be16(4) + Be32(1) + Be32(w);
 }
 std::string Tga(uint32_t w, uint32_t h) { return std::string("\0\0\x02", 3) + Zeros(9) + Le16(w) + Le16(h) + "\x18\x20"; }
-std::string Pcx(uint32_t w, uint32_t h) {
-  return std::string("\x0A\x05\x01\x08", 4) + Le16(10) + Le16(20) + Le16(10 + w - 1) + Le16(20 + h - 1) + Zeros(4);
+std::string Pcx(uint32_t w, uint32_t h, uint32_t rowBytes = 0) {
+  return std::string("\x0A\x05\x01\x08", 4) + Le16(10) + Le16(20) + Le16(10 + w - 1) + Le16(20 + h - 1) +
+         Zeros(53) + "\x01" + Le16(rowBytes ? rowBytes : w) + Zeros(60);
 }
-std::string Ico(uint8_t w, uint8_t h) { return Le16(0) + Le16(1) + Le16(1) + std::string{char(w), char(h)} + Zeros(14); }
+// One directory entry per (width, height) of the directory, each image
+// described by its own header as `images` gives it.
+std::string Icons(const std::vector<std::pair<uint8_t, uint8_t>>& entries, const std::vector<std::string>& images) {
+  std::string directory = Le16(0) + Le16(1) + Le16(static_cast<uint32_t>(entries.size()));
+  uint32_t at = 6 + 16 * static_cast<uint32_t>(entries.size());
+  for (size_t k = 0; k < entries.size(); ++k) {
+    directory += std::string{char(entries[k].first), char(entries[k].second)} + Zeros(6) +
+                 Le32(static_cast<uint32_t>(images[k].size())) + Le32(at);
+    at += static_cast<uint32_t>(images[k].size());
+  }
+  for (const std::string& image : images) directory += image;
+  return directory;
+}
+std::string Ico(uint8_t w, uint8_t h) { return Icons({{w, h}}, {Dib(w ? w : 256, 2 * (h ? h : 256))}); }
 std::string Wave() { return "RIFF" + Le32(36) + "WAVEfmt " + Le32(16) + Le16(1) + Le16(1) + Le32(22050); }
 
 TEST(PreviewChoice, ComesFromTheMarkTheTypeCodeAndTheBytes) {
@@ -70,6 +94,8 @@ TEST(PreviewChoice, ComesFromTheMarkTheTypeCodeAndTheBytes) {
       {"dat", Tga(7, 3), PreviewKind::kHex, ImageFormat::kNone},
       {"dat", Ico(16, 16), PreviewKind::kHex, ImageFormat::kNone},
       {"tga", binary, PreviewKind::kHex, ImageFormat::kNone},
+      // A bitmap PNM is not among the kinds the decoder reads.
+      {"pbm", "P1\n2 2\n0 1\n1 0\n", PreviewKind::kText, ImageFormat::kNone},
       {"wav", Wave(), PreviewKind::kSound, ImageFormat::kNone},
       {"snd", Wave(), PreviewKind::kSound, ImageFormat::kNone},
       {"wav", binary, PreviewKind::kHex, ImageFormat::kNone},
@@ -102,7 +128,13 @@ TEST(PreviewChoice, PixelSizesComeFromEachHeader) {
       {"gif", ImageFormat::kGif, Gif(300, 2), PixelSize{300, 2}},
       {"bmp", ImageFormat::kBmp, Bmp(64, 32), PixelSize{64, 32}},
       {"bmp stored top down", ImageFormat::kBmp, Bmp(64, -32), PixelSize{64, 32}},
-      {"bmp of OS/2", ImageFormat::kBmp, "BM" + Zeros(12) + Le32(12) + Le16(9) + Le16(7), PixelSize{9, 7}},
+      // The decoder reads a Windows info header whatever size it states.
+      {"bmp of OS/2", ImageFormat::kBmp,
+       "BM" + Zeros(12) + Le32(12) + Le16(9) + Le16(7) + Le16(1) + Le16(24) + Le16(0) + Le16(24) + Zeros(24),
+       PixelSize{458761, 1572865}},
+      {"bmp with a palette of negative length", ImageFormat::kBmp, Bmp(4, 4, 8, -1), std::nullopt},
+      {"bmp with a palette longer than any", ImageFormat::kBmp, Bmp(4, 4, 8, 100000000), std::nullopt},
+      {"bmp of an unknown depth", ImageFormat::kBmp, Bmp(4, 4, 7), std::nullopt},
       {"jpeg past its other segments", ImageFormat::kJpeg, Jpeg(1920, 1080), PixelSize{1920, 1080}},
       {"jpeg whose frame is not among the bytes", ImageFormat::kJpeg, Jpeg(1920, 1080).substr(0, 30), std::nullopt},
       {"tiff little-endian", ImageFormat::kTiff, TiffLe(100, 70000), PixelSize{100, 70000}},
@@ -112,6 +144,32 @@ TEST(PreviewChoice, PixelSizesComeFromEachHeader) {
       {"pcx", ImageFormat::kPcx, Pcx(33, 44), PixelSize{33, 44}},
       {"ico, 0 stands for 256", ImageFormat::kIco, Ico(0, 48), PixelSize{256, 48}},
       {"zero width", ImageFormat::kGif, Gif(0, 5), std::nullopt},
+      // What the decoder allocates by, not what other fields claim.
+      {"gif whose image is larger than its screen", ImageFormat::kGif, Gif(1, 1, 26000, 26000), PixelSize{26000, 26000}},
+      {"gif past its palette and extensions", ImageFormat::kGif,
+       "GIF89a" + Le16(9) + Le16(9) + "\x81" + Zeros(2 + 12) + "!\xF9\x04" + Zeros(5) + "!\xFE\x02hi" + Zeros(1) + "," +
+           Zeros(4) + Le16(7) + Le16(5) + Zeros(1),
+       PixelSize{7, 5}},
+      {"gif without an image", ImageFormat::kGif, "GIF89a" + Le16(9) + Le16(9) + Zeros(3) + ";", std::nullopt},
+      {"ico whose image header is larger than its entry", ImageFormat::kIco, Icons({{16, 16}}, {Dib(30000, 60000)}),
+       PixelSize{30000, 30000}},
+      {"ico of several images, the widest chosen", ImageFormat::kIco,
+       Icons({{16, 16}, {48, 48}, {32, 32}}, {Dib(16, 32), Dib(48, 96), Dib(32, 64)}), PixelSize{48, 48}},
+      {"ico holding a png", ImageFormat::kIco, Icons({{0, 0}}, {Png(512, 384)}), PixelSize{512, 384}},
+      {"ico whose image lies past the end", ImageFormat::kIco, Icons({{16, 16}}, {""}), std::nullopt},
+      {"pnm whose largest value is 0", ImageFormat::kPnm, "P6\n4 4\n0\n" + Zeros(48), std::nullopt},
+      {"pnm whose largest value is 0 in 16 bits", ImageFormat::kPnm, "P5\n4 4\n65536\n" + Zeros(16), std::nullopt},
+      {"pnm without its largest value", ImageFormat::kPnm, "P6\n4 4\n", std::nullopt},
+      {"pnm whose first line holds more", ImageFormat::kPnm, "P6 4 4 255\n2 3 255\n", PixelSize{2, 3}},
+      {"pnm grey in text", ImageFormat::kPnm, "P2\n# c\n3 1\n# c\n7\n0 3 7\n", PixelSize{3, 1}},
+      {"tga less its origin", ImageFormat::kTga,
+       std::string("\0\0\x02", 3) + Zeros(5) + Le16(6) + Le16(1) + Le16(10) + Le16(4) + "\x18\x20", PixelSize{4, 3}},
+      {"tga whose origin lies past its size", ImageFormat::kTga,
+       std::string("\0\0\x02", 3) + Zeros(5) + Le16(20) + Le16(0) + Le16(10) + Le16(4) + "\x18\x20", std::nullopt},
+      {"tga whose palette starts late", ImageFormat::kTga,
+       std::string("\0\x01\x01", 3) + Le16(5) + Le16(2) + "\x18" + Zeros(4) + Le16(4) + Le16(4) + "\x08\x20",
+       std::nullopt},
+      {"pcx whose rows are shorter than its width", ImageFormat::kPcx, Pcx(33, 44, 8), std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -231,6 +289,32 @@ TEST_F(Preview, TheUserChoosesTheViewAndPicturesItCannotShowStayInHex) {
     SCOPED_TRACE(c.name);
     const EntryPreview preview = Read(c.name, c.forced, c.decodable);
     EXPECT_EQ(preview.choice.kind, PreviewKind::kHex);
+    EXPECT_EQ(preview.note, c.note);
+  }
+}
+
+TEST_F(Preview, PicturesAreMeasuredAsTheirDecoderWillReadThem) {
+  TestFolder root;
+  root.files = {{"zero", "DAT", "P6\n4 4\n0\n" + Zeros(48)},
+                {"giant", "GIF", Gif(1, 1, 26000, 26000)},
+                {"icon", "ICO", Icons({{16, 16}}, {Dib(30000, 60000)})},
+                {"small", "ICO", Ico(16, 16)}};
+  Load(root);
+  struct Case {
+    const char* name;
+    PreviewKind kind;
+    std::string note;
+  };
+  const Case cases[] = {
+      {"zero.DAT", PreviewKind::kHex, "The picture's size cannot be read."},
+      {"giant.GIF", PreviewKind::kHex, "The picture is too large to show (26000 x 26000 pixels)."},
+      {"icon.ICO", PreviewKind::kHex, "The picture is too large to show (30000 x 30000 pixels)."},
+      {"small.ICO", PreviewKind::kImage, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const EntryPreview preview = Read(c.name);
+    EXPECT_EQ(preview.choice.kind, c.kind);
     EXPECT_EQ(preview.note, c.note);
   }
 }
