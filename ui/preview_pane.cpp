@@ -4,7 +4,6 @@
 #include <wx/choice.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -14,6 +13,7 @@
 #include "transfer/preview_source.h"
 #include "transfer/preview_text.h"
 #include "ui/file_list_text.h"
+#include "ui/picture_decoder.h"
 #include "ui/preview_picture.h"
 #include "ui/wx_text.h"
 
@@ -24,22 +24,6 @@ namespace {
 enum Page { kNothingPage, kPicturePage, kTextPage, kHexPage };
 // A sound is read whole to play it, up to this size.
 constexpr uint64_t kPlayableBytes = 64 * 1024 * 1024;
-
-wxBitmapType BitmapTypeOf(ImageFormat format) {
-  switch (format) {
-    case ImageFormat::kPng: return wxBITMAP_TYPE_PNG;
-    case ImageFormat::kBmp: return wxBITMAP_TYPE_BMP;
-    case ImageFormat::kJpeg: return wxBITMAP_TYPE_JPEG;
-    case ImageFormat::kGif: return wxBITMAP_TYPE_GIF;
-    case ImageFormat::kTga: return wxBITMAP_TYPE_TGA;
-    case ImageFormat::kPcx: return wxBITMAP_TYPE_PCX;
-    case ImageFormat::kIco: return wxBITMAP_TYPE_ICO;
-    case ImageFormat::kTiff: return wxBITMAP_TYPE_TIFF;
-    case ImageFormat::kPnm: return wxBITMAP_TYPE_PNM;
-    case ImageFormat::kNone: break;
-  }
-  return wxBITMAP_TYPE_INVALID;
-}
 
 const char* FormatName(ImageFormat format) {
   switch (format) {
@@ -91,18 +75,13 @@ wxTextCtrl* NewTextView(wxWindow* parent, long wrap) {
   return text;
 }
 
-wxImage Decode(const std::string& bytes, ImageFormat format) {
-  wxLogNull quiet;  // a damaged picture is shown in hex, not reported in a box
-  wxMemoryInputStream stream(bytes.data(), bytes.size());
-  wxImage image;
-  if (!image.LoadFile(stream, BitmapTypeOf(format))) return wxImage();
-  return image;
-}
-
 }  // namespace
 
 CPreviewPane::CPreviewPane(wxWindow* parent, const CQuarryDoc& doc) : wxPanel(parent, wxID_ANY), m_doc(doc) {
   AddImageHandlers();
+  m_decoder = std::make_unique<CPictureDecoder>([this](uint64_t ticket, const wxImage& image) {
+    if (ticket == m_ticket) ShowPicture(image);
+  });
   m_info = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                             wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
   m_play = new wxButton(this, wxID_ANY, "&Play");
@@ -134,7 +113,7 @@ CPreviewPane::CPreviewPane(wxWindow* parent, const CQuarryDoc& doc) : wxPanel(pa
 }
 
 bool CPreviewPane::CanDecode(ImageFormat format) {
-  const wxBitmapType type = BitmapTypeOf(format);
+  const wxBitmapType type = CPictureDecoder::BitmapTypeOf(format);
   return type != wxBITMAP_TYPE_INVALID && wxImage::FindHandler(type) != nullptr;
 }
 
@@ -156,7 +135,12 @@ void CPreviewPane::ViewAs(int choice) {
   Refill();
 }
 
+CPreviewPane::~CPreviewPane() = default;
+
 void CPreviewPane::Refill() {
+  // A picture still decoding for what was shown before is not shown.
+  ++m_ticket;
+  m_picturePreview = EntryPreview{};
   m_sound.reset();
   m_play->Hide();
   m_shownKind.reset();
@@ -173,7 +157,7 @@ void CPreviewPane::Refill() {
   Layout();
 }
 
-void CPreviewPane::ShowPreview(const EntryPreview& preview) {
+void CPreviewPane::ShowPreview(EntryPreview preview) {
   const FileEntry& entry = m_doc.m_files[m_file];
   const wxString name = ToWx(entry.DisplayName());
   if (!preview.problem.empty()) {
@@ -184,17 +168,16 @@ void CPreviewPane::ShowPreview(const EntryPreview& preview) {
   const std::string size = SizeText(static_cast<uint32_t>(preview.size));
   switch (preview.choice.kind) {
     case PreviewKind::kImage: {
-      const wxImage image = Decode(preview.bytes, preview.choice.image);
-      if (!image.IsOk()) {
-        ShowHex(preview, name + ": " + ToWx(size) + ". The picture cannot be read.");
-        return;
-      }
-      m_picture->SetImage(image);
-      m_info->SetLabel(name + ": " + FormatName(preview.choice.image) +
-                       wxString::Format(" picture, %d x %d pixels, ", image.GetWidth(), image.GetHeight()) +
-                       ToWx(size));
+      // Decoded off the GUI thread; until then the pane says so.
+      auto whole = std::make_shared<const std::string>(std::move(preview.bytes));
+      // Kept for the hex view, should the picture not decode.
+      preview.bytes = whole->substr(0, kHexPreviewBytes);
+      m_decoder->Decode(m_ticket, std::move(whole), preview.choice.image);
+      m_picturePreview = std::move(preview);
+      m_info->SetLabel(name + ": " + FormatName(m_picturePreview.choice.image) + " picture, " + ToWx(size) +
+                       ". Reading it...");
       m_pages->ChangeSelection(kPicturePage);
-      break;
+      return;
     }
     case PreviewKind::kText: {
       m_text->ChangeValue(wxString::FromUTF8(PreviewText(preview.bytes, preview.Cut())));
@@ -214,6 +197,26 @@ void CPreviewPane::ShowPreview(const EntryPreview& preview) {
   }
   m_shownKind = preview.choice.kind;
 }
+
+void CPreviewPane::ShowPicture(const wxImage& image) {
+  if (m_file < 0 || m_file >= m_doc.FileCount()) return;
+  const EntryPreview& preview = m_picturePreview;
+  const wxString name = ToWx(m_doc.m_files[m_file].DisplayName());
+  const std::string size = SizeText(static_cast<uint32_t>(preview.size));
+  if (!image.IsOk()) {
+    // The hex view shows the first bytes, which were kept from the picture.
+    ShowHex(preview, name + ": " + ToWx(size) + ". The picture cannot be read.");
+  } else {
+    m_picture->SetImage(image);
+    m_info->SetLabel(name + ": " + FormatName(preview.choice.image) +
+                     wxString::Format(" picture, %d x %d pixels, ", image.GetWidth(), image.GetHeight()) + ToWx(size));
+    m_pages->ChangeSelection(kPicturePage);
+    m_shownKind = PreviewKind::kImage;
+  }
+  Layout();
+}
+
+void CPreviewPane::FinishDecoding() { m_decoder->Finish(); }
 
 void CPreviewPane::ShowHex(const EntryPreview& preview, const wxString& info) {
   const std::string_view shown = std::string_view(preview.bytes).substr(0, kHexPreviewBytes);

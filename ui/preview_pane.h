@@ -16,15 +16,18 @@ class wxTextCtrl;
 
 namespace quarry {
 
+class CPictureDecoder;
 class CPreviewPicture;
 
 // The preview pane: the selected file as a picture with its pixel size, as
 // read-only text, as a WAV sound with a Play button, or in hex; "View as"
 // overrides the choice. The file is read once when it is shown, never while
-// painting.
+// painting; a picture is decoded off the GUI thread and shown when it is
+// ready, unless another file was shown meanwhile.
 class CPreviewPane : public wxPanel {
  public:
   CPreviewPane(wxWindow* parent, const CQuarryDoc& doc);
+  ~CPreviewPane() override;
 
   // Shows a file of the document by its table index; -1 shows nothing. It
   // is read again only when another file is asked for or the entry changed.
@@ -41,6 +44,8 @@ class CPreviewPane : public wxPanel {
   bool CanPlay() const;
   // "View as": 0 by its kind, then text, hex, image.
   void ViewAs(int choice);
+  // Waits for the picture being decoded and shows it (for tests).
+  void FinishDecoding();
 
   // Every picture handler the preview uses, each added once.
   static void AddImageHandlers();
@@ -49,7 +54,9 @@ class CPreviewPane : public wxPanel {
 
  private:
   void Refill();
-  void ShowPreview(const EntryPreview& preview);
+  void ShowPreview(EntryPreview preview);
+  // The decoded picture of m_picturePreview; not IsOk() when it would not decode.
+  void ShowPicture(const wxImage& image);
   void ShowHex(const EntryPreview& preview, const wxString& info);
   void OnPlay();
 
@@ -66,6 +73,11 @@ class CPreviewPane : public wxPanel {
   wxTextCtrl* m_text = nullptr;
   wxTextCtrl* m_hex = nullptr;
   std::unique_ptr<wxSound> m_sound;
+  std::unique_ptr<CPictureDecoder> m_decoder;
+  // Counts what was shown; a decoded picture of an earlier count is dropped.
+  uint64_t m_ticket = 0;
+  // The picture being decoded, with its first bytes only.
+  EntryPreview m_picturePreview;
 };
 
 }  // namespace quarry

@@ -43,6 +43,14 @@ std::string Wave() {
          Le(8000, 4) + Le(1, 2) + Le(8, 2) + "data" + Le(samples.size(), 4) + samples;
 }
 
+// An animation of a blue pixel, then a frame larger than its screen, which
+// the decoder would refuse were it to read that far.
+std::string TwoFrames() {
+  const std::string pixel = Le(2, 1) + "\x02\x44\x01" + Le(0, 1);  // clear, colour 0, end
+  return "GIF89a" + Le(1, 2) + Le(1, 2) + "\x80" + Le(0, 2) + Le(0xFF0000, 3) + Le(0xC8, 3) + "," + Le(0, 4) +
+         Le(1, 2) + Le(1, 2) + Le(0, 1) + pixel + "," + Le(0, 4) + Le(2, 2) + Le(2, 2) + Le(0, 1) + pixel + ";";
+}
+
 class PreviewPaneTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -53,10 +61,13 @@ class PreviewPaneTest : public testing::Test {
     std::string damaged = EncodedImage(RedAndBlue(4, 3), wxBITMAP_TYPE_PNG).substr(0, 40);
     root.files = {{"red", "PNG", EncodedImage(RedAndBlue(4, 3), wxBITMAP_TYPE_PNG)},
                   {"wide", "BMP", EncodedImage(RedAndBlue(40, 10), wxBITMAP_TYPE_BMP)},
+                  {"anim", "GIF", TwoFrames()},
                   {"notes", "TXT", "first line\ncaf\xE9 second line\n"},
                   {"boom", "WAV", Wave()},
                   {"blob", "DTX", binary},
-                  {"broken", "PNG", damaged}};
+                  {"broken", "PNG", damaged},
+                  // A PNM whose largest value is 0 makes its decoder divide by zero.
+                  {"zero", "DAT", "P6\n4 4\n0\n" + std::string(48, '\x01')}};
     WriteFileBytes(dir / "sample.rez", BuildRez(root));
     ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "sample.rez"));
     frame = new wxFrame(nullptr, wxID_ANY, "preview", wxDefaultPosition, wxSize(500, 400));
@@ -68,7 +79,11 @@ class PreviewPaneTest : public testing::Test {
     frame->Destroy();
     wxTheApp->ProcessIdle();
   }
-  void Show(const std::string& name) { pane->ShowFile(FileNamed(f.doc, name)); }
+  // Shows the file as the user sees it once its picture, if any, is decoded.
+  void Show(const std::string& name) {
+    pane->ShowFile(FileNamed(f.doc, name));
+    pane->FinishDecoding();
+  }
 
   TempDir dir;
   DocFixture f;
@@ -88,6 +103,10 @@ TEST_F(PreviewPaneTest, ShowsEachKindOfFileAsItIs) {
 
   Show("wide.BMP");
   EXPECT_EQ(pane->ShownImage().GetSize(), wxSize(40, 10));
+  Show("anim.GIF");  // its first frame
+  ASSERT_TRUE(pane->ShownImage().IsOk()) << pane->InfoText();
+  EXPECT_EQ(pane->ShownImage().GetSize(), wxSize(1, 1));
+  EXPECT_EQ(pane->ShownImage().GetBlue(0, 0), 255);
 
   Show("notes.TXT");
   EXPECT_EQ(pane->ShownKind(), PreviewKind::kText);
@@ -109,6 +128,11 @@ TEST_F(PreviewPaneTest, ShowsEachKindOfFileAsItIs) {
   Show("broken.PNG");
   EXPECT_EQ(pane->ShownKind(), PreviewKind::kHex);
   EXPECT_TRUE(pane->InfoText().Contains("The picture cannot be read.")) << pane->InfoText();
+  EXPECT_TRUE(pane->ShownText().StartsWith("00000000  89 50 4e 47")) << pane->ShownText();
+
+  Show("zero.DAT");
+  EXPECT_EQ(pane->ShownKind(), PreviewKind::kHex);
+  EXPECT_TRUE(pane->InfoText().Contains("The picture's size cannot be read.")) << pane->InfoText();
 
   pane->ShowFile(-1);
   EXPECT_EQ(pane->ShownKind(), std::nullopt);
@@ -130,6 +154,38 @@ TEST_F(PreviewPaneTest, ViewAsOverridesTheChoiceUntilSetBack) {
   EXPECT_EQ(pane->ShownKind(), PreviewKind::kText);
   pane->ViewAs(0);
   EXPECT_EQ(pane->ShownKind(), PreviewKind::kHex);
+}
+
+TEST_F(PreviewPaneTest, PicturesAreDecodedOffTheWindowsThreadAndOnlyTheLastOneShown) {
+  pane->ShowFile(FileNamed(f.doc, "red.PNG"));
+  // Nothing decoded yet on the window's thread.
+  EXPECT_EQ(pane->ShownKind(), std::nullopt);
+  EXPECT_TRUE(pane->InfoText().Contains("PNG picture")) << pane->InfoText();
+  EXPECT_FALSE(pane->ShownImage().IsOk());
+  pane->FinishDecoding();
+  EXPECT_EQ(pane->ShownKind(), PreviewKind::kImage);
+  EXPECT_EQ(pane->ShownImage().GetSize(), wxSize(4, 3));
+
+  // A picture that comes back after the selection moved on is dropped.
+  pane->ShowFile(FileNamed(f.doc, "wide.BMP"));
+  pane->ShowFile(FileNamed(f.doc, "notes.TXT"));
+  pane->FinishDecoding();
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_EQ(pane->ShownKind(), PreviewKind::kText);
+  EXPECT_FALSE(pane->ShownImage().IsOk());
+  EXPECT_TRUE(pane->InfoText().StartsWith("notes.TXT: text")) << pane->InfoText();
+}
+
+TEST_F(PreviewPaneTest, AWindowClosedWhileItsPictureDecodesGoesCleanly) {
+  auto* other = new wxFrame(nullptr, wxID_ANY, "other");
+  auto* second = new CPreviewPane(other, f.doc);
+  second->ShowFile(FileNamed(f.doc, "wide.BMP"));
+  delete other;
+  // The decoded picture's hand-over finds no window and does nothing.
+  wxTheApp->ProcessPendingEvents();
+  wxTheApp->ProcessIdle();
+  Show("red.PNG");
+  EXPECT_EQ(pane->ShownKind(), PreviewKind::kImage);
 }
 
 TEST_F(PreviewPaneTest, ReadsOnceWhenAFileIsShownNotWhenPainted) {
