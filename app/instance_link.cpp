@@ -1,9 +1,12 @@
 #include "app/instance_link.h"
 
+#include <climits>
 #include <cstdlib>
-#include <unistd.h>
+#include <map>
 
-#include <wx/ipc.h>
+#include <sys/stat.h>
+
+#include <wx/socket.h>
 #include <wx/snglinst.h>
 #include <wx/utils.h>
 
@@ -15,7 +18,15 @@ namespace quarry {
 
 namespace {
 
-constexpr const char* kTopic = "open";
+// A hand-over is one absolute path and a closing NUL, so at most PATH_MAX
+// bytes; the editor answers one byte when it took the path. Anything longer
+// is not a path: the editor hangs up instead of reading on.
+constexpr size_t kLongestMessage = PATH_MAX;
+constexpr char kTaken = '1';
+constexpr long kAnswerSeconds = 5;
+// Starts that hand over at the same moment are served side by side; more
+// than this are turned away, each connection holding at most one message.
+constexpr size_t kMostConnections = 16;
 
 // The runtime folder is private to the user; the home folder is the fallback.
 std::string PrivateFolder() {
@@ -25,28 +36,94 @@ std::string PrivateFolder() {
   return home ? home : "";
 }
 
-class OpenConnection : public wxConnection {
+wxUNIXaddress SocketAddress(const std::string& path) {
+  wxUNIXaddress address;
+  address.Filename(ToWx(path));
+  return address;
+}
+
+// The listening socket and the hand-overs coming in on it, all served on
+// the GUI thread by the socket events, never waiting for a slow sender.
+class LinkServer : public wxEvtHandler {
  public:
-  explicit OpenConnection(const CInstanceLink::OpenRequest& onOpen) : m_onOpen(onOpen) {}
-  bool OnExec(const wxString& topic, const wxString& data) override {
-    if (topic != kTopic) return false;
-    m_onOpen(FromWx(data));
+  explicit LinkServer(CInstanceLink::OpenRequest onOpen) : m_onOpen(std::move(onOpen)) {
+    Bind(wxEVT_SOCKET, &LinkServer::OnSocket, this);
+  }
+  ~LinkServer() override {
+    for (auto& [socket, received] : m_connections) socket->Destroy();
+    if (m_server) m_server->Destroy();
+  }
+
+  bool Create(const std::string& path) {
+    // Others may not even connect: the socket is the user's alone.
+    const mode_t mask = ::umask(077);
+    m_server = new wxSocketServer(SocketAddress(path), wxSOCKET_NOWAIT);
+    ::umask(mask);
+    if (!m_server->IsOk()) return false;
+    m_server->SetEventHandler(*this);
+    m_server->SetNotify(wxSOCKET_CONNECTION_FLAG);
+    m_server->Notify(true);
     return true;
   }
 
  private:
-  CInstanceLink::OpenRequest m_onOpen;
-};
-
-class Server : public wxServer {
- public:
-  explicit Server(CInstanceLink::OpenRequest onOpen) : m_onOpen(std::move(onOpen)) {}
-  wxConnectionBase* OnAcceptConnection(const wxString& topic) override {
-    return topic == kTopic ? new OpenConnection(m_onOpen) : nullptr;
+  void OnSocket(wxSocketEvent& event) {
+    wxSocketBase* socket = event.GetSocket();
+    switch (event.GetSocketEvent()) {
+      case wxSOCKET_CONNECTION: Accept(); break;
+      case wxSOCKET_INPUT: Receive(socket); break;
+      case wxSOCKET_LOST: HangUp(socket); break;
+      case wxSOCKET_OUTPUT: break;
+    }
   }
 
- private:
+  void Accept() {
+    wxSocketBase* socket = m_server->Accept(false);
+    if (!socket) return;
+    if (m_connections.size() >= kMostConnections) {
+      socket->Destroy();
+      return;
+    }
+    socket->SetFlags(wxSOCKET_NOWAIT);
+    socket->SetEventHandler(*this);
+    socket->SetNotify(wxSOCKET_INPUT_FLAG | wxSOCKET_LOST_FLAG);
+    socket->Notify(true);
+    m_connections[socket];
+  }
+
+  void Receive(wxSocketBase* socket) {
+    const auto found = m_connections.find(socket);
+    if (found == m_connections.end()) return;
+    std::string& received = found->second;
+    char piece[1024];
+    while (received.size() < kLongestMessage) {
+      socket->Read(piece, static_cast<wxUint32>(std::min(sizeof piece, kLongestMessage - received.size())));
+      if (socket->LastCount() == 0) break;
+      received.append(piece, socket->LastCount());
+    }
+    const size_t end = received.find('\0');
+    if (end == std::string::npos) {
+      if (received.size() >= kLongestMessage) HangUp(socket);
+      return;
+    }
+    // The running editor has a working folder of its own: only an absolute path names the file.
+    const std::string path = received.substr(0, end);
+    if (path.empty() || path.front() != '/') {
+      HangUp(socket);
+      return;
+    }
+    socket->Write(&kTaken, 1);
+    HangUp(socket);
+    m_onOpen(path);
+  }
+
+  void HangUp(wxSocketBase* socket) {
+    if (m_connections.erase(socket) > 0) socket->Destroy();
+  }
+
   CInstanceLink::OpenRequest m_onOpen;
+  wxSocketServer* m_server = nullptr;
+  std::map<wxSocketBase*, std::string> m_connections;
 };
 
 }  // namespace
@@ -54,7 +131,7 @@ class Server : public wxServer {
 struct CInstanceLink::State {
   std::string socketPath = JoinPath(PrivateFolder(), ".quarry.ipc");
   wxSingleInstanceChecker checker;
-  std::unique_ptr<Server> server;
+  std::unique_ptr<LinkServer> server;
 };
 
 CInstanceLink::CInstanceLink() : m_state(std::make_unique<State>()) {
@@ -71,20 +148,22 @@ CInstanceLink::~CInstanceLink() {
 bool CInstanceLink::AnotherIsRunning() const { return m_state->checker.IsAnotherRunning(); }
 
 bool CInstanceLink::HandOver(const std::string& path) const {
-  wxClient client;
-  std::unique_ptr<wxConnectionBase> connection(
-      client.MakeConnection("localhost", ToWx(m_state->socketPath), kTopic));
-  if (!connection) return false;
-  const bool sent = connection->Execute(ToWx(path));
-  connection->Disconnect();
-  return sent;
+  if (path.empty() || path.size() >= kLongestMessage || path.find('\0') != std::string::npos) return false;
+  wxSocketClient client(wxSOCKET_BLOCK | wxSOCKET_WAITALL);
+  client.SetTimeout(kAnswerSeconds);
+  if (!client.Connect(SocketAddress(m_state->socketPath), true)) return false;
+  client.Write(path.c_str(), static_cast<wxUint32>(path.size() + 1));
+  if (client.Error() || client.LastCount() != path.size() + 1) return false;
+  char answer = 0;
+  client.Read(&answer, 1);
+  return !client.Error() && client.LastCount() == 1 && answer == kTaken;
 }
 
 bool CInstanceLink::Serve(OpenRequest onOpen) {
   // We hold the instance lock, so a socket left here is a stale one.
   TryRemoveFile(m_state->socketPath);
-  m_state->server = std::make_unique<Server>(std::move(onOpen));
-  if (!m_state->server->Create(ToWx(m_state->socketPath))) {
+  m_state->server = std::make_unique<LinkServer>(std::move(onOpen));
+  if (!m_state->server->Create(m_state->socketPath)) {
     m_state->server.reset();
     return false;
   }

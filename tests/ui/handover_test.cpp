@@ -2,12 +2,18 @@
 // Runs the built program itself, twice, on the test's display.
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <cerrno>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +26,8 @@ namespace {
 
 class Editor {
  public:
-  Editor(const std::vector<std::string>& environment, const std::string& archive) {
+  // Runs the editor on `archive`, in the working folder `folder` when one is given.
+  Editor(const std::vector<std::string>& environment, const std::string& archive, const std::string& folder = "") {
     std::vector<std::string> env = environment;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     std::vector<char*> envp;
@@ -29,7 +36,11 @@ class Editor {
     std::string program = QUARRY_EXECUTABLE;
     std::string argument = archive;
     char* argv[] = {program.data(), argument.data(), nullptr};
-    if (::posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) m_pid = -1;
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (!folder.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    if (::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) m_pid = -1;
+    ::posix_spawn_file_actions_destroy(&actions);
   }
   ~Editor() {
     if (m_pid > 0 && !m_exited) {
@@ -65,27 +76,102 @@ bool WaitForRecentFile(const std::string& profile, const std::string& path, int 
   return false;
 }
 
-TEST(HandOverTest, SecondStartOpensItsFileInTheRunningEditor) {
+// A home of its own for the editors of one test, with an archive at each name.
+class HandOverTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ::mkdir((home / "run").c_str(), 0700);
+    ::mkdir((home / "elsewhere").c_str(), 0700);
+    for (const std::string& archive : {first, second, home / "elsewhere/third.rez"}) {
+      WriteFileBytes(archive, BuildRez(TestFolder{}));
+    }
+  }
+  // The editor started on `first`, once it is up.
+  std::unique_ptr<Editor> StartRunning() {
+    auto running = std::make_unique<Editor>(environment, first, "/");
+    EXPECT_TRUE(running->Started());
+    EXPECT_TRUE(WaitForRecentFile(profile, first, 30));
+    return running;
+  }
+
   TempDir home;
-  ::mkdir((home / "run").c_str(), 0700);
-  const std::vector<std::string> environment{"XDG_CONFIG_HOME=" + (home / "config"),
-                                             "XDG_DATA_HOME=" + (home / "data"), "XDG_RUNTIME_DIR=" + (home / "run"),
-                                             "HOME=" + home.path()};
+  const std::vector<std::string> environment{"XDG_CONFIG_HOME=" + (home / "config"), "XDG_DATA_HOME=" + (home / "data"),
+                                             "XDG_RUNTIME_DIR=" + (home / "run"), "HOME=" + home.path()};
   const std::string first = home / "first.rez";
   const std::string second = home / "second.rez";
-  WriteFileBytes(first, BuildRez(TestFolder{}));
-  WriteFileBytes(second, BuildRez(TestFolder{}));
   const std::string profile = home / "config/Velmora/Quarry.conf";
+};
 
-  Editor running(environment, first);
-  ASSERT_TRUE(running.Started());
-  ASSERT_TRUE(WaitForRecentFile(profile, first, 30));
-
+TEST_F(HandOverTest, SecondStartOpensItsFileInTheRunningEditor) {
+  const std::unique_ptr<Editor> running = StartRunning();
   Editor handing(environment, second);
   ASSERT_TRUE(handing.Started());
   EXPECT_EQ(handing.WaitForExit(30), 0);
   EXPECT_TRUE(WaitForRecentFile(profile, second, 30));
-  EXPECT_EQ(running.WaitForExit(0), -1);
+  EXPECT_EQ(running->WaitForExit(0), -1);
+}
+
+TEST_F(HandOverTest, AStartInAnotherFolderHandsOverTheWholePath) {
+  // The running editor works in "/", where "third.rez" names nothing.
+  const std::unique_ptr<Editor> running = StartRunning();
+  Editor handing(environment, "third.rez", home / "elsewhere");
+  ASSERT_TRUE(handing.Started());
+  EXPECT_EQ(handing.WaitForExit(30), 0);
+  EXPECT_TRUE(WaitForRecentFile(profile, home / "elsewhere/third.rez", 30));
+}
+
+// Whether the editor hung up before `bytes` more bytes could be sent after
+// the message's start; a reader that keeps reading lets them all through.
+bool HangsUpWithin(const std::string& socketPath, const std::string& start, size_t bytes) {
+  const int link = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+  // The editor starts to listen once its window is up.
+  bool connected = false;
+  for (int i = 0; link >= 0 && !connected && i < 300; ++i) {
+    connected = ::connect(link, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (!connected) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (!connected) {
+    ADD_FAILURE() << "no editor to connect to at " << socketPath << ": " << std::strerror(errno);
+    if (link >= 0) ::close(link);
+    return false;
+  }
+  // A stalled reader gives way to the time-out, which is no hang-up either.
+  const timeval wait{20, 0};
+  ::setsockopt(link, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+  bool hungUp = ::send(link, start.data(), start.size(), MSG_NOSIGNAL) < 0;
+  const std::string piece(1024 * 1024, 'x');
+  for (size_t sent = 0; !hungUp && sent < bytes; sent += piece.size()) {
+    if (::send(link, piece.data(), piece.size(), MSG_NOSIGNAL) < 0) hungUp = errno == EPIPE || errno == ECONNRESET;
+    if (errno == EAGAIN) break;
+  }
+  ::close(link);
+  return hungUp;
+}
+
+TEST_F(HandOverTest, AMessageLongerThanAnyPathIsRefusedAndTheEditorGoesOn) {
+  const std::unique_ptr<Editor> running = StartRunning();
+  const std::string socketPath = home / "run/.quarry.ipc";
+  struct Case {
+    const char* what;
+    std::string start;
+  };
+  auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  const Case cases[] = {
+      {"a path that never ends", "/"},
+      // Connect to the topic "open", then run a command said to be 4 GiB long.
+      {"a claim of 4 GiB", "\x0A" + le32(4) + "open" + "\x01\x01" + le32(0xFFFFFFFF)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(HangsUpWithin(socketPath, c.start, 256 * 1024 * 1024));
+  }
+  EXPECT_EQ(running->WaitForExit(0), -1);
+  Editor handing(environment, second);
+  EXPECT_EQ(handing.WaitForExit(30), 0);
+  EXPECT_TRUE(WaitForRecentFile(profile, second, 30));
 }
 
 }  // namespace
