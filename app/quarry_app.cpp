@@ -176,7 +176,8 @@ void CQuarryApp::SaveRecentFiles() {
 }
 
 void CQuarryApp::OnOpenRequest(const std::string& path) {
-  m_pendingOpens.push_back(path);
+  // The one document would only be replaced by each in turn.
+  m_pendingOpen = path;
   if (!m_openTimer.IsRunning()) m_openTimer.Start(250);
 }
 
@@ -185,12 +186,11 @@ void CQuarryApp::OpenPendingRequests() {
   // it: the command that showed it is still running.
   if (!m_frame || wxEventLoopBase::GetActive() != GetMainLoop()) return;
   m_openTimer.Stop();
-  while (!m_pendingOpens.empty() && m_frame) {
-    const std::string path = m_pendingOpens.front();
-    m_pendingOpens.pop_front();
-    m_frame->Raise();
-    m_frame->RunCommand([&] { OpenArchive(path); });
-  }
+  if (!m_pendingOpen) return;
+  const std::string path = std::move(*m_pendingOpen);
+  m_pendingOpen.reset();
+  m_frame->Raise();
+  m_frame->RunCommand([&] { OpenArchive(path); });
 }
 
 }  // namespace quarry

@@ -1,6 +1,6 @@
 #pragma once
-#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,13 +55,17 @@ class CQuarryApp : public wxApp, public IEditorApp {
   void OnFrameClosed() override { m_frame = nullptr; }
   std::vector<std::string> RecentFiles() const override;
 
+  // A file handed over by a second start. It opens shortly, once no dialog
+  // is showing; of the files handed over until then only the last one
+  // opens, so that a burst of starts asks and reports once, not per file.
+  void OnOpenRequest(const std::string& path);
+  // Opens what was handed over, as the timer does.
+  void OpenPendingRequests();
+
  private:
   void InitialUpdateViews();
   void LoadRecentFiles();
   void SaveRecentFiles();
-  // A file handed over by a second start.
-  void OnOpenRequest(const std::string& path);
-  void OpenPendingRequests();
 
   std::unique_ptr<CWxProfile> m_ownProfile;
   std::unique_ptr<CWxUiServices> m_ownUi;
@@ -74,7 +78,7 @@ class CQuarryApp : public wxApp, public IEditorApp {
   CMainFrame* m_frame = nullptr;
   std::unique_ptr<CInstanceLink> m_link;
   bool m_handedOver = false;
-  std::deque<std::string> m_pendingOpens;
+  std::optional<std::string> m_pendingOpen;
   wxTimer m_openTimer;
 };
 

@@ -17,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include "archive/document_messages.h"
+#include "platform/text_format.h"
 #include "support/test_support.h"
+#include "ui/editor_fixture.h"
 
 extern char** environ;
 
@@ -172,6 +175,29 @@ TEST_F(HandOverTest, AMessageLongerThanAnyPathIsRefusedAndTheEditorGoesOn) {
   Editor handing(environment, second);
   EXPECT_EQ(handing.WaitForExit(30), 0);
   EXPECT_TRUE(WaitForRecentFile(profile, second, 30));
+}
+
+using HandOverRequestsTest = EditorTest;
+
+TEST_F(HandOverRequestsTest, HandOversArrivingTogetherOpenTheLastOnceAndReportOnce) {
+  ASSERT_TRUE(Start());
+  for (const char* name : {"gone1.rez", "gone2.rez", "gone3.rez"}) App().OnOpenRequest(m_home / name);
+  App().OpenPendingRequests();
+  Flush();
+  EXPECT_EQ(m_ui.Texts(),
+            std::vector<std::string>{Format(msg::kErrorOpening, (m_home / "gone3.rez").c_str(), std::strerror(ENOENT))});
+
+  m_ui.Clear();
+  const std::string last = WriteArchive("last.rez", TestFolder{});
+  App().OnOpenRequest(m_home / "gone4.rez");
+  App().OnOpenRequest(last);
+  App().OpenPendingRequests();
+  Flush();
+  EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{});
+  EXPECT_EQ(Doc().m_archivePath, last);
+  // Nothing is left to open.
+  App().OpenPendingRequests();
+  EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{});
 }
 
 }  // namespace
