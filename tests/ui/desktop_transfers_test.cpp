@@ -422,7 +422,7 @@ TEST_F(DesktopTransfersTest, AFolderIsNeverMovedOrCopiedIntoItsOwnTree) {
       TreeTarget().DeliverEntries(PointOf(into), maps, copy);
       EXPECT_EQ(m_ui.Texts(), Names{copy ? msg::kCopyIntoOwnTree
                                          : "A folder cannot be moved into itself or into a folder below it."});
-      EXPECT_EQ(Doc().FolderCount(), 4);
+      ASSERT_EQ(Doc().FolderCount(), 4);
       EXPECT_EQ(Doc().m_folders[1].parent, 0);
       EXPECT_FALSE(Doc().IsModified());
     }

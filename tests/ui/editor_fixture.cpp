@@ -12,10 +12,9 @@
 namespace quarry::test {
 
 EditorTest::EditorTest() {
-  ::setenv("XDG_CONFIG_HOME", (m_home / "config").c_str(), 1);
-  ::setenv("XDG_DATA_HOME", (m_home / "data").c_str(), 1);
-  ::setenv("TZ", "UTC", 1);
-  ::tzset();
+  m_environment.Set("XDG_CONFIG_HOME", m_home / "config");
+  m_environment.Set("XDG_DATA_HOME", m_home / "data");
+  m_environment.Set("TZ", "UTC");
   m_profile = std::make_unique<CWxProfile>();
   App().SetServices(m_ui, *m_profile);
 }

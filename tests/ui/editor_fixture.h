@@ -8,6 +8,7 @@
 #include "app/quarry_app.h"
 #include "app/wx_profile.h"
 #include "support/test_support.h"
+#include "ui/scoped_environment.h"
 #include "ui/left_view.h"
 #include "ui/main_frame.h"
 #include "ui/quarry_view.h"
@@ -61,6 +62,7 @@ class EditorTest : public testing::Test {
   void PressKey(wxWindow* window, int key, int modifiers = wxMOD_NONE);
 
   TempDir m_home;
+  ScopedEnvironment m_environment;
   CScriptedUiServices m_ui;
   std::unique_ptr<CWxProfile> m_profile;
 };

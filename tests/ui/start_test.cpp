@@ -142,7 +142,7 @@ TEST_F(StartTest, ClosePromptYesSavesBeforeClosing) {
       DocFixture reader;
       ASSERT_TRUE(reader.doc.OpenDocumentFile(c.untitled ? chosen : archive));
       const int expectedFolders = c.untitled ? 2 : 3;
-      EXPECT_EQ(reader.doc.FolderCount(), expectedFolders);
+      ASSERT_EQ(reader.doc.FolderCount(), expectedFolders);
       EXPECT_EQ(reader.doc.m_folders[1].name, "Added");
     }
     m_ui.saveChoices.clear();

@@ -10,6 +10,7 @@
 #include "platform/scripted_ui_services.h"
 #include "support/test_support.h"
 #include "ui/file_list_text.h"
+#include "ui/scoped_environment.h"
 #include "ui/wx_ui_services.h"
 
 namespace quarry::test {
@@ -40,8 +41,8 @@ TEST(ListTextTest, IdsOffsetsAndTimes) {
   EXPECT_EQ(IdText(-1), "-1");
   EXPECT_EQ(OffsetText(4096), "0x00001000");
   EXPECT_EQ(OffsetText(0xdeadbeef), "0xdeadbeef");
-  ::setenv("TZ", "UTC", 1);
-  ::tzset();
+  ScopedEnvironment environment;
+  environment.Set("TZ", "UTC");
   // The C locale's date and time, as the status bar writes them there.
   const std::string locale = std::setlocale(LC_TIME, nullptr);
   std::setlocale(LC_TIME, "C");
@@ -119,10 +120,10 @@ TEST(ShellTest, DesktopEntryQuotesTheProgramPath) {
 
 TEST(ShellTest, RegistrationWritesWhatIsMissingOrOutOfDate) {
   TempDir home;
-  ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+  ScopedEnvironment environment;
+  environment.Set("XDG_DATA_HOME", home.path());
   // No tool may run on a test machine's real databases.
-  const std::string path = std::getenv("PATH");
-  ::setenv("PATH", (home / "no-tools").c_str(), 1);
+  environment.Set("PATH", home / "no-tools");
   const std::vector<std::string> files{
       home / "applications/quarry.desktop", home / "mime/packages/quarry-rez.xml",
       home / "icons/hicolor/48x48/apps/quarry.png", home / "icons/hicolor/48x48/mimetypes/application-x-rez.png"};
@@ -135,7 +136,6 @@ TEST(ShellTest, RegistrationWritesWhatIsMissingOrOutOfDate) {
   EXPECT_EQ(RegisterShellTypes("/usr/bin/quarry"), std::vector<std::string>{files[1]});
   // Moving the program updates its entry.
   EXPECT_EQ(RegisterShellTypes("/opt/quarry"), std::vector<std::string>{files[0]});
-  ::setenv("PATH", path.c_str(), 1);
 }
 
 }  // namespace
