@@ -10,11 +10,12 @@ namespace {
 
 // Why a picture is not decoded; empty when it may be.
 std::string ImageRefusal(const EntryPreview& preview, uint64_t size, bool decodable) {
-  if (preview.choice.image == ImageFormat::kNone || !decodable) return "Not a picture Quarry can show.";
+  const ImageFormat format = preview.choice.image;
+  if (format == ImageFormat::kNone || !decodable) return "Not a picture Quarry can show.";
   if (!preview.pixels) return "The picture's size cannot be read.";
   const PixelSize& p = *preview.pixels;
   if (size > kImagePreviewBytes || p.width > kImagePreviewSide || p.height > kImagePreviewSide ||
-      uint64_t{p.width} * p.height > kImagePreviewPixels) {
+      uint64_t{p.width} * p.height * DecodingBytesPerPixel(format) > kImageDecodingBytes) {
     return Format("The picture is too large to show (%u x %u pixels).", p.width, p.height);
   }
   return std::string();

@@ -15,9 +15,10 @@ inline constexpr uint64_t kTextPreviewBytes = 1024 * 1024;
 // A picture is read whole; larger files would make the arrow keys stall.
 inline constexpr uint64_t kImagePreviewBytes = 16 * 1024 * 1024;
 // Pictures larger than this are not decoded: their pixels would take far
-// more memory than their file.
+// more memory than their file. The memory is what the format's decoder
+// allocates for the size it will decode.
 inline constexpr uint32_t kImagePreviewSide = 16384;
-inline constexpr uint64_t kImagePreviewPixels = 32ull * 1024 * 1024;
+inline constexpr uint64_t kImageDecodingBytes = 256ull * 1024 * 1024;
 
 // One entry's preview: how it is shown and the bytes shown, which are the
 // first bytes of its contents (the whole of a picture).

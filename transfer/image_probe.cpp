@@ -297,4 +297,21 @@ std::optional<PixelSize> ImagePixelSize(ImageFormat format, std::string_view byt
   return std::nullopt;
 }
 
+uint32_t DecodingBytesPerPixel(ImageFormat format) {
+  constexpr uint32_t kPicture = 4;  // colour and alpha
+  switch (format) {
+    case ImageFormat::kPng: return kPicture + 8;   // rows of up to 16-bit colour and alpha
+    case ImageFormat::kJpeg: return kPicture + 6;  // a progressive picture's coefficients
+    case ImageFormat::kGif: return kPicture + 1;   // the frame's palette indexes
+    case ImageFormat::kIco: return kPicture + 8;   // the mask, or the rows of a PNG inside
+    case ImageFormat::kTga: return kPicture + 4;   // the pixels as stored
+    case ImageFormat::kTiff: return kPicture + 4;  // the library's raster
+    case ImageFormat::kBmp:
+    case ImageFormat::kPcx:
+    case ImageFormat::kPnm:
+    case ImageFormat::kNone: break;
+  }
+  return kPicture;
+}
+
 }  // namespace quarry

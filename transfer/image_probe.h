@@ -27,4 +27,9 @@ ImageFormat DetectImage(std::string_view type, std::string_view firstBytes, bool
 // a palette of negative length, rows longer than their buffer).
 std::optional<PixelSize> ImagePixelSize(ImageFormat format, std::string_view bytes);
 
+// What the decoder of a format holds for each pixel while it decodes: the
+// picture it makes (colour and alpha) and its own buffers of the whole
+// picture, so that a size can be bounded by the memory it will take.
+uint32_t DecodingBytesPerPixel(ImageFormat format);
+
 }  // namespace quarry

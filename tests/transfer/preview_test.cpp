@@ -298,7 +298,9 @@ TEST_F(Preview, PicturesAreMeasuredAsTheirDecoderWillReadThem) {
   root.files = {{"zero", "DAT", "P6\n4 4\n0\n" + Zeros(48)},
                 {"giant", "GIF", Gif(1, 1, 26000, 26000)},
                 {"icon", "ICO", Icons({{16, 16}}, {Dib(30000, 60000)})},
-                {"small", "ICO", Ico(16, 16)}};
+                {"small", "ICO", Ico(16, 16)},
+                {"photo", "PNG", Png(5000, 5000)},
+                {"photo", "BMP", Bmp(5000, 5000)}};
   Load(root);
   struct Case {
     const char* name;
@@ -310,6 +312,9 @@ TEST_F(Preview, PicturesAreMeasuredAsTheirDecoderWillReadThem) {
       {"giant.GIF", PreviewKind::kHex, "The picture is too large to show (26000 x 26000 pixels)."},
       {"icon.ICO", PreviewKind::kHex, "The picture is too large to show (30000 x 30000 pixels)."},
       {"small.ICO", PreviewKind::kImage, ""},
+      // The same size costs a PNG decoder thrice the memory of a BMP's.
+      {"photo.PNG", PreviewKind::kHex, "The picture is too large to show (5000 x 5000 pixels)."},
+      {"photo.BMP", PreviewKind::kImage, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
