@@ -24,9 +24,6 @@ namespace {
 constexpr size_t kLongestMessage = PATH_MAX;
 constexpr char kTaken = '1';
 constexpr long kAnswerSeconds = 5;
-// Starts that hand over at the same moment are served side by side; more
-// than this are turned away, each connection holding at most one message.
-constexpr size_t kMostConnections = 16;
 
 // The runtime folder is private to the user; the home folder is the fallback.
 std::string PrivateFolder() {
@@ -79,11 +76,9 @@ class LinkServer : public wxEvtHandler {
 
   void Accept() {
     wxSocketBase* socket = m_server->Accept(false);
+    // Starts at the same moment are served side by side, none turned away
+    // (it would open a window of its own); each holds at most one message.
     if (!socket) return;
-    if (m_connections.size() >= kMostConnections) {
-      socket->Destroy();
-      return;
-    }
     socket->SetFlags(wxSOCKET_NOWAIT);
     socket->SetEventHandler(*this);
     socket->SetNotify(wxSOCKET_INPUT_FLAG | wxSOCKET_LOST_FLAG);

@@ -123,6 +123,19 @@ TEST_F(HandOverTest, AStartInAnotherFolderHandsOverTheWholePath) {
   EXPECT_TRUE(WaitForRecentFile(profile, home / "elsewhere/third.rez", 30));
 }
 
+TEST_F(HandOverTest, ManyStartsAtOnceAllHandOverToTheOneWindow) {
+  const std::unique_ptr<Editor> running = StartRunning();
+  std::vector<std::unique_ptr<Editor>> starts;
+  for (int i = 0; i < 12; ++i) starts.push_back(std::make_unique<Editor>(environment, second));
+  for (const std::unique_ptr<Editor>& start : starts) {
+    ASSERT_TRUE(start->Started());
+    // A start that could not hand over would show a window of its own and stay.
+    EXPECT_EQ(start->WaitForExit(60), 0);
+  }
+  EXPECT_TRUE(WaitForRecentFile(profile, second, 30));
+  EXPECT_EQ(running->WaitForExit(0), -1);
+}
+
 // Whether the editor hung up before `bytes` more bytes could be sent after
 // the message's start; a reader that keeps reading lets them all through.
 bool HangsUpWithin(const std::string& socketPath, const std::string& start, size_t bytes) {
