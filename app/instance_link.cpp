@@ -4,7 +4,11 @@
 #include <cstdlib>
 #include <map>
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <wx/socket.h>
 #include <wx/snglinst.h>
@@ -23,7 +27,7 @@ namespace {
 // is not a path: the editor hangs up instead of reading on.
 constexpr size_t kLongestMessage = PATH_MAX;
 constexpr char kTaken = '1';
-constexpr long kAnswerSeconds = 5;
+constexpr int kAnswerMilliseconds = 5000;
 
 // The runtime folder is private to the user; the home folder is the fallback.
 std::string PrivateFolder() {
@@ -31,6 +35,12 @@ std::string PrivateFolder() {
   if (runtime && *runtime == '/') return runtime;
   const char* home = std::getenv("HOME");
   return home ? home : "";
+}
+
+// The running editor has a working folder of its own: only an absolute
+// path names the same file there.
+bool IsHandOverPath(const std::string& path) {
+  return !path.empty() && path.front() == '/' && path.size() < kLongestMessage && path.find('\0') == std::string::npos;
 }
 
 wxUNIXaddress SocketAddress(const std::string& path) {
@@ -101,9 +111,8 @@ class LinkServer : public wxEvtHandler {
       if (received.size() >= kLongestMessage) HangUp(socket);
       return;
     }
-    // The running editor has a working folder of its own: only an absolute path names the file.
     const std::string path = received.substr(0, end);
-    if (path.empty() || path.front() != '/') {
+    if (!IsHandOverPath(path)) {
       HangUp(socket);
       return;
     }
@@ -143,15 +152,22 @@ CInstanceLink::~CInstanceLink() {
 bool CInstanceLink::AnotherIsRunning() const { return m_state->checker.IsAnotherRunning(); }
 
 bool CInstanceLink::HandOver(const std::string& path) const {
-  if (path.empty() || path.size() >= kLongestMessage || path.find('\0') != std::string::npos) return false;
-  wxSocketClient client(wxSOCKET_BLOCK | wxSOCKET_WAITALL);
-  client.SetTimeout(kAnswerSeconds);
-  if (!client.Connect(SocketAddress(m_state->socketPath), true)) return false;
-  client.Write(path.c_str(), static_cast<wxUint32>(path.size() + 1));
-  if (client.Error() || client.LastCount() != path.size() + 1) return false;
-  char answer = 0;
-  client.Read(&answer, 1);
-  return !client.Error() && client.LastCount() == 1 && answer == kTaken;
+  if (!IsHandOverPath(path)) return false;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (m_state->socketPath.size() >= sizeof address.sun_path) return false;
+  m_state->socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+  const int link = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (link < 0) return false;
+  const std::string message = path + '\0';
+  bool taken = ::connect(link, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+               ::send(link, message.data(), message.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(message.size());
+  // A running editor that does not answer in time is taken for a hung one.
+  pollfd answer{link, POLLIN, 0};
+  char reply = 0;
+  taken = taken && ::poll(&answer, 1, kAnswerMilliseconds) == 1 && ::recv(link, &reply, 1, 0) == 1 && reply == kTaken;
+  ::close(link);
+  return taken;
 }
 
 bool CInstanceLink::Serve(OpenRequest onOpen) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cerrno>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -16,11 +17,14 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 
+#include "app/instance_link.h"
 #include "archive/document_messages.h"
 #include "platform/text_format.h"
 #include "support/test_support.h"
 #include "ui/editor_fixture.h"
+#include "ui/scoped_environment.h"
 
 extern char** environ;
 
@@ -188,6 +192,51 @@ TEST_F(HandOverTest, AMessageLongerThanAnyPathIsRefusedAndTheEditorGoesOn) {
   Editor handing(environment, second);
   EXPECT_EQ(handing.WaitForExit(30), 0);
   EXPECT_TRUE(WaitForRecentFile(profile, second, 30));
+}
+
+TEST(InstanceLinkTest, AHandOverEndsWhenTheEditorClosesOrNeverAnswers) {
+  TempDir run;
+  ScopedEnvironment environment;
+  environment.Set("XDG_RUNTIME_DIR", run.path());
+  std::vector<std::string> opened;
+  {
+    CInstanceLink link;
+    ASSERT_TRUE(link.Serve([&](const std::string& path) { opened.push_back(path); }));
+    // The sender waits for the answer, which the window's events give.
+    std::future<bool> handed = std::async(std::launch::async, [&] { return link.HandOver("/data/level.rez"); });
+    for (int i = 0; i < 1000 && handed.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready; ++i) {
+      wxTheApp->Yield(true);
+    }
+    ASSERT_EQ(handed.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_TRUE(handed.get());
+    EXPECT_EQ(opened, std::vector<std::string>{"/data/level.rez"});
+    EXPECT_FALSE(link.HandOver("relative.rez"));  // refused before anything is sent
+
+    // One more start has sent half its path when the editor closes.
+    const int half = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    (run / ".quarry.ipc").copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::connect(half, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::send(half, "/da", 3, MSG_NOSIGNAL), 3);
+    for (int i = 0; i < 20; ++i) wxTheApp->Yield(true);
+    ::close(half);
+  }
+  struct stat left{};
+  EXPECT_NE(::lstat((run / ".quarry.ipc").c_str(), &left), 0);
+  for (int i = 0; i < 20; ++i) wxTheApp->Yield(true);
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ(opened.size(), 1u);
+
+  // An editor that takes the connection and never answers is given up on.
+  const int hung = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  (run / ".quarry.ipc").copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(hung, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(hung, 4), 0);
+  EXPECT_FALSE(CInstanceLink().HandOver("/data/level.rez"));
+  ::close(hung);
 }
 
 using HandOverRequestsTest = EditorTest;
