@@ -1,5 +1,6 @@
 #include "transfer/image_probe.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -51,6 +52,51 @@ std::optional<PixelSize> PngSize(const Bytes& b, std::string_view bytes) {
   return Sized(b.Be32(16), b.Be32(20));
 }
 
+// Whether run-length coded rows keep every pixel the decoder writes inside
+// the picture. The decoder trusts a literal run and a move: a literal run
+// past the end of its row, or pixels after a move below the last row, are
+// written outside the picture's memory. It stops where the bytes end.
+bool RunsStayInside(const Bytes& b, size_t at, int64_t width, int64_t height, bool bottomUp, uint32_t bits) {
+  size_t i = at;
+  const auto next = [&](uint32_t& byte) {
+    if (i >= b.Size()) return false;
+    byte = b.At(i++);
+    return true;
+  };
+  for (int64_t row = 0; row < height; ++row) {
+    int64_t column = 0;
+    while (column < width) {
+      uint32_t count = 0;
+      uint32_t code = 0;
+      if (!next(count) || !next(code)) return true;
+      const int64_t line = bottomUp ? height - 1 - row : row;
+      const bool lineInside = line >= 0 && line < height;
+      if (count != 0) {
+        // A repeated pixel stops at the end of the row.
+        if (!lineInside) return false;
+        column = std::min(width, column + count);
+      } else if (code == 0) {  // end of the row
+        column = width;
+      } else if (code == 1) {  // end of the picture
+        column = width;
+        row = height;
+      } else if (code == 2) {
+        uint32_t right = 0;
+        uint32_t down = 0;
+        if (!next(right) || !next(down)) return true;
+        column += right;
+        row += down;
+      } else {
+        if (!lineInside || column + code > width) return false;
+        column += code;
+        const size_t bytes = bits == 4 ? (code + 1) / 2 : code;
+        i += bytes + bytes % 2;  // literal runs are padded to whole words
+      }
+    }
+  }
+  return true;
+}
+
 // A device-independent bitmap whose info header starts at `at`, as the
 // decoder reads it for a BMP file and for an icon (whose height counts the
 // mask too): the fields of a Windows info header whatever its stated size.
@@ -60,13 +106,22 @@ std::optional<PixelSize> DibSize(const Bytes& b, size_t at, bool icon) {
   int64_t height = static_cast<int32_t>(b.Le32(at + 8));
   if (icon) height /= 2;
   // A negative height stands for rows stored top down.
+  const bool bottomUp = height >= 0;
   if (height < 0) height = -height;
   const uint32_t bits = b.Le16(at + 14);
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
+  const uint32_t coding = b.Le32(at + 16);
+  const bool runs = (coding == 1 && bits == 8) || (coding == 2 && bits == 4);
+  if (coding != 0 && !runs && !(coding == 3 && (bits == 16 || bits == 32))) return std::nullopt;
   // The palette is allocated as long as the header says, before any pixel.
   const auto colours = static_cast<int32_t>(b.Le32(at + 32));
   if (bits < 16 && (colours < 0 || colours > 256)) return std::nullopt;
-  return SizedSigned(width, height);
+  const std::optional<PixelSize> size = SizedSigned(width, height);
+  if (!size || !runs) return size;
+  // The rows follow the palette, in a BMP file from where its header points on.
+  size_t rows = at + 40 + 4 * static_cast<size_t>(colours ? colours : 1 << bits);
+  if (!icon) rows = std::max<int64_t>(static_cast<int64_t>(rows), static_cast<int32_t>(b.Le32(10)));
+  return RunsStayInside(b, rows, width, height, bottomUp, bits) ? size : std::nullopt;
 }
 
 std::optional<PixelSize> BmpSize(const Bytes& b) { return DibSize(b, 14, false); }

@@ -24,9 +24,14 @@ std::string Zeros(size_t n) { return std::string(n, '\0'); }
 
 std::string Png(uint32_t w, uint32_t h) { return "\x89PNG\r\n\x1a\n" + Be32(13) + "IHDR" + Be32(w) + Be32(h) + "\x08\x02"; }
 // An info header as Windows writes it, from its size field on.
-std::string Dib(int32_t w, int32_t h, uint32_t bits = 24, int32_t colours = 0) {
+std::string Dib(int32_t w, int32_t h, uint32_t bits = 24, int32_t colours = 0, uint32_t coding = 0) {
   return Le32(40) + Le32(static_cast<uint32_t>(w)) + Le32(static_cast<uint32_t>(h)) + Le16(1) + Le16(bits) +
-         Zeros(16) + Le32(static_cast<uint32_t>(colours)) + Zeros(4);
+         Le32(coding) + Zeros(12) + Le32(static_cast<uint32_t>(colours)) + Zeros(4);
+}
+// A BMP of run-length coded 8-bit pixels, two colours in its palette.
+std::string RunsBmp(int32_t w, int32_t h, const std::string& rows) {
+  return "BM" + Le32(62 + static_cast<uint32_t>(rows.size())) + Zeros(4) + Le32(62) + Dib(w, h, 8, 2, 1) + Zeros(8) +
+         rows;
 }
 std::string Bmp(int32_t w, int32_t h, uint32_t bits = 24, int32_t colours = 0) {
   return "BM" + Le32(70) + Zeros(4) + Le32(54) + Dib(w, h, bits, colours);
@@ -135,6 +140,17 @@ TEST(PreviewChoice, PixelSizesComeFromEachHeader) {
       {"bmp with a palette of negative length", ImageFormat::kBmp, Bmp(4, 4, 8, -1), std::nullopt},
       {"bmp with a palette longer than any", ImageFormat::kBmp, Bmp(4, 4, 8, 100000000), std::nullopt},
       {"bmp of an unknown depth", ImageFormat::kBmp, Bmp(4, 4, 7), std::nullopt},
+      // Runs, a row ended early, a literal run and a move right, all inside.
+      {"bmp run-length coded", ImageFormat::kBmp,
+       RunsBmp(3, 3, "\x01\x01" + Zeros(2) + Zeros(1) + "\x03\x01" + Zeros(1) + "\x01" + Zeros(2) + "\x02\x01" +
+                         Zeros(1) + "\x02\x01" + Zeros(1) + "\x01"),
+       PixelSize{3, 3}},
+      {"bmp whose move leaves the picture", ImageFormat::kBmp,
+       RunsBmp(1, 2, Zeros(1) + "\x02" + Zeros(1) + "\x02\x01\x01"), std::nullopt},
+      {"bmp whose literal run passes its row's end", ImageFormat::kBmp,
+       RunsBmp(1, 1, Zeros(1) + "\xC8" + std::string(200, '\x01') + Zeros(1) + "\x01"), std::nullopt},
+      {"bmp whose literal run follows a run in its row", ImageFormat::kBmp,
+       RunsBmp(4, 2, "\x01\x01" + Zeros(1) + "\x04\x01\x01\x01\x01" + Zeros(1) + "\x01"), std::nullopt},
       {"jpeg past its other segments", ImageFormat::kJpeg, Jpeg(1920, 1080), PixelSize{1920, 1080}},
       {"jpeg whose frame is not among the bytes", ImageFormat::kJpeg, Jpeg(1920, 1080).substr(0, 30), std::nullopt},
       {"tiff little-endian", ImageFormat::kTiff, TiffLe(100, 70000), PixelSize{100, 70000}},
