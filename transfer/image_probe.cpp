@@ -298,6 +298,10 @@ std::optional<PixelSize> TgaSize(const Bytes& b) {
   if (b.At(1) == 1 && b.Le16(3) != 0) return std::nullopt;
   const uint8_t bits = b.At(16);
   if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
+  // The decoder makes an alpha channel for a colour map only when its entries
+  // carry alpha, yet writes the alpha of pixels that carry their own into it.
+  const bool pixelAlpha = bits == 16 || (bits == 32 && (kind == 2 || kind == 10));
+  if (b.At(1) == 1 && pixelAlpha && b.At(7) != 16 && b.At(7) != 32) return std::nullopt;
   // The decoder takes the origin off the size.
   return SizedSigned(int64_t{b.Le16(12)} - b.Le16(8), int64_t{b.Le16(14)} - b.Le16(10));
 }

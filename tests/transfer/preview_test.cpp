@@ -185,6 +185,12 @@ TEST(PreviewChoice, PixelSizesComeFromEachHeader) {
       {"tga whose palette starts late", ImageFormat::kTga,
        std::string("\0\x01\x01", 3) + Le16(5) + Le16(2) + "\x18" + Zeros(4) + Le16(4) + Le16(4) + "\x08\x20",
        std::nullopt},
+      {"tga with a colour map of opaque entries and pixels with alpha", ImageFormat::kTga,
+       std::string("\0\x01\x02", 3) + Le16(0) + Le16(2) + "\x18" + Zeros(4) + Le16(1) + Le16(1) + "\x20\x20",
+       std::nullopt},
+      {"tga with a colour map and pixels with alpha", ImageFormat::kTga,
+       std::string("\0\x01\x02", 3) + Le16(0) + Le16(2) + "\x20" + Zeros(4) + Le16(1) + Le16(1) + "\x20\x20",
+       PixelSize{1, 1}},
       {"pcx whose rows are shorter than its width", ImageFormat::kPcx, Pcx(33, 44, 8), std::nullopt},
   };
   for (const Case& c : cases) {
