@@ -156,7 +156,7 @@ std::optional<PixelSize> IcoSize(const Bytes& b, std::string_view bytes) {
 }
 
 // The first image of a GIF: the decoder sizes it by its own descriptor,
-// not by the screen the file declares.
+// not by the screen the file declares, and reads its data to the end.
 std::optional<PixelSize> GifSize(const Bytes& b) {
   if (!b.Has(6, 7)) return std::nullopt;
   size_t i = 13;
@@ -174,7 +174,15 @@ std::optional<PixelSize> GifSize(const Bytes& b) {
     if (kind == ';') return std::nullopt;
     if (kind == ',') {
       if (!b.Has(i, 9)) return std::nullopt;
-      return Sized(b.Le16(i + 4), b.Le16(i + 6));
+      const std::optional<PixelSize> size = Sized(b.Le16(i + 4), b.Le16(i + 6));
+      const uint8_t flags = b.At(i + 8);
+      i += 9;
+      if (flags & 0x80) i += 3 * (size_t{2} << (flags & 0x07));
+      // Codes wider than the format's make the decoder's tables overflow.
+      if (i >= b.Size() || b.At(i) < 1 || b.At(i) > 8) return std::nullopt;
+      ++i;
+      // Data cut short makes the decoder read past the end of its buffer.
+      return skipBlocks() ? size : std::nullopt;
     }
     if (kind != '!') continue;  // the decoder passes over stray bytes
     if (i >= b.Size()) return std::nullopt;

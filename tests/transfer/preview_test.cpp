@@ -36,10 +36,12 @@ std::string RunsBmp(int32_t w, int32_t h, const std::string& rows) {
 std::string Bmp(int32_t w, int32_t h, uint32_t bits = 24, int32_t colours = 0) {
   return "BM" + Le32(70) + Zeros(4) + Le32(54) + Dib(w, h, bits, colours);
 }
-// A screen, then what comes before the first image, then that image's descriptor.
+// The code size and the blocks of one coded pixel, then the trailer.
+std::string GifPixelData() { return "\x02\x02\x44\x01" + Zeros(1) + ";"; }
+// A screen, then what comes before the first image, then that image's descriptor and data.
 std::string Gif(uint32_t w, uint32_t h, uint32_t frameW = 0, uint32_t frameH = 0, const std::string& before = "") {
   return "GIF89a" + Le16(w) + Le16(h) + Zeros(3) + before + "," + Zeros(4) + Le16(frameW ? frameW : w) +
-         Le16(frameH ? frameH : h) + Zeros(1);
+         Le16(frameH ? frameH : h) + Zeros(1) + GifPixelData();
 }
 // APP0, then a quantisation table, then the frame.
 std::string Jpeg(uint32_t w, uint32_t h) {
@@ -164,8 +166,12 @@ TEST(PreviewChoice, PixelSizesComeFromEachHeader) {
       {"gif whose image is larger than its screen", ImageFormat::kGif, Gif(1, 1, 26000, 26000), PixelSize{26000, 26000}},
       {"gif past its palette and extensions", ImageFormat::kGif,
        "GIF89a" + Le16(9) + Le16(9) + "\x81" + Zeros(2 + 12) + "!\xF9\x04" + Zeros(5) + "!\xFE\x02hi" + Zeros(1) + "," +
-           Zeros(4) + Le16(7) + Le16(5) + Zeros(1),
+           Zeros(4) + Le16(7) + Le16(5) + "\x80" + Zeros(6) + GifPixelData(),
        PixelSize{7, 5}},
+      {"gif whose image data is cut short", ImageFormat::kGif, Gif(4, 4).substr(0, 24), std::nullopt},
+      {"gif of codes wider than the format's", ImageFormat::kGif,
+       "GIF89a" + Le16(1) + Le16(1) + Zeros(3) + "," + Zeros(4) + Le16(1) + Le16(1) + Zeros(1) + "\x0C\x01\x01" + Zeros(1),
+       std::nullopt},
       {"gif without an image", ImageFormat::kGif, "GIF89a" + Le16(9) + Le16(9) + Zeros(3) + ";", std::nullopt},
       {"ico whose image header is larger than its entry", ImageFormat::kIco, Icons({{16, 16}}, {Dib(30000, 60000)}),
        PixelSize{30000, 30000}},
