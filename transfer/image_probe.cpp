@@ -302,14 +302,17 @@ std::optional<PixelSize> TgaSize(const Bytes& b) {
   if (!b.Has(0, 18) || b.At(1) > 1) return std::nullopt;
   const uint8_t kind = b.At(2);
   if (kind != 1 && kind != 2 && kind != 3 && kind != 9 && kind != 10 && kind != 11) return std::nullopt;
-  // A palette that does not start at its first entry would be stored past its end.
-  if (b.At(1) == 1 && b.Le16(3) != 0) return std::nullopt;
+  // A palette that does not start at its first entry would be stored past
+  // its end; indexed pixels without one are looked up in none.
+  const bool mapped = b.At(1) == 1;
+  if (mapped && b.Le16(3) != 0) return std::nullopt;
+  if ((kind == 1 || kind == 9) && !mapped) return std::nullopt;
   const uint8_t bits = b.At(16);
   if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
   // The decoder makes an alpha channel for a colour map only when its entries
   // carry alpha, yet writes the alpha of pixels that carry their own into it.
   const bool pixelAlpha = bits == 16 || (bits == 32 && (kind == 2 || kind == 10));
-  if (b.At(1) == 1 && pixelAlpha && b.At(7) != 16 && b.At(7) != 32) return std::nullopt;
+  if (mapped && pixelAlpha && b.At(7) != 16 && b.At(7) != 32) return std::nullopt;
   // The decoder takes the origin off the size.
   return SizedSigned(int64_t{b.Le16(12)} - b.Le16(8), int64_t{b.Le16(14)} - b.Le16(10));
 }
