@@ -164,8 +164,10 @@ bool HangsUpWithin(const std::string& socketPath, const std::string& start, size
   bool hungUp = ::send(link, start.data(), start.size(), MSG_NOSIGNAL) < 0;
   const std::string piece(1024 * 1024, 'x');
   for (size_t sent = 0; !hungUp && sent < bytes; sent += piece.size()) {
-    if (::send(link, piece.data(), piece.size(), MSG_NOSIGNAL) < 0) hungUp = errno == EPIPE || errno == ECONNRESET;
-    if (errno == EAGAIN) break;
+    if (::send(link, piece.data(), piece.size(), MSG_NOSIGNAL) < 0) {
+      hungUp = errno == EPIPE || errno == ECONNRESET;
+      break;
+    }
   }
   ::close(link);
   return hungUp;
