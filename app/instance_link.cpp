@@ -85,15 +85,15 @@ class LinkServer : public wxEvtHandler {
   }
 
   void Accept() {
-    wxSocketBase* socket = m_server->Accept(false);
     // Starts at the same moment are served side by side, none turned away
     // (it would open a window of its own); each holds at most one message.
-    if (!socket) return;
-    socket->SetFlags(wxSOCKET_NOWAIT);
-    socket->SetEventHandler(*this);
-    socket->SetNotify(wxSOCKET_INPUT_FLAG | wxSOCKET_LOST_FLAG);
-    socket->Notify(true);
-    m_connections[socket];
+    while (wxSocketBase* socket = m_server->Accept(false)) {
+      socket->SetFlags(wxSOCKET_NOWAIT);
+      socket->SetEventHandler(*this);
+      socket->SetNotify(wxSOCKET_INPUT_FLAG | wxSOCKET_LOST_FLAG);
+      socket->Notify(true);
+      m_connections[socket];
+    }
   }
 
   void Receive(wxSocketBase* socket) {
