@@ -155,6 +155,54 @@ std::optional<PixelSize> IcoSize(const Bytes& b, std::string_view bytes) {
   return DibSize(b, image, true);
 }
 
+// Whether every code of a GIF image's LZW data (its blocks starting at
+// `at`, known to be whole) names a string the decoder's table holds. The
+// decoder follows a code it does not know through table entries it never
+// set, reading memory at whatever those hold; it also never adds entries
+// once the table's first width is full, as for 1-bit codes.
+bool CodesAreKnown(const Bytes& b, size_t at, uint32_t codeBits) {
+  size_t i = at;
+  size_t blockLeft = 0;
+  uint32_t bitsLeft = 0;
+  uint32_t lastByte = 0;
+  const uint32_t clear = 1u << codeBits;
+  const uint32_t end = clear + 1;
+  // Reads the next code as the decoder does: low bits first, across
+  // blocks, an empty block standing for the end code.
+  const auto next = [&](uint32_t width) {
+    uint32_t code = (lastByte >> (8 - bitsLeft)) & ((1u << width) - 1);
+    while (width > bitsLeft) {
+      if (blockLeft == 0) {
+        blockLeft = b.At(i++);
+        if (blockLeft == 0) return end;
+      }
+      lastByte = b.At(i++);
+      --blockLeft;
+      code += (lastByte & ((1u << (width - bitsLeft)) - 1)) << bitsLeft;
+      bitsLeft += 8;
+    }
+    bitsLeft -= width;
+    return code;
+  };
+  uint32_t width = codeBits + 1;
+  uint32_t free = clear + 2;
+  int64_t last = -1;
+  for (;;) {
+    const uint32_t code = next(width);
+    if (code == end) return true;
+    if (code == clear) {
+      width = codeBits + 1;
+      free = clear + 2;
+      last = -1;
+      continue;
+    }
+    const bool adds = last >= 0 && free < (1u << width);
+    if (code > free || (code == free && !adds)) return false;
+    if (adds && ++free == (1u << width) && width < 12) ++width;
+    last = code;
+  }
+}
+
 // The first image of a GIF: the decoder sizes it by its own descriptor,
 // not by the screen the file declares, and reads its data to the end.
 std::optional<PixelSize> GifSize(const Bytes& b) {
@@ -180,9 +228,11 @@ std::optional<PixelSize> GifSize(const Bytes& b) {
       if (flags & 0x80) i += 3 * (size_t{2} << (flags & 0x07));
       // Codes wider than the format's make the decoder's tables overflow.
       if (i >= b.Size() || b.At(i) < 1 || b.At(i) > 8) return std::nullopt;
-      ++i;
+      const uint32_t codeBits = b.At(i++);
+      const size_t data = i;
       // Data cut short makes the decoder read past the end of its buffer.
-      return skipBlocks() ? size : std::nullopt;
+      if (!skipBlocks()) return std::nullopt;
+      return CodesAreKnown(b, data, codeBits) ? size : std::nullopt;
     }
     if (kind != '!') continue;  // the decoder passes over stray bytes
     if (i >= b.Size()) return std::nullopt;
@@ -259,11 +309,17 @@ class PnmHeader {
     const std::optional<unsigned long> largest = Number();
     // Every sample is scaled by the largest value: 0 would divide by zero.
     if (!width || !height || !largest || static_cast<uint16_t>(*largest) == 0) return std::nullopt;
+    // The text reader ends a line or a word early at a zero byte or a byte
+    // that is not text, and then reads other fields than these.
+    if (!m_endedByBlank || !IsPlainText(m_bytes.substr(0, m_at))) return std::nullopt;
     return Sized(static_cast<uint32_t>(*width), static_cast<uint32_t>(*height));
   }
 
  private:
   static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+  static bool IsPlainText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c != '\0' && static_cast<unsigned char>(c) < 0x80; });
+  }
   void SkipLine() {
     while (m_at < m_bytes.size() && m_bytes[m_at] != '\n' && m_bytes[m_at] != '\r') ++m_at;
     if (m_bytes.substr(m_at, 2) == "\r\n") ++m_at;
@@ -275,9 +331,11 @@ class PnmHeader {
   std::optional<unsigned long> Number() {
     while (m_at < m_bytes.size() && IsBlank(m_bytes[m_at])) ++m_at;
     std::string word;
+    m_endedByBlank = false;
     for (; m_at < m_bytes.size() && m_bytes[m_at] != '\0'; ++m_at) {
       if (IsBlank(m_bytes[m_at])) {
         ++m_at;
+        m_endedByBlank = true;
         break;
       }
       word += m_bytes[m_at];
@@ -288,6 +346,7 @@ class PnmHeader {
 
   std::string_view m_bytes;
   size_t m_at = 0;
+  bool m_endedByBlank = false;
 };
 
 // The decoder reads grey and colour maps, in text or raw.
