@@ -75,8 +75,9 @@ bool RunsStayInside(const Bytes& b, size_t at, int64_t width, int64_t height, bo
         // A repeated pixel stops at the end of the row.
         if (!lineInside) return false;
         column = std::min(width, column + count);
-      } else if (code == 0) {  // end of the row
-        column = width;
+      } else if (code == 0) {
+        // The end of a row; at its start, the end of the row that filled up before.
+        if (column > 0) column = width;
       } else if (code == 1) {  // end of the picture
         column = width;
         row = height;

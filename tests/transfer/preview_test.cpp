@@ -28,10 +28,10 @@ std::string Dib(int32_t w, int32_t h, uint32_t bits = 24, int32_t colours = 0, u
   return Le32(40) + Le32(static_cast<uint32_t>(w)) + Le32(static_cast<uint32_t>(h)) + Le16(1) + Le16(bits) +
          Le32(coding) + Zeros(12) + Le32(static_cast<uint32_t>(colours)) + Zeros(4);
 }
-// A BMP of run-length coded 8-bit pixels, two colours in its palette.
-std::string RunsBmp(int32_t w, int32_t h, const std::string& rows) {
-  return "BM" + Le32(62 + static_cast<uint32_t>(rows.size())) + Zeros(4) + Le32(62) + Dib(w, h, 8, 2, 1) + Zeros(8) +
-         rows;
+// A BMP of run-length coded 8-bit (or 4-bit) pixels, two colours in its palette.
+std::string RunsBmp(int32_t w, int32_t h, const std::string& rows, uint32_t bits = 8) {
+  return "BM" + Le32(62 + static_cast<uint32_t>(rows.size())) + Zeros(4) + Le32(62) +
+         Dib(w, h, bits, 2, bits == 4 ? 2 : 1) + Zeros(8) + rows;
 }
 std::string Bmp(int32_t w, int32_t h, uint32_t bits = 24, int32_t colours = 0) {
   return "BM" + Le32(70) + Zeros(4) + Le32(54) + Dib(w, h, bits, colours);
@@ -149,6 +149,12 @@ TEST(PreviewChoice, PixelSizesComeFromEachHeader) {
        PixelSize{3, 3}},
       {"bmp whose move leaves the picture", ImageFormat::kBmp,
        RunsBmp(1, 2, Zeros(1) + "\x02" + Zeros(1) + "\x02\x01\x01"), std::nullopt},
+      {"bmp of 4-bit pixels run-length coded", ImageFormat::kBmp,
+       RunsBmp(3, 2, "\x03\x12" + Zeros(1) + "\x03\x12\x10" + Zeros(1) + "\x01", 4), PixelSize{3, 2}},
+      // Each row's end mark follows a row that filled up; the third row's literal run overruns.
+      {"bmp of 4-bit pixels whose last literal run passes its row's end", ImageFormat::kBmp,
+       RunsBmp(3, 3, "\x03\x12" + Zeros(2) + Zeros(1) + "\x03\x12\x10" + Zeros(2) + Zeros(1) + "\x96\x21", 4),
+       std::nullopt},
       {"bmp whose literal run passes its row's end", ImageFormat::kBmp,
        RunsBmp(1, 1, Zeros(1) + "\xC8" + std::string(200, '\x01') + Zeros(1) + "\x01"), std::nullopt},
       {"bmp whose literal run follows a run in its row", ImageFormat::kBmp,
