@@ -1,10 +1,19 @@
 #include "archive/directory_records.h"
 
+#include <algorithm>
+
 #include "archive/little_endian.h"
 
 namespace quarry {
 
 namespace {
+// Room for a record's fixed part at the end of the image.
+uint8_t* AppendFixedPart(std::vector<uint8_t>& image, size_t size) {
+  const size_t at = image.size();
+  image.resize(at + size);
+  return image.data() + at;
+}
+
 void AppendText(std::vector<uint8_t>& image, std::string_view text) {
   image.insert(image.end(), text.begin(), text.end());
   image.push_back(0);
@@ -12,24 +21,48 @@ void AppendText(std::vector<uint8_t>& image, std::string_view text) {
 }  // namespace
 
 void AppendFolderRecord(std::vector<uint8_t>& image, const FolderRecord& r) {
-  le::AppendU32(image, kFolderRecordKind);
-  le::AppendU32(image, r.dirPos);
-  le::AppendU32(image, r.dirSize);
-  le::AppendU32(image, static_cast<uint32_t>(r.time));
+  using namespace folder_record;
+  uint8_t* fixed = AppendFixedPart(image, kFolderRecordFixedSize);
+  le::WriteU32(fixed + kKind, kFolderRecordKind);
+  le::WriteU32(fixed + kDirPos, r.dirPos);
+  le::WriteU32(fixed + kDirSize, r.dirSize);
+  le::WriteU32(fixed + kTime, static_cast<uint32_t>(r.time));
   AppendText(image, r.name);
 }
 
 void AppendFileRecord(std::vector<uint8_t>& image, const FileRecord& r) {
-  le::AppendU32(image, kFileRecordKind);
-  le::AppendU32(image, r.offset);
-  le::AppendU32(image, r.size);
-  le::AppendU32(image, static_cast<uint32_t>(r.time));
-  le::AppendU32(image, static_cast<uint32_t>(r.id));
+  using namespace file_record;
+  uint8_t* fixed = AppendFixedPart(image, kFileRecordFixedSize);
+  le::WriteU32(fixed + kKind, kFileRecordKind);
+  le::WriteU32(fixed + kOffset, r.offset);
+  le::WriteU32(fixed + kSize, r.size);
+  le::WriteU32(fixed + kTime, static_cast<uint32_t>(r.time));
+  le::WriteU32(fixed + kId, static_cast<uint32_t>(r.id));
   const auto type = EncodeTypeField(r.type);
-  image.insert(image.end(), type.begin(), type.end());
-  le::AppendU32(image, 0);
+  std::copy(type.begin(), type.end(), fixed + kType);
+  le::WriteU32(fixed + kReserved, 0);
   AppendText(image, r.storedName);
   AppendText(image, "");
+}
+
+FolderRecord DecodeFolderRecordFixed(const uint8_t* fixed) {
+  using namespace folder_record;
+  FolderRecord r;
+  r.dirPos = le::ReadU32(fixed + kDirPos);
+  r.dirSize = le::ReadU32(fixed + kDirSize);
+  r.time = le::ReadI32(fixed + kTime);
+  return r;
+}
+
+FileRecord DecodeFileRecordFixed(const uint8_t* fixed) {
+  using namespace file_record;
+  FileRecord r;
+  r.offset = le::ReadU32(fixed + kOffset);
+  r.size = le::ReadU32(fixed + kSize);
+  r.time = le::ReadI32(fixed + kTime);
+  r.id = le::ReadI32(fixed + kId);
+  r.type = DecodeTypeField(fixed + kType);
+  return r;
 }
 
 std::array<uint8_t, kTypeFieldSize> EncodeTypeField(std::string_view type) {

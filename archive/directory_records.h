@@ -12,10 +12,31 @@ namespace quarry {
 
 inline constexpr uint32_t kFileRecordKind = 0;
 inline constexpr uint32_t kFolderRecordKind = 1;
-// Bytes before the name: kind, dirPos, dirSize, time.
-inline constexpr uint32_t kFolderRecordFixedSize = 16;
-// Bytes before the name: kind, offset, size, time, id, type, reserved.
-inline constexpr uint32_t kFileRecordFixedSize = 28;
+
+// Where each field of a record lies, from the record's first byte. The
+// numbers are little-endian 32-bit words; the name follows the fixed part
+// with its zero byte (a file record then has an empty second text).
+namespace folder_record {
+inline constexpr size_t kKind = 0;
+inline constexpr size_t kDirPos = 4;
+inline constexpr size_t kDirSize = 8;
+inline constexpr size_t kTime = 12;
+inline constexpr size_t kName = 16;
+}  // namespace folder_record
+namespace file_record {
+inline constexpr size_t kKind = 0;
+inline constexpr size_t kOffset = 4;
+inline constexpr size_t kSize = 8;
+inline constexpr size_t kTime = 12;
+inline constexpr size_t kId = 16;
+inline constexpr size_t kType = 20;
+inline constexpr size_t kReserved = 24;
+inline constexpr size_t kName = 28;
+}  // namespace file_record
+
+// The bytes of each record before its name.
+inline constexpr uint32_t kFolderRecordFixedSize = folder_record::kName;
+inline constexpr uint32_t kFileRecordFixedSize = file_record::kName;
 
 struct FolderRecord {
   uint32_t dirPos = 0;
@@ -35,6 +56,10 @@ struct FileRecord {
 
 void AppendFolderRecord(std::vector<uint8_t>& image, const FolderRecord& record);
 void AppendFileRecord(std::vector<uint8_t>& image, const FileRecord& record);
+// The fixed part of a record (kFolderRecordFixedSize or kFileRecordFixedSize
+// bytes); the name, which follows it, is the caller's to read.
+FolderRecord DecodeFolderRecordFixed(const uint8_t* fixed);
+FileRecord DecodeFileRecordFixed(const uint8_t* fixed);
 
 // The type field holds the code's characters in reverse order, zero-filled.
 std::array<uint8_t, kTypeFieldSize> EncodeTypeField(std::string_view type);

@@ -20,13 +20,16 @@ struct OpenBlock {
 };
 
 FolderEntry ReadFolderRecord(DirectorySource& source, uint64_t at, int32_t parent, uint64_t& length) {
+  uint8_t fixed[kFolderRecordFixedSize];
+  source.Read(at, fixed, sizeof fixed);
+  FolderRecord record = DecodeFolderRecordFixed(fixed);
   FolderEntry folder;
   folder.parent = parent;
   // Where the block lies in this file; a save computes them afresh.
-  folder.dirPos = source.ReadU32(at + 4);
-  folder.dirSize = source.ReadU32(at + 8);
-  folder.time = static_cast<int32_t>(source.ReadU32(at + 12));
-  folder.name = source.ReadText(at + kFolderRecordFixedSize);
+  folder.dirPos = record.dirPos;
+  folder.dirSize = record.dirSize;
+  folder.time = record.time;
+  folder.name = source.ReadText(at + folder_record::kName);
   length = kFolderRecordFixedSize + folder.name.size() + 1;
   // A nameless folder is fine (importing "/" makes one), but not one
   // that would stand in the table as an empty slot.
@@ -35,16 +38,17 @@ FolderEntry ReadFolderRecord(DirectorySource& source, uint64_t at, int32_t paren
 }
 
 FileEntry ReadFileRecord(DirectorySource& source, uint64_t at, int32_t folder, uint64_t& length) {
+  uint8_t fixed[kFileRecordFixedSize];
+  source.Read(at, fixed, sizeof fixed);
+  FileRecord record = DecodeFileRecordFixed(fixed);
   FileEntry entry;
   entry.folder = folder;
-  entry.offset = source.ReadU32(at + 4);
-  entry.size = source.ReadU32(at + 8);
-  entry.time = static_cast<int32_t>(source.ReadU32(at + 12));
-  entry.id = static_cast<int32_t>(source.ReadU32(at + 16));
-  uint8_t typeField[kTypeFieldSize];
-  source.Read(at + 20, typeField, kTypeFieldSize);
-  entry.type = DecodeTypeField(typeField);
-  const std::string storedName = source.ReadText(at + kFileRecordFixedSize);
+  entry.offset = record.offset;
+  entry.size = record.size;
+  entry.time = record.time;
+  entry.id = record.id;
+  entry.type = std::move(record.type);
+  const std::string storedName = source.ReadText(at + file_record::kName);
   // The stored name, then the empty second text.
   length = kFileRecordFixedSize + storedName.size() + 2;
   // Offset 0 marks a pending entry; contents never lie in the banner or header.
@@ -88,7 +92,7 @@ void ReadDirectory(DirectorySource& source, LoadedArchive& loaded) {
       block.at += length;
     };
     uint64_t length = 0;
-    if (source.ReadU32(at) != kFileRecordKind) {
+    if (source.ReadU32(at + file_record::kKind) != kFileRecordKind) {
       FolderEntry folder = ReadFolderRecord(source, at, parent, length);
       advance(length);
       const uint32_t position = folder.dirPos;

@@ -242,6 +242,9 @@ Outcome CRezWriter::WriteDirectories(CFile& out, StoreResult& result) {
       header.maxFileNameLen = std::max(header.maxFileNameLen, static_cast<uint32_t>(counted));
     }
     result.dirSize[d] = static_cast<uint32_t>(image.size() - start);
+    // The format follows every block but the root's with as many zero bytes
+    // as the block holds; archives written elsewhere have them, and a save
+    // keeps the layout those writers give, byte for byte.
     if (d != 0) image.resize(image.size() + result.dirSize[d], 0);
     if (base + image.size() > kLargestArchiveEnd) return Outcome::Refused(msg::ArchiveTooLarge());
   }
