@@ -94,6 +94,14 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   CLI::App* repack = AddCommand(app, "repack", "Load the archive and save it again, to itself or to OUT", inv);
   repack->add_option("OUT", inv.output, "the archive to write instead");
 
+  CLI::App* mount = AddCommand(app, "mount", "Show the archive as a read-only folder at DIR (FUSE)", inv);
+  mount->add_option("DIR", inv.destination, "an empty folder to mount on")->required();
+  mount->add_flag("-f,--foreground", inv.foreground, "Stay in the foreground until unmounted or interrupted");
+  mount->add_flag("--write", inv.write, "Write changes back to the archive (not available yet)");
+  CLI::App* unmount = app.add_subcommand("unmount", "Unmount a folder that mount made, as fusermount3 -u DIR does");
+  unmount->add_option("DIR", inv.destination, "the mounted folder")->required();
+  unmount->callback([&inv] { inv.command = "unmount"; });
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -10,7 +10,7 @@ namespace quarry::cli {
 struct Invocation {
   std::string command;
   std::string archive;
-  std::string destination;     // extract
+  std::string destination;     // extract, mount and unmount DIR
   std::string output;          // repack
   std::string other;           // diff: the second archive
   std::string folder;          // add --to, mkdir FOLDERPATH
@@ -29,6 +29,8 @@ struct Invocation {
   bool keepExisting = false;  // create, add, extract
   bool all = false;           // rm: the top folder may go too
   bool parents = false;       // mkdir -p
+  bool foreground = false;    // mount -f
+  bool write = false;         // mount --write
   std::vector<std::string> paths;  // disk paths or archive paths
 };
 

@@ -20,6 +20,7 @@ int RunCommandLine(int argc, char** argv) {
       {"list", RunList},       {"info", RunInfo},   {"verify", RunVerify}, {"create", RunCreate},
       {"add", RunAdd},         {"extract", RunExtract}, {"repack", RunRepack}, {"mkdir", RunMkdir},
       {"rm", RunRm},           {"rename", RunRename},    {"cat", RunCat}, {"diff", RunDiff},
+      {"mount", RunMount},     {"unmount", RunUnmount},
   };
   try {
     return kCommands.at(inv.command)(inv);

@@ -16,5 +16,7 @@ int RunRepack(const Invocation& inv);
 int RunMkdir(const Invocation& inv);
 int RunRm(const Invocation& inv);
 int RunRename(const Invocation& inv);
+int RunMount(const Invocation& inv);
+int RunUnmount(const Invocation& inv);
 
 }  // namespace quarry::cli
