@@ -4,7 +4,7 @@
 
 # The command names and, per command, the options it takes besides those of
 # every command; tests/install/completion_test.sh holds them to --help.
-_quarry_cli_commands='list info verify cat diff create add extract mkdir rm rename repack'
+_quarry_cli_commands='list info verify cat diff create add extract mkdir rm rename repack mount unmount'
 _quarry_cli_options() {
     case $1 in
         list) echo -l --long --json --match= ;;
@@ -15,6 +15,7 @@ _quarry_cli_options() {
         mkdir) echo -p --parents ;;
         diff) echo --contents --json ;;
         cat) echo --match= ;;
+        mount) echo -f --foreground --write ;;
     esac
 }
 
@@ -158,6 +159,7 @@ _quarry_cli() {
         found=($_quarry_cli_commands)
     else
         case $command:${#args[@]} in
+            unmount:0 | mount:1) kind=folders-on-disk ;;
             *:0) kind=archives ;;
             create:* | add:*) kind=disk ;;
             extract:1) [[ -n $tostdout ]] && kind=entries || kind=folders-on-disk ;;

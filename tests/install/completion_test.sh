@@ -125,6 +125,9 @@ expect 'quarry-cli extract game.rez out sounds/my\ ' 'sounds/my door.wav'
 expect "quarry-cli extract game.rez out 'sounds/my d" 'sounds/my door.wav'
 expect 'quarry-cli extract --flat game.rez out textures/walls/ sounds/' 'sounds/my door.wav'
 expect 'quarry-cli extract game.rez ' data out sub
+expect 'quarry-cli mount game.rez ' data out sub
+expect 'quarry-cli mount -f o' other.REZ out
+expect 'quarry-cli unmount ' data out sub
 expect 'quarry-cli rename game.rez tex' textures/
 expect 'quarry-cli rename game.rez textures/sky.dtx '
 expect 'quarry-cli rm game.rez maps/e1:' m1.dat
