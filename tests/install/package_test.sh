@@ -27,11 +27,13 @@ deb=$work/quarry_${version}_$(dpkg --print-architecture).deb
 
 [[ $(dpkg-deb -f "$deb" Package) == quarry ]] || fail "the package is not named quarry"
 [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "the package version is not $version"
-# The libraries the programs link, as dpkg-shlibdeps names their packages.
+# The libraries the programs link, as dpkg-shlibdeps names their packages,
+# and fuse3 itself, whose fusermount3 mount and unmount run.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libwxbase3.2 libwxgtk3.2; do
+for library in libc6 libstdc++6 libwxbase3.2 libwxgtk3.2 libfuse3-3; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+grep -qE '(^|, )fuse3( |,|$)' <<<"$depends" || fail "Depends lacks fuse3: $depends"
 contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
 for file in usr/bin/quarry usr/bin/quarry-cli usr/share/applications/quarry.desktop \
     usr/share/man/man1/quarry-cli.1.gz usr/share/bash-completion/completions/quarry-cli \
