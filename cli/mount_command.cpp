@@ -9,11 +9,12 @@
 
 #if QUARRY_HAS_FUSE
 #define FUSE_USE_VERSION 35
-#include <fuse.h>
+#include <fuse_lowlevel.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -30,10 +31,14 @@ namespace {
 
 constexpr const char* kNoFuse = "this quarry-cli was built without FUSE support: mount and unmount are not available";
 constexpr const char* kNoWriting =
-    "writing through a mount is not available yet: mount the archive without --write, "
-    "and change it with add, rm, rename or mkdir";
+    "writing through a mount is not available yet: mount the archive without --write to read it";
 
 #if QUARRY_HAS_FUSE
+
+// Nothing changes under a read-only mount: the kernel may keep names and
+// attributes as long as it likes. A read that reaches the mount checks
+// that the archive is still the one loaded.
+constexpr double kCacheSeconds = 3600;
 
 // What the file system's callbacks share: the archive and whom its entries belong to.
 struct MountState {
@@ -42,11 +47,11 @@ struct MountState {
   gid_t group;
 };
 
-MountState& State() { return *static_cast<MountState*>(fuse_get_context()->private_data); }
+MountState& State(fuse_req_t request) { return *static_cast<MountState*>(fuse_req_userdata(request)); }
 
-void FillStatus(const MountNode& node, struct stat& st) {
-  const MountState& state = State();
-  st = {};
+struct stat StatusOf(const MountState& state, const MountNode& node) {
+  struct stat st {};
+  st.st_ino = static_cast<ino_t>(state.archive.NodeId(node));
   st.st_mode = node.isFolder ? (S_IFDIR | 0555) : (S_IFREG | 0444);
   st.st_nlink = node.isFolder ? 2 : 1;
   st.st_uid = state.owner;
@@ -56,62 +61,124 @@ void FillStatus(const MountNode& node, struct stat& st) {
   st.st_mtim.tv_sec = static_cast<time_t>(node.time);
   st.st_atim = st.st_mtim;
   st.st_ctim = st.st_mtim;
+  return st;
 }
 
-void* InitMount(fuse_conn_info*, fuse_config* config) {
-  // Nothing changes under a read-only mount: names and sizes may stay cached.
-  config->entry_timeout = 3600;
-  config->attr_timeout = 3600;
-  config->negative_timeout = 3600;
-  return fuse_get_context()->private_data;
-}
-
-int GetAttributes(const char* path, struct stat* st, fuse_file_info*) {
-  const std::optional<MountNode> node = State().archive.Find(path);
-  if (!node) return -ENOENT;
-  FillStatus(*node, *st);
-  return 0;
-}
-
-int ReadFolder(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*, fuse_readdir_flags) {
-  CMountedArchive& archive = State().archive;
-  const std::optional<MountNode> node = archive.Find(path);
-  if (!node) return -ENOENT;
-  if (!node->isFolder) return -ENOTDIR;
-  fill(buffer, ".", nullptr, 0, fuse_fill_dir_flags{});
-  fill(buffer, "..", nullptr, 0, fuse_fill_dir_flags{});
-  for (const auto& [name, child] : archive.ChildrenOf(node->index)) {
-    struct stat st;
-    FillStatus(child, st);
-    if (fill(buffer, name.c_str(), &st, 0, FUSE_FILL_DIR_PLUS) != 0) break;
+void InitMount(void*, fuse_conn_info* connection) {
+  for (unsigned capability : {FUSE_CAP_NO_OPEN_SUPPORT, FUSE_CAP_NO_OPENDIR_SUPPORT, FUSE_CAP_READDIRPLUS}) {
+    if (connection->capable & capability) connection->want |= capability;
   }
-  return 0;
+  // Each listing brings the attributes along, so that a walk asks for no entry on its own.
+  connection->want &= ~FUSE_CAP_READDIRPLUS_AUTO;
 }
 
-int OpenFile(const char* path, fuse_file_info* info) {
-  CMountedArchive& archive = State().archive;
-  const std::optional<MountNode> node = archive.Find(path);
-  if (!node) return -ENOENT;
-  if (node->isFolder) return -EISDIR;
-  if ((info->flags & O_ACCMODE) != O_RDONLY) return -EROFS;
-  if (!archive.ArchiveUnchanged()) return -EIO;
-  info->fh = static_cast<uint64_t>(node->index);
-  return 0;
+// An open of a file or a folder would be a round trip per file that does
+// nothing here: reads and listings go by node, and the mount is read-only
+// anyway. Told so once, the kernel opens without asking, keeps what it read
+// of the contents and listings, and sends no release.
+void OpenWithoutAsking(fuse_req_t request, fuse_ino_t, fuse_file_info*) { fuse_reply_err(request, ENOSYS); }
+
+void LookUp(fuse_req_t request, fuse_ino_t parent, const char* name) {
+  const MountState& state = State(request);
+  const std::optional<MountNode> folder = state.archive.NodeById(parent);
+  fuse_entry_param entry{};
+  entry.attr_timeout = kCacheSeconds;
+  entry.entry_timeout = kCacheSeconds;
+  if (!folder || !folder->isFolder) {
+    fuse_reply_err(request, ENOTDIR);
+    return;
+  }
+  // A name that is not there is answered with node 0, which the kernel keeps as "none".
+  if (const std::optional<MountNode> node = state.archive.Child(folder->index, name)) {
+    entry.ino = state.archive.NodeId(*node);
+    entry.attr = StatusOf(state, *node);
+  }
+  fuse_reply_entry(request, &entry);
 }
 
-int ReadFile(const char*, char* buffer, size_t count, off_t offset, fuse_file_info* info) {
-  if (offset < 0) return -EINVAL;
-  return static_cast<int>(
-      State().archive.Read(static_cast<int>(info->fh), static_cast<uint64_t>(offset), buffer, count));
+void GetAttributes(fuse_req_t request, fuse_ino_t id, fuse_file_info*) {
+  const MountState& state = State(request);
+  const std::optional<MountNode> node = state.archive.NodeById(id);
+  if (!node) {
+    fuse_reply_err(request, ENOENT);
+    return;
+  }
+  const struct stat st = StatusOf(state, *node);
+  fuse_reply_attr(request, &st, kCacheSeconds);
 }
 
-fuse_operations MountOperations() {
-  fuse_operations operations{};
+// Lists a folder from entry `offset` on, as much as fits `size` bytes; each
+// entry's offset is the number of the entry after it. `plus` gives each
+// entry's attributes too.
+void ListFolder(fuse_req_t request, fuse_ino_t id, size_t size, off_t offset, bool plus) {
+  const MountState& state = State(request);
+  const std::optional<MountNode> folder = state.archive.NodeById(id);
+  if (!folder || !folder->isFolder) {
+    fuse_reply_err(request, ENOTDIR);
+    return;
+  }
+  const int parent = folder->index == 0 ? 0 : state.archive.FolderParent(folder->index);
+  const CMountedArchive::Children& children = state.archive.ChildrenOf(folder->index);
+  std::vector<char> buffer(size);
+  size_t used = 0;
+  for (size_t at = static_cast<size_t>(std::max<off_t>(offset, 0)); at < children.size() + 2; ++at) {
+    const bool dot = at < 2;
+    const MountNode node = dot ? state.archive.FolderNode(at == 0 ? folder->index : parent) : children[at - 2].second;
+    const char* name = dot ? (at == 0 ? "." : "..") : children[at - 2].first.c_str();
+    fuse_entry_param entry{};
+    entry.ino = state.archive.NodeId(node);
+    entry.attr = StatusOf(state, node);
+    entry.attr_timeout = kCacheSeconds;
+    entry.entry_timeout = kCacheSeconds;
+    const auto next = static_cast<off_t>(at + 1);
+    const size_t added =
+        plus ? fuse_add_direntry_plus(request, buffer.data() + used, size - used, name, &entry, next)
+             : fuse_add_direntry(request, buffer.data() + used, size - used, name, &entry.attr, next);
+    if (added > size - used) break;
+    used += added;
+  }
+  fuse_reply_buf(request, buffer.data(), used);
+}
+
+void ReadFolder(fuse_req_t request, fuse_ino_t id, size_t size, off_t offset, fuse_file_info*) {
+  ListFolder(request, id, size, offset, false);
+}
+
+void ReadFolderPlus(fuse_req_t request, fuse_ino_t id, size_t size, off_t offset, fuse_file_info*) {
+  ListFolder(request, id, size, offset, true);
+}
+
+void ReadFile(fuse_req_t request, fuse_ino_t id, size_t size, off_t offset, fuse_file_info*) {
+  CMountedArchive& archive = State(request).archive;
+  const std::optional<MountNode> node = archive.NodeById(id);
+  if (!node || node->isFolder) {
+    fuse_reply_err(request, node ? EISDIR : ENOENT);
+    return;
+  }
+  if (offset < 0) {
+    fuse_reply_err(request, EINVAL);
+    return;
+  }
+  thread_local std::vector<char> buffer;
+  buffer.resize(size);
+  const long got = archive.Read(node->index, static_cast<uint64_t>(offset), buffer.data(), size);
+  if (got < 0) {
+    fuse_reply_err(request, static_cast<int>(-got));
+  } else {
+    fuse_reply_buf(request, buffer.data(), static_cast<size_t>(got));
+  }
+}
+
+fuse_lowlevel_ops MountOperations() {
+  fuse_lowlevel_ops operations{};
   operations.init = InitMount;
+  operations.lookup = LookUp;
   operations.getattr = GetAttributes;
   operations.readdir = ReadFolder;
-  operations.open = OpenFile;
+  operations.readdirplus = ReadFolderPlus;
   operations.read = ReadFile;
+  operations.open = OpenWithoutAsking;
+  operations.opendir = OpenWithoutAsking;
   return operations;
 }
 
@@ -139,24 +206,23 @@ std::string MountPointProblem(const std::string& path, const std::string& shown)
 // Serves the mounted archive until DIR is unmounted or a signal ends it.
 int Serve(CMountedArchive& archive, const std::string& mountPoint, bool foreground) {
   MountState state{archive, ::getuid(), ::getgid()};
-  const fuse_operations operations = MountOperations();
+  const fuse_lowlevel_ops operations = MountOperations();
   std::string options = MountOptions(archive.ArchivePath());
   std::vector<char*> argv{const_cast<char*>("quarry-cli"), const_cast<char*>("-o"), options.data()};
   fuse_args args = FUSE_ARGS_INIT(static_cast<int>(argv.size()), argv.data());
-  fuse* fs = fuse_new(&args, &operations, sizeof operations, &state);
-  if (!fs) {
+  fuse_session* session = fuse_session_new(&args, &operations, sizeof operations, &state);
+  if (!session) {
     PrintError("cannot start the FUSE file system");
     return kExitNothingDone;
   }
-  if (fuse_mount(fs, mountPoint.c_str()) != 0) {
+  if (fuse_session_mount(session, mountPoint.c_str()) != 0) {
     PrintError(Format("cannot mount on '%s'", mountPoint.c_str()));
-    fuse_destroy(fs);
+    fuse_session_destroy(session);
     return kExitNothingDone;
   }
   // The mount writes no temporary file for the interrupt clean-up to remove:
   // SIGINT, SIGTERM and SIGHUP go to FUSE, which ends the loop and unmounts.
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
-  fuse_session* session = fuse_get_session(fs);
   int status = kExitDone;
   if (fuse_set_signal_handlers(session) != 0 || fuse_daemonize(foreground ? 1 : 0) != 0) {
     PrintError("cannot start serving the mount");
@@ -165,11 +231,11 @@ int Serve(CMountedArchive& archive, const std::string& mountPoint, bool foregrou
     fuse_loop_config config{};
     config.max_idle_threads = 10;
     // A signal ends the loop with its number: an unmount asked for.
-    if (fuse_loop_mt(fs, &config) < 0) status = kExitReported;
+    if (fuse_session_loop_mt(session, &config) < 0) status = kExitReported;
     fuse_remove_signal_handlers(session);
   }
-  fuse_unmount(fs);
-  fuse_destroy(fs);
+  fuse_session_unmount(session);
+  fuse_session_destroy(session);
   return status;
 }
 

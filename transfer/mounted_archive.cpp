@@ -33,12 +33,10 @@ void CMountedArchive::Rebuild() {
   m_folders.assign(m_doc.m_folders.size(), Folder{});
   // A file goes before a folder of the same name, as archive paths take it.
   for (int i = 0; i < m_doc.FileCount(); ++i) {
-    const FileEntry& e = m_doc.m_files[i];
-    AddChild(e.folder, ShownFileName(e), MountNode{false, i, e.size, e.time});
+    AddChild(m_doc.m_files[i].folder, ShownFileName(m_doc.m_files[i]), FileNode(i));
   }
   for (int f = 1; f < m_doc.FolderCount(); ++f) {
-    const FolderEntry& e = m_doc.m_folders[f];
-    AddChild(e.parent, DecodeNameForDisplay(e.name), MountNode{true, f, 0, e.time});
+    AddChild(m_doc.m_folders[f].parent, DecodeNameForDisplay(m_doc.m_folders[f].name), FolderNode(f));
   }
 }
 
@@ -51,20 +49,48 @@ void CMountedArchive::AddChild(int folder, std::string name, const MountNode& no
 
 std::optional<MountNode> CMountedArchive::Find(std::string_view path) const {
   if (m_folders.empty()) return std::nullopt;
-  MountNode node{true, 0, 0, m_doc.m_folders[0].time};
+  std::optional<MountNode> node = FolderNode(0);
   size_t at = 0;
-  while (at < path.size()) {
+  while (node && at < path.size()) {
     const size_t end = std::min(path.find('/', at), path.size());
     const std::string_view name = path.substr(at, end - at);
     at = end + 1;
     if (name.empty()) continue;
-    if (!node.isFolder) return std::nullopt;
-    const Folder& folder = m_folders[node.index];
-    const auto found = folder.byName.find(std::string(name));
-    if (found == folder.byName.end()) return std::nullopt;
-    node = folder.children[found->second].second;
+    node = node->isFolder ? Child(node->index, name) : std::nullopt;
   }
   return node;
+}
+
+std::optional<MountNode> CMountedArchive::Child(int folder, std::string_view name) const {
+  if (folder < 0 || folder >= static_cast<int>(m_folders.size())) return std::nullopt;
+  const Folder& parent = m_folders[folder];
+  const auto found = parent.byName.find(std::string(name));
+  if (found == parent.byName.end()) return std::nullopt;
+  return parent.children[found->second].second;
+}
+
+MountNode CMountedArchive::FolderNode(int folder) const {
+  return MountNode{true, folder, 0, m_doc.m_folders[folder].time};
+}
+
+MountNode CMountedArchive::FileNode(int file) const {
+  const FileEntry& e = m_doc.m_files[file];
+  return MountNode{false, file, e.size, e.time};
+}
+
+uint64_t CMountedArchive::NodeId(const MountNode& node) const {
+  const auto index = static_cast<uint64_t>(node.index);
+  return 1 + (node.isFolder ? index : m_folders.size() + index);
+}
+
+std::optional<MountNode> CMountedArchive::NodeById(uint64_t id) const {
+  if (id == 0) return std::nullopt;
+  const uint64_t index = id - 1;
+  if (index < m_folders.size()) return FolderNode(static_cast<int>(index));
+  if (index - m_folders.size() < static_cast<uint64_t>(m_doc.FileCount())) {
+    return FileNode(static_cast<int>(index - m_folders.size()));
+  }
+  return std::nullopt;
 }
 
 const CMountedArchive::Children& CMountedArchive::ChildrenOf(int folder) const {

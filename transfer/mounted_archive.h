@@ -40,8 +40,20 @@ class CMountedArchive {
   // The node at an absolute path ("/", "/textures/sky.DTX"); nothing when
   // no shown entry has that path.
   std::optional<MountNode> Find(std::string_view path) const;
-  // The entries of a folder node, sub-folders first, each in table order.
+  // The entry `name` of a folder; nothing when it shows none of that name.
+  std::optional<MountNode> Child(int folder, std::string_view name) const;
+  // The entries of a folder, files first, then sub-folders, each in table order.
   const Children& ChildrenOf(int folder) const;
+  // The node of a folder or a file by table index.
+  MountNode FolderNode(int folder) const;
+  MountNode FileNode(int file) const;
+  // The folder that holds a folder other than the top one.
+  int FolderParent(int folder) const { return m_doc.m_folders[folder].parent; }
+  // A number for each node, as a file system numbers its inodes: 1 for the
+  // top folder, then the other folders, then the files.
+  uint64_t NodeId(const MountNode& node) const;
+  // The node that NodeId gave `id`; nothing for a number it gives none.
+  std::optional<MountNode> NodeById(uint64_t id) const;
 
   // Reads up to `count` bytes of a file's contents from `offset` on: the
   // number of bytes read, or a negative errno. EIO when the archive on disk

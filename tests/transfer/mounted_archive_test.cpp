@@ -83,6 +83,18 @@ TEST_F(MountedArchive, ShowsTheListedNamesThatCanBePathComponents) {
   EXPECT_EQ(big->size, 10000u);
   EXPECT_EQ(big->time, 1500000000);
   EXPECT_FALSE(mounted.Find("/x/y"));
+  // Each node has a number of its own that leads back to it; 1 is the top folder.
+  EXPECT_EQ(mounted.NodeId(*mounted.Find("/")), 1u);
+  for (const char* path : {"/", "/maps", "/maps/m.DTX", "/big.DAT", "/both"}) {
+    const std::optional<MountNode> node = mounted.Find(path);
+    ASSERT_TRUE(node) << path;
+    const std::optional<MountNode> back = mounted.NodeById(mounted.NodeId(*node));
+    ASSERT_TRUE(back) << path;
+    EXPECT_EQ(back->isFolder, node->isFolder) << path;
+    EXPECT_EQ(back->index, node->index) << path;
+  }
+  EXPECT_FALSE(mounted.NodeById(0));
+  EXPECT_FALSE(mounted.NodeById(1 + f.doc.FolderCount() + f.doc.FileCount()));
   ASSERT_TRUE(mounted.Find("/"));
   EXPECT_TRUE(mounted.Find("/")->isFolder);
 }
