@@ -110,7 +110,7 @@ void GetAttributes(fuse_req_t request, fuse_ino_t id, fuse_file_info*) {
 // Lists a folder from entry `offset` on, as much as fits `size` bytes; each
 // entry's offset is the number of the entry after it. `plus` gives each
 // entry's attributes too.
-void ListFolder(fuse_req_t request, fuse_ino_t id, size_t size, off_t offset, bool plus) {
+void ReplyListing(fuse_req_t request, fuse_ino_t id, size_t size, off_t offset, bool plus) {
   const MountState& state = State(request);
   const std::optional<MountNode> folder = state.archive.NodeById(id);
   if (!folder || !folder->isFolder) {
@@ -141,11 +141,11 @@ void ListFolder(fuse_req_t request, fuse_ino_t id, size_t size, off_t offset, bo
 }
 
 void ReadFolder(fuse_req_t request, fuse_ino_t id, size_t size, off_t offset, fuse_file_info*) {
-  ListFolder(request, id, size, offset, false);
+  ReplyListing(request, id, size, offset, false);
 }
 
 void ReadFolderPlus(fuse_req_t request, fuse_ino_t id, size_t size, off_t offset, fuse_file_info*) {
-  ListFolder(request, id, size, offset, true);
+  ReplyListing(request, id, size, offset, true);
 }
 
 void ReadFile(fuse_req_t request, fuse_ino_t id, size_t size, off_t offset, fuse_file_info*) {
