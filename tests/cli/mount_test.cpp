@@ -259,9 +259,10 @@ TEST_F(Mount, RefusesWhatItCannotMount) {
 
 TEST(Mount, SaysThisBuildHasNoFuseSupport) {
   TempDir dir;
-  for (const std::string& command : {"mount", "unmount"}) {
-    const CliResult r = command == "mount" ? RunCli({"mount", dir / "a.rez", dir.path()}) : RunCli({"unmount", dir.path()});
-    EXPECT_EQ(r.status, 2);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"mount", dir / "a.rez", dir.path()},
+                                              std::vector<std::string>{"unmount", dir.path()}}) {
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_NE(r.err.find("built without FUSE support"), std::string::npos) << r.err;
   }
 }
