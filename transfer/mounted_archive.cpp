@@ -12,11 +12,6 @@
 
 namespace quarry {
 
-bool IsPathComponent(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return std::none_of(name.begin(), name.end(), [](char c) { return c == '\0' || IsPathSeparator(c); });
-}
-
 CMountedArchive::CMountedArchive(CQuarryDoc& doc) : m_doc(doc) {}
 
 std::string CMountedArchive::Open() {
@@ -41,7 +36,7 @@ void CMountedArchive::Rebuild() {
 }
 
 void CMountedArchive::AddChild(int folder, std::string name, const MountNode& node) {
-  if (folder < 0 || folder >= static_cast<int>(m_folders.size()) || !IsPathComponent(name)) return;
+  if (folder < 0 || folder >= static_cast<int>(m_folders.size()) || !IsStorableDiskName(name)) return;
   Folder& parent = m_folders[folder];
   if (!parent.byName.emplace(name, parent.children.size()).second) return;
   parent.children.emplace_back(std::move(name), node);

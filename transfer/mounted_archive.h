@@ -77,8 +77,4 @@ class CMountedArchive {
   CFile m_archive;
 };
 
-// True when a name can stand as one component of a path on this system:
-// not empty, not "." or "..", without a separator or a zero byte.
-bool IsPathComponent(std::string_view name);
-
 }  // namespace quarry

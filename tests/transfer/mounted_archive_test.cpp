@@ -8,6 +8,7 @@
 
 #include "platform/file_system.h"
 #include "support/test_support.h"
+#include "platform/disk_path.h"
 #include "transfer/mounted_archive.h"
 
 namespace quarry::test {
@@ -132,9 +133,9 @@ TEST_F(MountedArchive, ReadsFailWhenAnotherProgramReplacedTheArchive) {
 }
 
 TEST(PathComponent, IsANameThisSystemCanGiveAFile) {
-  for (const char* name : {"a", "...", "a b", "caf\xc3\xa9", ".hidden"}) EXPECT_TRUE(IsPathComponent(name)) << name;
-  for (const char* name : {"", ".", "..", "a/b", "/"}) EXPECT_FALSE(IsPathComponent(name)) << name;
-  EXPECT_FALSE(IsPathComponent(std::string_view("a\0b", 3)));
+  for (const char* name : {"a", "...", "a b", "caf\xc3\xa9", ".hidden"}) EXPECT_TRUE(IsStorableDiskName(name)) << name;
+  for (const char* name : {"", ".", "..", "a/b", "/"}) EXPECT_FALSE(IsStorableDiskName(name)) << name;
+  EXPECT_FALSE(IsStorableDiskName(std::string_view("a\0b", 3)));
 }
 
 }  // namespace
