@@ -2,6 +2,7 @@
 // store into a file that takes the archive's place only once it is complete.
 #include <algorithm>
 
+#include "archive/archive_limits.h"
 #include "archive/directory_source.h"
 #include "archive/disk_names.h"
 #include "archive/document_messages.h"
@@ -12,6 +13,7 @@
 #include "platform/disk_path.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
+#include "platform/in_place_update.h"
 #include "platform/replacement_file.h"
 #include "platform/text_format.h"
 
@@ -96,7 +98,12 @@ bool CQuarryDoc::DoFileSave() {
 Outcome CQuarryDoc::Save() {
   // A document never saved has no folder for the temporary file.
   if (m_archivePath.empty()) return RunSaveAsDialog();
-  return SaveArchive(m_archivePath, nullptr);
+  return SaveArchive(m_archivePath, nullptr, m_saveChangesOnly);
+}
+
+Outcome CQuarryDoc::SaveWhole() {
+  if (m_archivePath.empty()) return RunSaveAsDialog();
+  return SaveArchive(m_archivePath, nullptr, false);
 }
 
 Outcome CQuarryDoc::SaveOrOfferSaveAs() {
@@ -123,10 +130,10 @@ Outcome CQuarryDoc::RunSaveAsDialog() {
 Outcome CQuarryDoc::SaveAs(const std::string& chosen) {
   const std::string path = AbsolutePath(chosen);
   const std::string rootName = LastPathComponent(path);
-  return SaveArchive(path, &rootName);
+  return SaveArchive(path, &rootName, false);
 }
 
-Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newRootName) {
+Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newRootName, bool changesOnly) {
   // One writer at a time: another save of this archive finishes first.
   CArchiveLock ownLock;
   if (!m_lock.Holds(path)) {
@@ -152,6 +159,7 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
   if (!out.TargetIsReplaceable()) return Outcome::Refused(Format(msg::kErrorOpening, path.c_str(), msg::kNotAPlainFile));
   // What its owner made read-only for this user is not replaced behind its back.
   if (out.TargetIsReadOnly()) return Outcome::Refused(ReadOnlyText(path));
+  if (SavesInPlace(path, newRootName, changesOnly, writer)) return SaveInPlace(writer);
   if (!out.Open()) {
     return Outcome::Refused(
         Format(msg::kErrorOpening, out.WritePath().c_str(), ErrorReason(out.File().LastOpenError()).c_str()));
@@ -189,9 +197,60 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
   ApplyStore(result);
   if (lateError) outcome.AddProblem(lateError->what());
   // The other names of the old file still reach it, not the saved archive.
+  // A save in place never gets here: it keeps them.
   if (out.TargetHasOtherLinks()) {
     m_ui.MessageBox(Format(msg::kOtherLinksKeepOld, path.c_str()), MB_OK | MB_ICONWARNING);
   }
+  return outcome;
+}
+
+bool CQuarryDoc::SavesInPlace(const std::string& path, const std::string* newRootName, bool changesOnly,
+                              const CRezWriter& writer) const {
+  // Save As and a new archive get the compact layout a fresh create gives.
+  if (!changesOnly || newRootName || path != m_archivePath || !m_archiveStamp.valid) return false;
+  // Past a quarter of unused bytes the file is compacted instead.
+  const CRezWriter::InPlaceSize size = writer.InPlaceSizeFrom(m_archiveStamp.size);
+  return size.length <= kLargestArchiveEnd && size.unused * 4 <= size.length;
+}
+
+Outcome CQuarryDoc::SaveInPlace(CRezWriter& writer) {
+  CInPlaceUpdate update(m_archivePath);
+  if (!update.Open()) {
+    return Outcome::Refused(
+        Format(msg::kErrorOpening, m_archivePath.c_str(), ErrorReason(update.File().LastOpenError()).c_str()));
+  }
+  const std::string changed = Format(msg::kArchiveChanged, m_archivePath.c_str());
+  // Only the very file that was loaded is written to.
+  if (StampOf(update.File()) != m_archiveStamp) return Outcome::Refused(changed);
+
+  StoreResult result;
+  Outcome outcome;
+  ProgressScope progress(m_ui, Format("Saving %s", LastPathComponent(m_archivePath).c_str()));
+  try {
+    outcome = writer.Append(update.File(), update.OldLength(), result);
+    if (outcome.Succeeded()) {
+      update.SyncAppended();
+      // A program that does not take the lock may have put another file at the path.
+      if (StampOf(m_archivePath) != StampOf(update.File())) outcome = Outcome::Refused(changed);
+    }
+    if (outcome.Succeeded()) {
+      const auto old = EncodeHeader(m_header);
+      const auto header = EncodeHeader(result.header);
+      update.Switch(kHeaderPosition, old, header);
+    }
+  } catch (const CFileException& error) {
+    outcome = Outcome::Refused(error.what());
+  }
+  if (!outcome.Succeeded()) {
+    update.Discard();
+    // The file is still the archive the document describes, though its
+    // length or time may show the attempt.
+    if (StampOf(m_archivePath) == StampOf(update.File())) m_archiveStamp = StampOf(update.File());
+    return outcome;
+  }
+  m_archiveStamp = StampOf(update.File());
+  m_lock.Release();
+  ApplyStore(result);
   return outcome;
 }
 

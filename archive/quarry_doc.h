@@ -19,6 +19,7 @@ namespace quarry {
 
 struct LoadedArchive;
 struct StoreResult;
+class CRezWriter;
 
 // The open archive: its whole directory in two tables that grow as needed,
 // the header, the path of the file the offsets refer to, and the history of
@@ -43,7 +44,13 @@ class CQuarryDoc : public CDocument {
   // (after the message).
   bool OpenDocumentFile(const std::string& path);
   // Save, or Save As with its dialog when the document has no archive path.
+  // A loaded archive gets only what changed, unless that is switched off
+  // or would leave too much of the file unused.
   Outcome Save();
+  // Save that always writes the whole archive again, in its compact layout.
+  Outcome SaveWhole();
+  // Whether Save may change the archive in place ("Save only the changes").
+  void SetSaveChangesOnly(bool on) { m_saveChangesOnly = on; }
   // Save As to a chosen path, the part of Save As after its dialog.
   Outcome SaveAs(const std::string& chosen);
   // Save with its problems shown; true when the archive was written.
@@ -160,12 +167,19 @@ class CQuarryDoc : public CDocument {
   // The editor's Save: over a read-only archive it offers Save As instead.
   Outcome SaveOrOfferSaveAs();
   // Stores into a file that replaces (or creates) `path`; `newRootName`
-  // renames the root once the file is in place (Save As).
-  Outcome SaveArchive(const std::string& path, const std::string* newRootName);
+  // renames the root once the file is in place (Save As). With
+  // `changesOnly` a save of the loaded archive may change it in place.
+  Outcome SaveArchive(const std::string& path, const std::string* newRootName, bool changesOnly);
+  // True when a save of the loaded archive to `path` changes it in place.
+  bool SavesInPlace(const std::string& path, const std::string* newRootName, bool changesOnly,
+                    const CRezWriter& writer) const;
+  // Appends what changed to the archive and switches its header over.
+  Outcome SaveInPlace(CRezWriter& writer);
   void ApplyStore(const StoreResult& result);
   void ApplyLoad(LoadedArchive loaded, const std::string& path, const ArchiveStamp& stamp);
 
   CEditHistory m_history;
+  bool m_saveChangesOnly = true;
   // Held from LockArchive to the next save, load or new document.
   CArchiveLock m_lock;
   IUiServices& m_ui;

@@ -71,6 +71,15 @@ class CContentsBatch {
   std::vector<uint8_t> m_out;
 };
 
+// The offsets entries keep when the archive is changed in place: their own,
+// or none yet for a pending entry.
+std::vector<uint32_t> KeptOffsets(const std::vector<FileEntry>& files) {
+  std::vector<uint32_t> offsets;
+  offsets.reserve(files.size());
+  for (const FileEntry& entry : files) offsets.push_back(entry.IsPending() ? 0 : entry.offset);
+  return offsets;
+}
+
 }  // namespace
 
 std::vector<int> CRezWriter::SharedSlots() const {
@@ -107,13 +116,7 @@ std::string CRezWriter::StoreProblem() const {
 
 Outcome CRezWriter::Write(CFile& out, StoreResult& result) {
   if (std::string problem = StoreProblem(); !problem.empty()) return Outcome::Refused(std::move(problem));
-  result = StoreResult{};
-  result.header = m_doc.m_header;
-  result.offsets.assign(m_doc.m_files.size(), 0);
-  for (const FolderEntry& folder : m_doc.m_folders) {
-    result.dirPos.push_back(folder.dirPos);
-    result.dirSize.push_back(folder.dirSize);
-  }
+  StartResult(result, std::vector<uint32_t>(m_doc.m_files.size(), 0));
 
   out.Write(RezBanner().data(), kBannerSize);
   const auto placeholder = EncodeHeader(m_doc.m_header);
@@ -122,8 +125,6 @@ Outcome CRezWriter::Write(CFile& out, StoreResult& result) {
   if (!outcome.Succeeded()) return outcome;
   outcome.Absorb(WriteDirectories(out, result));
   if (!outcome.Succeeded()) return outcome;
-  // An empty folder table leaves the root's size 0.
-  result.header.rootDirSize = result.dirSize.empty() ? 0 : result.dirSize[0];
   out.Seek(kHeaderPosition, CFile::SeekFrom::begin);
   const auto header = EncodeHeader(result.header);
   out.Write(header.data(), header.size());
@@ -167,29 +168,7 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
       }
     } else {
       if (!batch.WriteOut(archive, out)) return changed();
-      // A FIFO must not stop the save, and a file that is no longer the one
-      // inserted, of the size inserted, has no contents to keep.
-      CFile disk;
-      FileStatus status;
-      const bool opened = disk.Open(entry.diskPath, CFile::modeRead | CFile::modeNonBlocking);
-      if (!opened || !disk.GetStatus(status) || !status.isRegular || status.size != entry.size) {
-        const std::string reason = opened ? msg::kChangedSinceInserted : ErrorReason(disk.LastOpenError());
-        outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str(), reason.c_str()));
-        result.leftOutPending = true;
-        continue;
-      }
-      const uint64_t copied = out.CopyFrom(disk, 0, entry.size);
-      disk.Close();
-      if (copied != entry.size) {
-        // The disk file shrank since it was inserted: its bytes are not kept.
-        outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str(), msg::kChangedSinceInserted));
-        result.leftOutPending = true;
-        if (copied > 0) {
-          out.Seek(static_cast<int64_t>(pos), CFile::SeekFrom::begin);
-          wroteOverShortCopy = true;
-        }
-        continue;
-      }
+      if (!CopyPending(entry, out, pos, outcome, result, wroteOverShortCopy)) continue;
     }
     result.offsets[i] = static_cast<uint32_t>(pos);
     pos += entry.size;
@@ -204,6 +183,15 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
 }
 
 Outcome CRezWriter::WriteDirectories(CFile& out, StoreResult& result) {
+  std::vector<uint8_t> image;
+  Outcome outcome = BuildDirectories(result.header.dataEnd, result, image);
+  if (!outcome.Succeeded()) return outcome;
+  out.Write(image.data(), image.size());
+  out.Flush();
+  return outcome;
+}
+
+Outcome CRezWriter::BuildDirectories(uint64_t base, StoreResult& result, std::vector<uint8_t>& image) const {
   const int folderCount = m_doc.FolderCount();
   ArchiveHeader& header = result.header;
   header.maxFolderNameLen = 0;
@@ -222,8 +210,7 @@ Outcome CRezWriter::WriteDirectories(CFile& out, StoreResult& result) {
     if (folder >= 0 && folder < folderCount && result.offsets[i] != 0) files[folder].push_back(i);
   }
 
-  std::vector<uint8_t> image;
-  const uint64_t base = header.dataEnd;
+  image.clear();
   // Children before parents: a folder record needs its block's final position and size.
   for (int d = folderCount - 1; d >= 0; --d) {
     const size_t start = image.size();
@@ -248,10 +235,104 @@ Outcome CRezWriter::WriteDirectories(CFile& out, StoreResult& result) {
     if (d != 0) image.resize(image.size() + result.dirSize[d], 0);
     if (base + image.size() > kLargestArchiveEnd) return Outcome::Refused(msg::ArchiveTooLarge());
   }
-
-  out.Write(image.data(), image.size());
-  out.Flush();
+  // An empty folder table leaves the root's size 0.
+  header.rootDirSize = result.dirSize.empty() ? 0 : result.dirSize[0];
   return Outcome{};
+}
+
+void CRezWriter::StartResult(StoreResult& result, std::vector<uint32_t> offsets) const {
+  result = StoreResult{};
+  result.header = m_doc.m_header;
+  result.offsets = std::move(offsets);
+  for (const FolderEntry& folder : m_doc.m_folders) {
+    result.dirPos.push_back(folder.dirPos);
+    result.dirSize.push_back(folder.dirSize);
+  }
+}
+
+bool CRezWriter::CopyPending(const FileEntry& entry, CFile& out, uint64_t pos, Outcome& outcome, StoreResult& result,
+                             bool& cut) {
+  // A FIFO must not stop the save, and a file that is no longer the one
+  // inserted, of the size inserted, has no contents to keep.
+  CFile disk;
+  FileStatus status;
+  const bool opened = disk.Open(entry.diskPath, CFile::modeRead | CFile::modeNonBlocking);
+  if (!opened || !disk.GetStatus(status) || !status.isRegular || status.size != entry.size) {
+    const std::string reason = opened ? msg::kChangedSinceInserted : ErrorReason(disk.LastOpenError());
+    outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str(), reason.c_str()));
+    result.leftOutPending = true;
+    return false;
+  }
+  const uint64_t copied = out.CopyFrom(disk, 0, entry.size);
+  disk.Close();
+  if (copied == entry.size) return true;
+  // The disk file shrank since it was inserted: its bytes are not kept.
+  outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str(), msg::kChangedSinceInserted));
+  result.leftOutPending = true;
+  if (copied > 0) {
+    out.Seek(static_cast<int64_t>(pos), CFile::SeekFrom::begin);
+    cut = true;
+  }
+  return false;
+}
+
+CRezWriter::InPlaceSize CRezWriter::InPlaceSizeFrom(uint64_t length) const {
+  // The bytes the kept entries use, each range that entries share or
+  // overlap in counted once, as archives written elsewhere may have them.
+  std::vector<std::pair<uint64_t, uint64_t>> ranges;
+  uint64_t pending = 0;
+  for (const FileEntry& entry : m_doc.m_files) {
+    if (entry.IsPending()) {
+      pending += entry.size;
+    } else if (entry.size > 0) {
+      ranges.emplace_back(entry.offset, uint64_t{entry.offset} + entry.size);
+    }
+  }
+  std::sort(ranges.begin(), ranges.end());
+  uint64_t used = kContentsStart;
+  uint64_t reached = 0;
+  for (const auto& [begin, end] : ranges) {
+    const uint64_t from = std::max(begin, reached);
+    if (end > from) used += end - from;
+    reached = std::max(reached, end);
+  }
+  // The directory's size does not depend on the offsets, only on which entries have one.
+  StoreResult scratch;
+  StartResult(scratch, KeptOffsets(m_doc.m_files));
+  for (size_t i = 0; i < m_doc.m_files.size(); ++i) {
+    if (m_doc.m_files[i].IsPending()) scratch.offsets[i] = 1;
+  }
+  std::vector<uint8_t> image;
+  BuildDirectories(0, scratch, image);
+  const uint64_t newLength = length + pending + image.size();
+  const uint64_t kept = used + pending + image.size();
+  return {newLength, newLength > kept ? newLength - kept : 0};
+}
+
+Outcome CRezWriter::Append(CFile& archive, uint64_t end, StoreResult& result) {
+  if (std::string problem = StoreProblem(); !problem.empty()) return Outcome::Refused(std::move(problem));
+  StartResult(result, KeptOffsets(m_doc.m_files));
+  Outcome outcome;
+  uint64_t pos = end;
+  bool cut = false;
+  archive.Seek(static_cast<int64_t>(pos), CFile::SeekFrom::begin);
+  for (size_t i = 0; i < m_doc.m_files.size(); ++i) {
+    const FileEntry& entry = m_doc.m_files[i];
+    if (!entry.IsPending()) continue;
+    if (!m_ui.StepProgress(entry.DisplayName(), entry.size)) return Outcome::Cancelled();
+    if (pos + entry.size > kLargestArchiveEnd) return Outcome::Refused(msg::ArchiveTooLarge());
+    if (!CopyPending(entry, archive, pos, outcome, result, cut)) continue;
+    result.offsets[i] = static_cast<uint32_t>(pos);
+    pos += entry.size;
+  }
+  if (cut) archive.SetLength(pos);
+  result.header.dataEnd = static_cast<uint32_t>(pos);
+  std::vector<uint8_t> image;
+  outcome.Absorb(BuildDirectories(pos, result, image));
+  if (!outcome.Succeeded()) return outcome;
+  archive.Write(image.data(), image.size());
+  archive.Flush();
+  return outcome;
 }
 
 }  // namespace quarry

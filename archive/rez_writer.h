@@ -30,12 +30,37 @@ class CRezWriter {
   // CFileException when writing fails.
   Outcome Write(CFile& out, StoreResult& result);
 
+  // The length a store that changes only what changed would leave the
+  // archive at, whose file is `length` bytes long now, and how many of those
+  // bytes no entry or directory would use.
+  struct InPlaceSize {
+    uint64_t length = 0;
+    uint64_t unused = 0;
+  };
+  InPlaceSize InPlaceSizeFrom(uint64_t length) const;
+  // Appends to the archive itself, from `end` (its length) on, the contents
+  // of the pending entries and then the whole directory; entries already
+  // stored keep their offsets. The header is not written: `result.header`
+  // is the one that makes the file the new archive. Otherwise as Write.
+  Outcome Append(CFile& archive, uint64_t end, StoreResult& result);
+
  private:
   // For each file slot, the earlier slot whose archive contents it shares
   // (the same offset and size), or -1.
   std::vector<int> SharedSlots() const;
   Outcome WriteContents(CFile& out, StoreResult& result);
   Outcome WriteDirectories(CFile& out, StoreResult& result);
+  // The directory blocks for contents at `result.offsets`, placed from
+  // `base` on; fills in the blocks' positions and sizes and the header.
+  Outcome BuildDirectories(uint64_t base, StoreResult& result, std::vector<uint8_t>& image) const;
+  // Starts a result from the document's header and block positions, with
+  // `offsets` as the entries' offsets.
+  void StartResult(StoreResult& result, std::vector<uint32_t> offsets) const;
+  // Copies a pending entry's disk file to `out` at `pos`; false, with the
+  // problem added to `outcome`, when it is no longer what was inserted.
+  // `cut` is set when bytes of a short copy lie past `pos` and must go.
+  bool CopyPending(const FileEntry& entry, CFile& out, uint64_t pos, Outcome& outcome, StoreResult& result,
+                   bool& cut);
 
   const CQuarryDoc& m_doc;
   IUiServices& m_ui;

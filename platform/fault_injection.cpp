@@ -15,6 +15,7 @@ struct State {
   bool persistent = false;
   FileOp hookOp = FileOp::Open;
   std::function<void()> hook;
+  std::function<void(FileOp)> anyHook;
   bool inHook = false;
 };
 State& state() {
@@ -50,17 +51,22 @@ void SetHook(FileOp op, std::function<void()> hook) {
   s.hook = std::move(hook);
 }
 
+void SetHookOnAll(std::function<void(FileOp)> hook) { state().anyHook = std::move(hook); }
+
 int InjectedError(FileOp op) {
   State& s = state();
-  if (s.hook && s.hookOp == op && !s.inHook) {
+  if (!s.inHook && ((s.hook && s.hookOp == op) || s.anyHook)) {
     s.inHook = true;
     struct Running {
       bool& flag;
       ~Running() { flag = false; }
     } running{s.inHook};
-    // A copy: the hook may replace or remove itself.
-    const std::function<void()> hook = s.hook;
-    hook();
+    // Copies: a hook may replace or remove itself.
+    if (const std::function<void(FileOp)> any = s.anyHook) any(op);
+    if (s.hook && s.hookOp == op) {
+      const std::function<void()> hook = s.hook;
+      hook();
+    }
   }
   const int n = ++s.counts[static_cast<int>(op)];
   if (!s.armed || s.op != op) return 0;

@@ -24,6 +24,8 @@ int Count(FileOp op);
 // One hook at a time: it replaces the last one, and an empty hook removes
 // it. Operations the hook itself makes do not run it.
 void SetHook(FileOp op, std::function<void()> hook);
+// The same before every operation of any kind, told which; apart from the hook above.
+void SetHookOnAll(std::function<void(FileOp)> hook);
 
 // Called by the platform layer before each operation: 0, or the errno to fail with.
 int InjectedError(FileOp op);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 
 #include "archive/store_fixture.h"
@@ -23,6 +24,7 @@ class FaultWalk : public ::testing::Test {
     const char* label;
     std::function<Outcome(CQuarryDoc&, const std::string& dir)> save;
     std::string written;  // the file the save produces, relative to the folder
+    bool inPlace = false;  // the save changes the archive's own file
   };
 
   // A fresh folder state and a document with old and pending entries.
@@ -41,6 +43,53 @@ class FaultWalk : public ::testing::Test {
   }
 
   std::vector<std::string> Files() const { return ListTree(dir.path()); }
+
+  // What a load of the archive file finds: each file's folder, name and
+  // contents, sorted; empty when the load refuses it.
+  static std::vector<std::string> Holds(const std::string& path) {
+    DocFixture loaded;
+    std::vector<std::string> held;
+    if (!loaded.doc.OpenDocumentFile(path)) return held;
+    for (int i = 0; i < loaded.doc.FileCount(); ++i) {
+      const FileEntry& entry = loaded.doc.m_files[i];
+      held.push_back(std::to_string(entry.folder) + "/" + entry.name + "=" + StoredContents(loaded.doc, i));
+    }
+    std::sort(held.begin(), held.end());
+    return held;
+  }
+
+  // The disk after a power cut, at each operation of a save in place: what
+  // the last sync made durable, with the first sector as the file holds it
+  // now, since the system may write that page out ahead of the rest.
+  struct CrashStates {
+    Bytes synced;
+    std::vector<Bytes> states;
+    int syncs = 0;
+  };
+  void WatchCrashStates(CrashStates& crash, FileOp op, int k, bool persistent) {
+    fault::SetHookOnAll([this, &crash, op, k, persistent](FileOp at) {
+      const Bytes now = ReadFileBytes(dir / "in.rez");
+      Bytes state = crash.synced;
+      for (size_t i = 0; i < std::min<size_t>({512, now.size(), state.size()}); ++i) state[i] = now[i];
+      crash.states.push_back(std::move(state));
+      if (at != FileOp::Sync) return;
+      ++crash.syncs;
+      const bool fails = op == FileOp::Sync && (crash.syncs == k || (persistent && crash.syncs > k));
+      if (!fails) crash.synced = now;
+    });
+  }
+  // Each state the old archive or the new one, whole: the one a clean save
+  // gives, or the one this save left, without a disk file it could not read.
+  void ExpectWholeCrashStates(const CrashStates& crash, const Bytes& old) {
+    TempDir scratch;
+    const std::vector<std::string> left = Holds(dir / "in.rez");
+    const std::vector<std::string> oldHolds = (WriteFileBytes(scratch / "old.rez", old), Holds(scratch / "old.rez"));
+    for (size_t n = 0; n < crash.states.size(); ++n) {
+      WriteFileBytes(scratch / "crash.rez", crash.states[n]);
+      const std::vector<std::string> held = Holds(scratch / "crash.rez");
+      EXPECT_TRUE(held == oldHolds || held == m_newHolds || held == left) << "a power cut before operation " << n + 1;
+    }
+  }
 
   // A completed save: the written file holds every entry, the document describes it.
   void ExpectSaved(const CQuarryDoc& doc, const std::string& written, int expectedFiles) {
@@ -65,11 +114,15 @@ class FaultWalk : public ::testing::Test {
     std::array<int, fault::kFileOpCount> counts{};
     {
       auto f = Prepare();
+      const uint64_t inode = FileIdentity(dir / "in.rez");
       fault::ResetCounts();
       ASSERT_EQ(scenario.save(f->doc, dir.path()).kind, Outcome::kDone);
       for (int op = 0; op < fault::kFileOpCount; ++op) counts[op] = fault::Count(static_cast<FileOp>(op));
       ASSERT_TRUE(f->ui.shown.empty());
       ExpectSaved(f->doc, scenario.written, 4);
+      m_newHolds = Holds(dir / scenario.written);
+      // A save in place keeps the file; a full one puts a new file there.
+      EXPECT_EQ(FileIdentity(dir / scenario.written) == inode, scenario.inPlace);
     }
     EXPECT_GT(counts[static_cast<int>(FileOp::Write)], 0);
     EXPECT_GT(counts[static_cast<int>(FileOp::Sync)], 0);
@@ -89,8 +142,9 @@ class FaultWalk : public ::testing::Test {
       }
     }
     // The new archive's name is made durable: the folder sync is reached, once
-    // per save, and its failure, with either error, once or from then on, is reported.
-    EXPECT_EQ(lateFaults, 4);
+    // per save, and its failure, with either error, once or from then on, is
+    // reported. A save in place has no name to make durable.
+    EXPECT_EQ(lateFaults, scenario.inPlace ? 0 : 4);
   }
 
   // Counts in `lateFaults` a fault after the rename, reported by a save that is done.
@@ -101,9 +155,13 @@ class FaultWalk : public ::testing::Test {
     const Bytes other = ReadFileBytes(dir / "other.rez");
     const std::vector<std::string> files = Files();
 
+    CrashStates crash{archive};
+    if (scenario.inPlace) WatchCrashStates(crash, op, k, persistent);
     fault::Arm(op, k, error, persistent);
     const Outcome outcome = scenario.save(f->doc, dir.path());
     fault::Disarm();
+    fault::SetHookOnAll({});
+    ExpectWholeCrashStates(crash, archive);
     // The save reports through its outcome and shows nothing itself.
     EXPECT_TRUE(f->ui.shown.empty());
     const std::vector<std::string>& texts = outcome.problems;
@@ -111,7 +169,14 @@ class FaultWalk : public ::testing::Test {
 
     if (!outcome.Succeeded()) {
       EXPECT_EQ(outcome.kind, Outcome::kRefused);
-      EXPECT_EQ(ReadFileBytes(dir / "in.rez"), archive);
+      const Bytes now = ReadFileBytes(dir / "in.rez");
+      if (scenario.inPlace && persistent) {
+        // The appended bytes may stay when even cutting them off fails; the old archive is whole before them.
+        ASSERT_GE(now.size(), archive.size());
+        EXPECT_EQ(Bytes(now.begin(), now.begin() + static_cast<ptrdiff_t>(archive.size())), archive);
+      } else {
+        EXPECT_EQ(now, archive);
+      }
       EXPECT_EQ(ReadFileBytes(dir / "other.rez"), other);
       EXPECT_EQ(Files(), files);  // no temporary or partly written file
       EXPECT_EQ(CaptureState(f->doc), before);
@@ -137,10 +202,15 @@ class FaultWalk : public ::testing::Test {
   }
 
   TempDir dir;
+  std::vector<std::string> m_newHolds;
 };
 
 TEST_F(FaultWalk, Save) {
-  Walk({"Save", [](CQuarryDoc& doc, const std::string&) { return doc.Save(); }, "in.rez"});
+  Walk({"Save", [](CQuarryDoc& doc, const std::string&) { return doc.SaveWhole(); }, "in.rez"});
+}
+
+TEST_F(FaultWalk, SaveOfTheChangesOnly) {
+  Walk({"Save of the changes", [](CQuarryDoc& doc, const std::string&) { return doc.Save(); }, "in.rez", true});
 }
 
 TEST_F(FaultWalk, SaveAsOverAnExistingFile) {

@@ -8,6 +8,8 @@ namespace {
 
 class StoreLayout : public ::testing::Test {
  protected:
+  // The compact layout is what a full save writes.
+  StoreLayout() { f.doc.SetSaveChangesOnly(false); }
   // Writes the archive and loads it into the fixture's document.
   void Load(const Bytes& bytes, const std::string& name = "in.rez") {
     WriteFileBytes(dir / name, bytes);
