@@ -31,6 +31,8 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   // Archive paths begin with "/": never options in the Windows style, there too.
   app.allow_windows_style_options(false);
   app.add_flag("-q,--quiet", inv.quiet, "Show no progress, even on a terminal");
+  app.add_flag("--full", inv.full,
+               "Write a changed archive again whole, in its compact layout, instead of appending only the changes");
   app.set_version_flag("--version", "Quarry " QUARRY_VERSION, "Print the version and exit");
   app.fallthrough();
 

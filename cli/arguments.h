@@ -26,6 +26,7 @@ struct Invocation {
   bool toStandardOutput = false;  // cat, extract -O
   bool project = false;
   bool quiet = false;
+  bool full = false;          // write the whole archive again, not only what changed
   bool keepExisting = false;  // create, add, extract
   bool all = false;           // rm: the top folder may go too
   bool parents = false;       // mkdir -p

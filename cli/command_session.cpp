@@ -21,6 +21,7 @@ int ExitStatusOf(const Outcome& outcome) {
 CCommandSession::CCommandSession(const Invocation& invocation)
     : m_ui(invocation.quiet), m_settings(SettingsFor(invocation)), m_doc(m_ui, m_profile) {
   m_ui.SetKeepExisting(invocation.keepExisting);
+  m_doc.SetSaveChangesOnly(!invocation.full);
 }
 
 bool CCommandSession::Open(const std::string& path) {
@@ -70,7 +71,8 @@ int CCommandSession::Finish() const {
 
 int CCommandSession::SaveAndFinish(const std::string& saveAs, bool evenIfUnchanged) {
   if (!evenIfUnchanged && !m_doc.IsModified()) return Finish();
-  Outcome saved = saveAs.empty() ? m_doc.Save() : m_doc.SaveAs(saveAs);
+  // What is written even though nothing changed is a rewrite: whole, compacted.
+  Outcome saved = !saveAs.empty() ? m_doc.SaveAs(saveAs) : evenIfUnchanged ? m_doc.SaveWhole() : m_doc.Save();
   ReportOutcome(m_ui, saved);
   // An archive that was not written is nothing done, whatever came before.
   if (!saved.Succeeded()) return kExitNothingDone;

@@ -37,7 +37,8 @@ class CCommandSession {
   // Reports an operation's outcome and keeps it for the exit status.
   void Take(Outcome outcome);
   // Saves, as `saveAs` when given, when the operations changed something
-  // or `evenIfUnchanged`; then the exit status of everything taken.
+  // or `evenIfUnchanged` (then whole, in the compact layout); then the exit
+  // status of everything taken.
   int SaveAndFinish(const std::string& saveAs = std::string(), bool evenIfUnchanged = false);
   // The exit status of everything taken.
   // 0 when everything was done, 1 when some of it was, 2 when nothing was.

@@ -151,9 +151,9 @@ _quarry_cli() {
         esac
     elif [[ -z $dashdash && $typed == -* ]]; then
         if [[ -z $command ]]; then
-            found=(-q --quiet -h --help --version)
+            found=(-q --quiet --full -h --help --version)
         else
-            found=(-q --quiet -h --help --version $(_quarry_cli_options "$command"))
+            found=(-q --quiet --full -h --help --version $(_quarry_cli_options "$command"))
         fi
     elif [[ -z $command ]]; then
         found=($_quarry_cli_commands)
