@@ -149,6 +149,7 @@ void CQuarryApp::OnSettings() {
   CSettingsDlg dialog(m_frame, m_settings, *m_profile, *m_ui);
   // OK has stored the values already; the answer tells nothing more.
   dialog.ShowModal();
+  ApplySaveSetting(m_settings, *m_doc);
 }
 
 std::vector<std::string> CQuarryApp::RecentFiles() const {

@@ -88,6 +88,10 @@ CSettingsDlg::CSettingsDlg(wxWindow* parent, TransferSettings& settings, IProfil
   files->Add(new wxStaticText(filesBox, wxID_ANY, "Double-Click on a File:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
   files->Add(m_doubleClickChoice, 1, wxALL, 3);
 
+  auto* saving = new wxStaticBoxSizer(wxVERTICAL, this, "Saving");
+  m_quickSaveCheck = new wxCheckBox(saving->GetStaticBox(), kQuickSaveCheck, "Save only the &changes");
+  saving->Add(m_quickSaveCheck, 0, wxALL, 3);
+
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   auto* ok = new wxButton(this, wxID_OK, "OK");
   ok->SetDefault();
@@ -99,6 +103,7 @@ CSettingsDlg::CSettingsDlg(wxWindow* parent, TransferSettings& settings, IProfil
   top->Add(adding, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
   top->Add(folders, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
   top->Add(files, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
+  top->Add(saving, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
   top->Add(buttons, 0, wxALIGN_CENTER | wxALL, 8);
 
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
@@ -112,6 +117,7 @@ CSettingsDlg::CSettingsDlg(wxWindow* parent, TransferSettings& settings, IProfil
   SelectIndex(m_subFoldersBox, m_settings.AddSubFolders);
   SelectIndex(m_addingBox, m_settings.CreateRootFolder);
   m_doubleClickChoice->SetSelection(m_settings.DoubleClick == 1 ? 1 : 0);
+  m_quickSaveCheck->SetValue(m_settings.QuickSave == 1);
   TransferDataToWindow();
 
   SetSizerAndFit(top);
@@ -153,6 +159,8 @@ void CSettingsDlg::OnOK() {
   m_profile.WriteProfileInt(kProfileSection, "CreateRootFolder", m_addingBox->GetSelection());
   m_settings.DoubleClick = m_doubleClickChoice->GetSelection();
   m_profile.WriteProfileInt(kProfileSection, "DoubleClick", m_settings.DoubleClick);
+  m_settings.QuickSave = m_quickSaveCheck->GetValue() ? 1 : 0;
+  m_profile.WriteProfileInt(kProfileSection, "QuickSave", m_settings.QuickSave);
   EndDialog(wxID_OK);
 }
 

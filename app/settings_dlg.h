@@ -28,6 +28,7 @@ class CSettingsDlg : public wxDialog {
     kSubFoldersBox = 1009,
     kAddingBox = 1011,
     kDoubleClickChoice = 1012,
+    kQuickSaveCheck = 1013,
   };
 
   CSettingsDlg(wxWindow* parent, TransferSettings& settings, IProfile& profile, IUiServices& ui);
@@ -56,6 +57,7 @@ class CSettingsDlg : public wxDialog {
   wxCheckBox* m_projectFolderCheck = nullptr;
   wxTextCtrl* m_folderEdit = nullptr;
   wxChoice* m_doubleClickChoice = nullptr;  // 1012, "DoubleClick"
+  wxCheckBox* m_quickSaveCheck = nullptr;   // 1013, "QuickSave"
 
   TransferSettings& m_settings;
   IProfile& m_profile;

@@ -78,6 +78,7 @@ CMainFrame::CMainFrame(const FrameServices& services)
       m_copyWatcher(std::make_unique<CCopyWatcher>([this] { CheckOpenedCopies(); })),
       m_launch([](const std::string& path) { return wxLaunchDefaultApplication(wxString::FromUTF8(path)); }) {
   LoadTransferSettings(m_services.profile, m_services.settings);
+  ApplySaveSetting(m_services.settings, m_services.doc);
   const std::optional<WindowPlacement> stored = LoadWindowPlacement(m_services.profile);
   const std::vector<WindowPlacement> areas = WorkAreas();
   m_normalRect = RectOf(OpeningPlacement(stored, areas, 0));

@@ -13,7 +13,10 @@ void LoadTransferSettings(IProfile& profile, TransferSettings& settings) {
   settings.AddSubFolders = profile.GetProfileInt(kProfileSection, "AddSubFolders", defaults.AddSubFolders);
   settings.CreateRootFolder = profile.GetProfileInt(kProfileSection, "CreateRootFolder", defaults.CreateRootFolder);
   settings.DoubleClick = profile.GetProfileInt(kProfileSection, "DoubleClick", defaults.DoubleClick);
+  settings.QuickSave = profile.GetProfileInt(kProfileSection, "QuickSave", defaults.QuickSave);
 }
+
+void ApplySaveSetting(const TransferSettings& settings, CQuarryDoc& doc) { doc.SetSaveChangesOnly(settings.QuickSave == 1); }
 
 std::optional<WindowPlacement> LoadWindowPlacement(IProfile& profile) {
   const WindowPlacement placement{profile.GetProfileInt(kProfileSection, "XPos", 0),

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 
+#include "archive/quarry_doc.h"
 #include "transfer/transfer_settings.h"
 #include "ui/file_rows.h"
 #include "platform/profile.h"
@@ -22,8 +23,10 @@ struct WindowPlacement {
   bool operator==(const WindowPlacement&) const = default;
 };
 
-// The six insertion and extraction settings and "DoubleClick", read once at start-up.
+// The six insertion and extraction settings, "DoubleClick" and "QuickSave", read once at start-up.
 void LoadTransferSettings(IProfile& profile, TransferSettings& settings);
+// Gives the document the setting's choice of how Save writes the archive.
+void ApplySaveSetting(const TransferSettings& settings, CQuarryDoc& doc);
 
 // The normal rectangle the window had when it last closed; none before the
 // first close, or when the stored size is not a size.

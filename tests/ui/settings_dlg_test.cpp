@@ -8,6 +8,7 @@
 #include "app/settings_dlg.h"
 #include "ui/command_ids.h"
 #include "ui/editor_fixture.h"
+#include "ui/profile_settings.h"
 #include "ui/wx_text.h"
 
 namespace quarry::test {
@@ -93,8 +94,9 @@ TEST_F(SettingsDlgTest, OkStoresEveryValueInTheApplicationAndTheProfileInOrder) 
   EXPECT_EQ(m_settings.CreateRootFolder, 2);
   EXPECT_EQ(m_settings.AddSubFolders, -1);
   EXPECT_EQ(m_settings.DoubleClick, 0);
+  EXPECT_EQ(m_settings.QuickSave, 1);
   EXPECT_EQ(m_profile.writes, (Names{"ExtractDefault", "ExtractFolder", "ProjectFolder", "DefaultFolder",
-                                     "AddSubFolders", "CreateRootFolder", "DoubleClick"}));
+                                     "AddSubFolders", "CreateRootFolder", "DoubleClick", "QuickSave"}));
   EXPECT_EQ(m_profile.GetProfileInt(kProfileSection, "AddSubFolders", 99), -1);
   EXPECT_EQ(m_profile.GetProfileInt(kProfileSection, "CreateRootFolder", 99), 2);
   EXPECT_EQ(m_profile.GetProfileString(kProfileSection, "DefaultFolder", ""), "/srv/caf\xc3\xa9");
@@ -124,6 +126,27 @@ TEST_F(SettingsDlgTest, TheDoubleClickChoiceOpensByDefaultAndStoresExtract) {
   dialog->OnOK();
   EXPECT_EQ(m_settings.DoubleClick, 1);
   EXPECT_EQ(m_profile.GetProfileInt(kProfileSection, "DoubleClick", 99), 1);
+}
+
+TEST_F(SettingsDlgTest, SaveOnlyTheChangesIsOnByDefaultAndStoredAsQuickSave) {
+  struct Case {
+    int stored;
+    bool shown;
+  };
+  for (const Case& c : {Case{1, true}, Case{0, false}, Case{7, false}}) {
+    SCOPED_TRACE(c.stored);
+    m_profile.WriteProfileInt(kProfileSection, "QuickSave", c.stored);
+    LoadTransferSettings(m_profile, m_settings);
+    auto dialog = Open();
+    EXPECT_EQ(Checked(*dialog, CSettingsDlg::kQuickSaveCheck), c.shown);
+    EXPECT_EQ(Find<wxCheckBox>(*dialog, CSettingsDlg::kQuickSaveCheck)->GetLabel(), "Save only the &changes");
+  }
+  EXPECT_EQ(TransferSettings{}.QuickSave, 1);
+  auto dialog = Open();
+  Find<wxCheckBox>(*dialog, CSettingsDlg::kQuickSaveCheck)->SetValue(true);
+  dialog->OnOK();
+  EXPECT_EQ(m_settings.QuickSave, 1);
+  EXPECT_EQ(m_profile.GetProfileInt(kProfileSection, "QuickSave", 99), 1);
 }
 
 TEST_F(SettingsDlgTest, TheFolderButtonKeepsUnsavedChangesAndCancelStoresNothing) {
