@@ -136,6 +136,17 @@ TEST_F(StoreInPlace, AFullSaveTakesOverWhenAQuarterOfTheFileWouldLieUnused) {
          f.doc.ReplaceFileContents(f.doc.FindFile(0, "b.DAT"), replacement);
        },
        false},
+      // Written elsewhere: entries sharing one range use its bytes once.
+      {"a big file deleted beside entries sharing a range",
+       [this] {
+         FileEntry copy = f.doc.m_files[f.doc.FindFile(1, "a.DAT")];
+         for (const char* name : {"a1.DAT", "a2.DAT", "a3.DAT"}) {
+           copy.name = name;
+           f.doc.m_files.push_back(copy);
+         }
+         f.doc.DeleteFiles({f.doc.FindFile(0, "b.DAT")});
+       },
+       false},
       {"a rename with the setting off",
        [this] {
          f.doc.SetSaveChangesOnly(false);
