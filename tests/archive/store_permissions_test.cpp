@@ -148,6 +148,8 @@ TEST_F(StorePermissions, ASaveOfAnArchiveWithOtherHardLinksSaysTheyKeepTheOldCon
   ASSERT_EQ(::link(archive().c_str(), (dir / "other.rez").c_str()), 0);
   const Bytes old = ReadFileBytes(archive());
   ASSERT_TRUE(f.doc.OpenDocumentFile(archive()));
+  // A save in place keeps the links; only a full save leaves them behind.
+  f.doc.SetSaveChangesOnly(false);
   const int added = AddDiskFile(f.doc, 0, dir / "new.DTX", "fresh", "DTX");
 
   ASSERT_TRUE(f.doc.DoFileSave());

@@ -41,6 +41,8 @@ TEST_F(SaveInPlace, ChangesGoAfterTheArchiveUnlessTheWholeIsAskedFor) {
     if (c.inPlace) {
       EXPECT_GT(ReadFileBytes(archive).size(), length);
     }
+    // The bytes left unused are no problem of the archive.
+    EXPECT_EQ(RunCli({"verify", archive}).status, 0);
   }
   const std::vector<std::string> listed = ListedPaths(archive);
   for (const char* path : {"large.DAT", "ten.DAT"}) {
