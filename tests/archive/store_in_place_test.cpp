@@ -93,6 +93,10 @@ TEST_F(StoreInPlace, KeepsTheFileItsLinksAndEveryByteInUse) {
   ASSERT_GT(now.size(), old.size());
   EXPECT_TRUE(std::equal(old.begin(), old.begin() + kHeaderPosition, now.begin()));
   EXPECT_TRUE(std::equal(old.begin() + kContentsStart, old.end(), now.begin() + kContentsStart));
+  // The new contents, then the whole directory, which still ends the file.
+  EXPECT_EQ(f.doc.m_header.dataEnd, old.size() + 10);
+  for (const FolderEntry& folder : f.doc.m_folders) EXPECT_GE(folder.dirPos, f.doc.m_header.dataEnd);
+  EXPECT_EQ(f.doc.m_header.rootDirPos + f.doc.m_header.rootDirSize, now.size());
   EXPECT_EQ(TablesOf(reader.doc), readerSaw);
   EXPECT_EQ(Tables(archive()), TablesOf(f.doc));
   EXPECT_FALSE(f.doc.IsModified());
