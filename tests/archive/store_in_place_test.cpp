@@ -205,15 +205,17 @@ TEST_F(StoreInPlace, ATornHeaderWriteLoadsAsTheOldOrTheNewArchiveOrIsRefused) {
   // archive (O). Once the position and the size are both new, the new
   // directory is read (N); a load depends on nothing after them. A cut
   // inside the position leaves one where no block starts: refused (R). A
-  // cut between the position and the size reads the new root block with the
-  // old size: here that ends inside its last record, which is read whole, so
-  // the new archive loads; a smaller old size would give the new root a part
-  // of its records. Disks write a sector whole or not at all, and the header
-  // write lies inside the first one, so only the first and last cuts happen.
+  // cut between the position and the size reads the new root block with
+  // the old size, or one made of old and new bytes: here that ends inside
+  // a record, which a load refuses or reads whole (R or N), never a mix of
+  // the two archives. Disks write a sector whole or not at all, and the
+  // header write lies inside the first one, so only the first and the last
+  // cut happen.
   ASSERT_EQ(outcomes.size(), kHeaderSize + 1);
   EXPECT_EQ(outcomes.substr(0, 5), "OOOOO");
   EXPECT_EQ(outcomes.substr(5, 1), "R");
-  EXPECT_EQ(outcomes.substr(6), std::string(kHeaderSize - 5, 'N'));
+  EXPECT_EQ(outcomes.substr(6, 6).find_first_not_of("RN"), std::string::npos) << outcomes;
+  EXPECT_EQ(outcomes.substr(12), std::string(kHeaderSize - 11, 'N'));
 }
 
 TEST_F(StoreInPlace, ACancelledOrRefusedSaveLeavesTheFileAsItWas) {
