@@ -29,6 +29,8 @@ namespace {
 constexpr int kTreeWidth = 200;
 // The preview's height when first shown.
 constexpr int kPreviewHeight = 220;
+// How often a window is given back its size as the manager's frame comes.
+constexpr int kFrameFixes = 4;
 
 WindowPlacement PlacementOf(const wxRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
@@ -103,6 +105,14 @@ CMainFrame::CMainFrame(const FrameServices& services)
     m_maximizePending = true;
     Maximize();
   }
+#ifdef __WXGTK__
+  // wxGTK holds a first Show back until the window manager has told the
+  // size of its frame: the frame then maps after the placement below ran,
+  // so the manager puts it where it likes, and its bars are laid out two
+  // pixels wide, which GTK reports on standard error. Shown at once, the
+  // window learns that size later, which OnMoveOrSize makes up for.
+  m_deferShow = false;
+#endif
   // A window manager may place a new window where it likes; once shown, it
   // is asked for the opening place again.
   Bind(wxEVT_SHOW, [this, opening](wxShowEvent& event) {
@@ -317,6 +327,19 @@ void CMainFrame::OpenDroppedArchives(const std::vector<std::string>& paths) {
 }
 
 void CMainFrame::OnMoveOrSize(wxEvent& event) {
+  // The manager's frame, once known, is added around the same inside (a move
+  // may tell it first); the
+  // window is given back its outer size with the frame counted in. The
+  // sizes asked for before may still come back, a few times at most.
+  if (!IsMaximized() && m_frameFixes < kFrameFixes) {
+    if (m_framelessClient == wxDefaultSize) m_framelessClient = GetClientSize();
+    if (GetClientSize() == m_framelessClient && GetSize() != m_normalRect.GetSize()) {
+      ++m_frameFixes;
+      CallAfter([this, size = m_normalRect.GetSize()] { SetSize(wxRect(GetPosition(), size)); });
+      event.Skip();
+      return;
+    }
+  }
   // A window made maximised passes through sizes of no meaning on its way.
   if (IsMaximized()) {
     m_maximizePending = false;

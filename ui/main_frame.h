@@ -222,6 +222,8 @@ class CMainFrame : public wxFrame {
   wxRect m_normalRect;
   bool m_maximizePending = false;  // until a maximised start has come through
   bool m_placedOnShow = false;
+  wxSize m_framelessClient = wxDefaultSize;  // the inside at the first size, before any frame was known
+  int m_frameFixes = 0;
   double m_treeShare = -1;  // of the splitter's width; -1 until it has a size
   std::unique_ptr<CEntryTransfers> m_transfers;
   std::unique_ptr<CClipboardFormats> m_clipboard;

@@ -1,6 +1,5 @@
 // A second start with a file name hands the file to the running editor.
 // Runs the built program itself, twice, on the test's display.
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <cerrno>
@@ -9,11 +8,9 @@
 #include <memory>
 #include <thread>
 
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -24,55 +21,11 @@
 #include "platform/text_format.h"
 #include "support/test_support.h"
 #include "ui/editor_fixture.h"
+#include "ui/editor_process.h"
 #include "ui/scoped_environment.h"
-
-extern char** environ;
 
 namespace quarry::test {
 namespace {
-
-class Editor {
- public:
-  // Runs the editor on `archive`, in the working folder `folder` when one is given.
-  Editor(const std::vector<std::string>& environment, const std::string& archive, const std::string& folder = "") {
-    std::vector<std::string> env = environment;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = QUARRY_EXECUTABLE;
-    std::string argument = archive;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    if (!folder.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    if (::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) m_pid = -1;
-    ::posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Editor() {
-    if (m_pid > 0 && !m_exited) {
-      ::kill(m_pid, SIGTERM);
-      ::waitpid(m_pid, nullptr, 0);
-    }
-  }
-  // The exit status once the program ended within `seconds`, else -1.
-  int WaitForExit(int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-      int status = 0;
-      if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-        m_exited = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return -1;
-  }
-  bool Started() const { return m_pid > 0; }
-
- private:
-  pid_t m_pid = -1;
-  bool m_exited = false;
-};
 
 // Waits for the editor to list `path` among its recent files.
 bool WaitForRecentFile(const std::string& profile, const std::string& path, int seconds) {
@@ -94,8 +47,8 @@ class HandOverTest : public testing::Test {
     }
   }
   // The editor started on `first`, once it is up.
-  std::unique_ptr<Editor> StartRunning() {
-    auto running = std::make_unique<Editor>(environment, first, "/");
+  std::unique_ptr<EditorProcess> StartRunning() {
+    auto running = std::make_unique<EditorProcess>(environment, first, "/");
     EXPECT_TRUE(running->Started());
     EXPECT_TRUE(WaitForRecentFile(profile, first, 30));
     return running;
@@ -110,8 +63,8 @@ class HandOverTest : public testing::Test {
 };
 
 TEST_F(HandOverTest, SecondStartOpensItsFileInTheRunningEditor) {
-  const std::unique_ptr<Editor> running = StartRunning();
-  Editor handing(environment, second);
+  const std::unique_ptr<EditorProcess> running = StartRunning();
+  EditorProcess handing(environment, second);
   ASSERT_TRUE(handing.Started());
   EXPECT_EQ(handing.WaitForExit(30), 0);
   EXPECT_TRUE(WaitForRecentFile(profile, second, 30));
@@ -120,18 +73,18 @@ TEST_F(HandOverTest, SecondStartOpensItsFileInTheRunningEditor) {
 
 TEST_F(HandOverTest, AStartInAnotherFolderHandsOverTheWholePath) {
   // The running editor works in "/", where "third.rez" names nothing.
-  const std::unique_ptr<Editor> running = StartRunning();
-  Editor handing(environment, "third.rez", home / "elsewhere");
+  const std::unique_ptr<EditorProcess> running = StartRunning();
+  EditorProcess handing(environment, "third.rez", home / "elsewhere");
   ASSERT_TRUE(handing.Started());
   EXPECT_EQ(handing.WaitForExit(30), 0);
   EXPECT_TRUE(WaitForRecentFile(profile, home / "elsewhere/third.rez", 30));
 }
 
 TEST_F(HandOverTest, ManyStartsAtOnceAllHandOverToTheOneWindow) {
-  const std::unique_ptr<Editor> running = StartRunning();
-  std::vector<std::unique_ptr<Editor>> starts;
-  for (int i = 0; i < 12; ++i) starts.push_back(std::make_unique<Editor>(environment, second));
-  for (const std::unique_ptr<Editor>& start : starts) {
+  const std::unique_ptr<EditorProcess> running = StartRunning();
+  std::vector<std::unique_ptr<EditorProcess>> starts;
+  for (int i = 0; i < 12; ++i) starts.push_back(std::make_unique<EditorProcess>(environment, second));
+  for (const std::unique_ptr<EditorProcess>& start : starts) {
     ASSERT_TRUE(start->Started());
     // A start that could not hand over would show a window of its own and stay.
     EXPECT_EQ(start->WaitForExit(60), 0);
@@ -174,7 +127,7 @@ bool HangsUpWithin(const std::string& socketPath, const std::string& start, size
 }
 
 TEST_F(HandOverTest, AMessageLongerThanAnyPathIsRefusedAndTheEditorGoesOn) {
-  const std::unique_ptr<Editor> running = StartRunning();
+  const std::unique_ptr<EditorProcess> running = StartRunning();
   const std::string socketPath = home / "run/.quarry.ipc";
   struct Case {
     const char* what;
@@ -191,7 +144,7 @@ TEST_F(HandOverTest, AMessageLongerThanAnyPathIsRefusedAndTheEditorGoesOn) {
     EXPECT_TRUE(HangsUpWithin(socketPath, c.start, 256 * 1024 * 1024));
   }
   EXPECT_EQ(running->WaitForExit(0), -1);
-  Editor handing(environment, second);
+  EditorProcess handing(environment, second);
   EXPECT_EQ(handing.WaitForExit(30), 0);
   EXPECT_TRUE(WaitForRecentFile(profile, second, 30));
 }
