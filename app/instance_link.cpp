@@ -1,5 +1,6 @@
 #include "app/instance_link.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <map>
@@ -12,7 +13,6 @@
 
 #include <wx/socket.h>
 #include <wx/snglinst.h>
-#include <wx/utils.h>
 
 #include "platform/disk_path.h"
 #include "platform/file_system.h"
@@ -35,6 +35,36 @@ std::string PrivateFolder() {
   if (runtime && *runtime == '/') return runtime;
   const char* home = std::getenv("HOME");
   return home ? home : "";
+}
+
+// A file name part for the display this start shows its windows on, one
+// for every spelling of it: ":0", ":0.0" and "unix:0" are the same X
+// display (the screen does not matter); a Wayland session goes first.
+std::string DisplayKey() {
+  std::string key;
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* x = std::getenv("DISPLAY");
+  if (wayland && *wayland) {
+    key = wayland;
+    // A socket named by its path in the runtime folder is the one named plainly.
+    const std::string runtime = PrivateFolder() + "/";
+    if (key.starts_with(runtime)) key.erase(0, runtime.size());
+    key = "wayland-" + key;
+  } else if (x && *x) {
+    const std::string display = x;
+    const size_t colon = display.rfind(':');
+    std::string host = display.substr(0, colon == std::string::npos ? 0 : colon);
+    std::string number = colon == std::string::npos ? display : display.substr(colon + 1);
+    number = number.substr(0, number.find('.'));
+    if (host == "unix") host.clear();
+    key = "x" + (host.empty() ? "" : host + "-") + number;
+  } else {
+    key = "none";
+  }
+  for (char& c : key) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.' && c != '_') c = '_';
+  }
+  return key;
 }
 
 // The running editor has a working folder of its own: only an absolute
@@ -132,14 +162,17 @@ class LinkServer : public wxEvtHandler {
 
 }  // namespace
 
+std::string HandOverSocketPath() { return JoinPath(PrivateFolder(), "quarry-" + DisplayKey() + ".socket"); }
+
 struct CInstanceLink::State {
-  std::string socketPath = JoinPath(PrivateFolder(), ".quarry.ipc");
+  std::string socketPath = HandOverSocketPath();
   wxSingleInstanceChecker checker;
   std::unique_ptr<LinkServer> server;
 };
 
 CInstanceLink::CInstanceLink() : m_state(std::make_unique<State>()) {
-  m_state->checker.Create(".quarry-" + wxGetUserId() + ".lock", ToWx(PrivateFolder()));
+  // One editor per display: a start on another display opens a window there.
+  m_state->checker.Create("quarry-" + DisplayKey() + ".lock", ToWx(PrivateFolder()));
 }
 
 CInstanceLink::~CInstanceLink() {

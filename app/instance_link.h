@@ -5,9 +5,10 @@
 
 namespace quarry {
 
-// One editor per user: a second start with a file name hands the file to the
-// running editor over a channel only this user can reach (a socket in the
-// user's runtime folder; on Windows a message-only window named for the user).
+// One editor per user and display: a second start with a file name hands the
+// file to the editor running on its display over a channel only this user
+// can reach (a socket in the user's runtime folder named for the display;
+// on Windows a message-only window named for the user).
 class CInstanceLink {
  public:
   using OpenRequest = std::function<void(const std::string& path)>;
@@ -25,5 +26,10 @@ class CInstanceLink {
   struct State;
   std::unique_ptr<State> m_state;
 };
+
+#ifndef _WIN32
+// The socket the editor of this display listens on.
+std::string HandOverSocketPath();
+#endif
 
 }  // namespace quarry

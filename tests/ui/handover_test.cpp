@@ -36,6 +36,24 @@ bool WaitForRecentFile(const std::string& profile, const std::string& path, int 
   return false;
 }
 
+// The hand-over socket in the runtime folder `run`, for the test's display.
+std::string SocketIn(const std::string& run) {
+  ScopedEnvironment environment;
+  environment.Set("XDG_RUNTIME_DIR", run);
+  return HandOverSocketPath();
+}
+
+// Hands `path` over through `link` to the editor this process serves, letting its
+// events in meanwhile; whether the editor took it.
+bool HandOverServed(const CInstanceLink& link, const std::string& path) {
+  std::future<bool> handed = std::async(std::launch::async, [&] { return link.HandOver(path); });
+  for (int i = 0; i < 1000 && handed.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready; ++i) {
+    wxTheApp->Yield(true);
+  }
+  EXPECT_EQ(handed.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+  return handed.get();
+}
+
 // A home of its own for the editors of one test, with an archive at each name.
 class HandOverTest : public testing::Test {
  protected:
@@ -128,7 +146,7 @@ bool HangsUpWithin(const std::string& socketPath, const std::string& start, size
 
 TEST_F(HandOverTest, AMessageLongerThanAnyPathIsRefusedAndTheEditorGoesOn) {
   const std::unique_ptr<EditorProcess> running = StartRunning();
-  const std::string socketPath = home / "run/.quarry.ipc";
+  const std::string socketPath = SocketIn(home / "run");
   struct Case {
     const char* what;
     std::string start;
@@ -158,12 +176,7 @@ TEST(InstanceLinkTest, AHandOverEndsWhenTheEditorClosesOrNeverAnswers) {
     CInstanceLink link;
     ASSERT_TRUE(link.Serve([&](const std::string& path) { opened.push_back(path); }));
     // The sender waits for the answer, which the window's events give.
-    std::future<bool> handed = std::async(std::launch::async, [&] { return link.HandOver("/data/level.rez"); });
-    for (int i = 0; i < 1000 && handed.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready; ++i) {
-      wxTheApp->Yield(true);
-    }
-    ASSERT_EQ(handed.wait_for(std::chrono::seconds(0)), std::future_status::ready);
-    EXPECT_TRUE(handed.get());
+    EXPECT_TRUE(HandOverServed(link, "/data/level.rez"));
     EXPECT_EQ(opened, std::vector<std::string>{"/data/level.rez"});
     EXPECT_FALSE(link.HandOver("relative.rez"));  // refused before anything is sent
 
@@ -171,14 +184,14 @@ TEST(InstanceLinkTest, AHandOverEndsWhenTheEditorClosesOrNeverAnswers) {
     const int half = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    (run / ".quarry.ipc").copy(address.sun_path, sizeof address.sun_path - 1);
+    SocketIn(run.path()).copy(address.sun_path, sizeof address.sun_path - 1);
     ASSERT_EQ(::connect(half, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(::send(half, "/da", 3, MSG_NOSIGNAL), 3);
     for (int i = 0; i < 20; ++i) wxTheApp->Yield(true);
     ::close(half);
   }
   struct stat left{};
-  EXPECT_NE(::lstat((run / ".quarry.ipc").c_str(), &left), 0);
+  EXPECT_NE(::lstat(SocketIn(run.path()).c_str(), &left), 0);
   for (int i = 0; i < 20; ++i) wxTheApp->Yield(true);
   wxTheApp->ProcessIdle();
   EXPECT_EQ(opened.size(), 1u);
@@ -187,11 +200,52 @@ TEST(InstanceLinkTest, AHandOverEndsWhenTheEditorClosesOrNeverAnswers) {
   const int hung = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  (run / ".quarry.ipc").copy(address.sun_path, sizeof address.sun_path - 1);
+  SocketIn(run.path()).copy(address.sun_path, sizeof address.sun_path - 1);
   ASSERT_EQ(::bind(hung, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   ASSERT_EQ(::listen(hung, 4), 0);
   EXPECT_FALSE(CInstanceLink().HandOver("/data/level.rez"));
   ::close(hung);
+}
+
+TEST(InstanceLinkTest, AHandOverStaysOnItsDisplay) {
+  TempDir run;
+  ScopedEnvironment environment;
+  environment.Set("XDG_RUNTIME_DIR", run.path());
+  environment.Unset("WAYLAND_DISPLAY");
+  environment.Set("DISPLAY", ":7");
+  std::vector<std::string> opened;
+  CInstanceLink serving;
+  ASSERT_TRUE(serving.Serve([&](const std::string& path) { opened.push_back(path); }));
+  struct Case {
+    const char* wayland;
+    const char* display;
+    bool reached;
+  };
+  const Case cases[] = {
+      {nullptr, ":7", true},      {nullptr, ":7.0", true},   {nullptr, "unix:7", true}, {nullptr, "unix:7.1", true},
+      {"", ":7", true},           {nullptr, ":8", false},    {nullptr, ":70", false},   {nullptr, "remote:7", false},
+      {"wayland-0", ":7", false},
+  };
+  std::vector<std::string> reached;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.wayland ? c.wayland : "(unset)") + " " + c.display);
+    ScopedEnvironment display;
+    if (c.wayland) display.Set("WAYLAND_DISPLAY", c.wayland);
+    display.Set("DISPLAY", c.display);
+    const std::string path = Format("/data/%s.rez", c.display);
+    EXPECT_EQ(HandOverServed(CInstanceLink(), path), c.reached);
+    if (c.reached) reached.push_back(path);
+  }
+  EXPECT_EQ(opened, reached);
+
+  // Each Wayland session has one socket, however its name is given.
+  const auto socketFor = [&](const std::string& wayland) {
+    ScopedEnvironment display;
+    display.Set("WAYLAND_DISPLAY", wayland);
+    return HandOverSocketPath();
+  };
+  EXPECT_EQ(socketFor("wayland-1"), socketFor(run / "wayland-1"));
+  EXPECT_NE(socketFor("wayland-1"), socketFor("wayland-2"));
 }
 
 using HandOverRequestsTest = EditorTest;

@@ -33,6 +33,13 @@ class ScopedEnvironment {
     ::tzset();
   }
 
+  void Unset(const std::string& name) {
+    const char* old = std::getenv(name.c_str());
+    m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    ::unsetenv(name.c_str());
+    ::tzset();
+  }
+
  private:
   std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
