@@ -29,12 +29,19 @@ constexpr size_t kLongestMessage = PATH_MAX;
 constexpr char kTaken = '1';
 constexpr int kAnswerMilliseconds = 5000;
 
-// The runtime folder is private to the user; the home folder is the fallback.
+// The runtime folder is private to the user and goes at log-out. Without
+// one, a folder of the user's cache made for the purpose stands in, so that
+// nothing lands in the home folder itself.
 std::string PrivateFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime == '/') return runtime;
+  if (runtime && *runtime == '/' && IsFolder(runtime)) return runtime;
+  const char* cache = std::getenv("XDG_CACHE_HOME");
   const char* home = std::getenv("HOME");
-  return home ? home : "";
+  std::string base = cache && *cache == '/' ? cache : JoinPath(home ? home : "", ".cache");
+  MakeFolder(base);
+  const std::string folder = JoinPath(base, "quarry");
+  MakePrivateFolder(folder);
+  return folder;
 }
 
 // A file name part for the display this start shows its windows on, one

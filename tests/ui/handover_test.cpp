@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <thread>
@@ -246,6 +247,23 @@ TEST(InstanceLinkTest, AHandOverStaysOnItsDisplay) {
   };
   EXPECT_EQ(socketFor("wayland-1"), socketFor(run / "wayland-1"));
   EXPECT_NE(socketFor("wayland-1"), socketFor("wayland-2"));
+}
+
+TEST(InstanceLinkTest, WithoutARuntimeFolderNothingLandsInTheHomeFolder) {
+  TempDir home;
+  ScopedEnvironment environment;
+  environment.Set("HOME", home.path());
+  environment.Unset("XDG_RUNTIME_DIR");
+  environment.Unset("XDG_CACHE_HOME");
+  CInstanceLink link;
+  ASSERT_TRUE(link.Serve([](const std::string&) {}));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(home.path())) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{".cache"});
+  struct stat folder{};
+  ASSERT_EQ(::stat((home / ".cache/quarry").c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+  EXPECT_EQ(ParentPath(HandOverSocketPath()), home / ".cache/quarry");
 }
 
 using HandOverRequestsTest = EditorTest;
