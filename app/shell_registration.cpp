@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
 
 #include <wx/filename.h>
@@ -14,6 +15,7 @@
 #include "app/shell_files.h"
 #include "platform/disk_path.h"
 #include "platform/file_system.h"
+#include "platform/text_format.h"
 #include "ui/art.h"
 #include "ui/wx_text.h"
 
@@ -138,7 +140,88 @@ void RunIfPresent(const char* tool, const std::string& folder) {
   wxExecute(argv, wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE);
 }
 
+// The folders of the user's registration.
+struct UserFolders {
+  std::string applications, mimePackages, mime, appIcons, typeIcons;
+  UserFolders() {
+    const std::string home = UserDataHome();
+    applications = JoinPath(home, "applications");
+    mime = JoinPath(home, "mime");
+    mimePackages = JoinPath(mime, "packages");
+    const std::string icons = JoinPath(JoinPath(JoinPath(home, "icons"), "hicolor"), "48x48");
+    appIcons = JoinPath(icons, "apps");
+    typeIcons = JoinPath(icons, "mimetypes");
+  }
+};
+
+constexpr std::string_view kBuildIdPrefix = "quarry-build-";
+// The key of a build's entry that names its program plainly, to tell when
+// that build has gone.
+constexpr std::string_view kProgramKey = "X-Quarry-Program=";
+
+// The program a build's entry was written for; empty when the entry has none.
+std::string EntryProgram(const std::string& entry) {
+  const size_t at = entry.find("\n" + std::string(kProgramKey));
+  if (at == std::string::npos) return std::string();
+  const size_t start = at + 1 + kProgramKey.size();
+  return entry.substr(start, entry.find('\n', start) - start);
+}
+
+// Removes the file when it holds exactly `contents`: a file of the user's
+// own stays.
+bool RemoveIfOurs(const std::string& path, const std::string& contents) {
+  return !contents.empty() && FileExists(path) && ReadWhole(path) == contents && TryRemoveFile(path);
+}
+
+// What builds registered whose program has gone, and what an editor of
+// before wrote under the installed names (quarry.desktop with the path of a
+// build), which hides the installed entry; true when anything went.
+bool RemoveStaleRegistrations(const UserFolders& folders, const std::string& keepId) {
+  bool removed = false;
+  std::vector<FolderEntryInfo> entries;
+  ListFolder(folders.applications, entries);
+  for (const FolderEntryInfo& file : entries) {
+    if (!file.name.starts_with(kBuildIdPrefix) || !file.name.ends_with(".desktop")) continue;
+    const std::string id = file.name.substr(0, file.name.size() - std::string_view(".desktop").size());
+    const std::string entryPath = JoinPath(folders.applications, file.name);
+    const std::string program = EntryProgram(ReadWhole(entryPath));
+    if (id == keepId || program.empty() || FileExists(program)) continue;
+    TryRemoveFile(entryPath);
+    TryRemoveFile(JoinPath(folders.mimePackages, id + ".xml"));
+    TryRemoveFile(JoinPath(folders.appIcons, id + ".png"));
+    removed = true;
+  }
+  const std::string legacyEntry = JoinPath(folders.applications, "quarry.desktop");
+  const std::string legacyProgram = ExecProgram(ReadWhole(legacyEntry));
+  if (legacyProgram.size() > 2 && legacyProgram.front() == '"' && legacyProgram.back() == '"' &&
+      RemoveIfOurs(legacyEntry, DesktopEntryText(legacyProgram.substr(1, legacyProgram.size() - 2)))) {
+    RemoveIfOurs(JoinPath(folders.mimePackages, "quarry-rez.xml"), kMimeTypeXml);
+    RemoveIfOurs(JoinPath(folders.appIcons, "quarry.png"), PngBytes(AppIconBitmap(48)));
+    removed = true;
+  }
+  // The type's icon is shared by the builds; it goes with the last of them.
+  ListFolder(folders.applications, entries);
+  const bool buildsLeft = !keepId.empty() || std::any_of(entries.begin(), entries.end(), [](const FolderEntryInfo& file) {
+    return file.name.starts_with(kBuildIdPrefix);
+  });
+  if (!buildsLeft && RemoveIfOurs(JoinPath(folders.typeIcons, "application-x-rez.png"), PngBytes(DocumentIconBitmap(48)))) {
+    removed = true;
+  }
+  return removed;
+}
+
+// An install puts the program into PREFIX/bin and its entry below PREFIX/share.
+bool InstalledBelowPrefix(const std::string& executable) {
+  const std::string bin = ParentPath(executable);
+  if (bin.empty() || bin.substr(bin.find_last_of('/') + 1) != "bin") return false;
+  return FileExists(JoinPath(JoinPath(JoinPath(ParentPath(bin), "share"), "applications"), "quarry.desktop"));
+}
+
 }  // namespace
+
+std::string BuildEntryId(const std::string& executable) {
+  return Format("%s%016zx", std::string(kBuildIdPrefix).c_str(), std::hash<std::string>{}(executable));
+}
 
 std::string UserDataHome() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
@@ -174,25 +257,32 @@ bool InstalledEntryLaunches(const std::string& executable) {
 }
 
 std::vector<std::string> RegisterShellTypes(const std::string& executable) {
+  const UserFolders folders;
   // An installed editor has its entry, MIME type and icons from the package or
   // `cmake --install`; a user entry would hide them and point at an old path
   // after the next upgrade.
-  if (InstalledEntryLaunches(executable)) return {};
-  const std::string home = UserDataHome();
-  const std::string applications = JoinPath(home, "applications");
-  const std::string mime = JoinPath(home, "mime");
-  const std::string icons = JoinPath(JoinPath(JoinPath(home, "icons"), "hicolor"), "48x48");
+  const bool installed = InstalledBelowPrefix(executable) || InstalledEntryLaunches(executable);
+  const std::string id = installed ? std::string() : BuildEntryId(executable);
+  const bool removed = RemoveStaleRegistrations(folders, id);
   std::vector<std::string> written;
   auto write = [&](const std::string& path, const std::string& contents) {
     if (!contents.empty() && WriteIfChanged(path, contents)) written.push_back(path);
   };
-  write(JoinPath(applications, "quarry.desktop"), DesktopEntryText(executable));
-  write(JoinPath(JoinPath(mime, "packages"), "quarry-rez.xml"), kMimeTypeXml);
-  write(JoinPath(JoinPath(icons, "apps"), "quarry.png"), PngBytes(AppIconBitmap(48)));
-  write(JoinPath(JoinPath(icons, "mimetypes"), "application-x-rez.png"), PngBytes(DocumentIconBitmap(48)));
-  if (!written.empty()) {
-    RunIfPresent("update-mime-database", mime);
-    RunIfPresent("update-desktop-database", applications);
+  if (!installed) {
+    // A build registers under a name of its own, which never hides an
+    // installed quarry.desktop and goes once the build has gone.
+    std::string entry = DesktopEntryText(executable);
+    const std::string icon = "\nIcon=quarry\n";
+    if (const size_t at = entry.find(icon); at != std::string::npos) entry.replace(at, icon.size(), "\nIcon=" + id + "\n");
+    entry += std::string(kProgramKey) + executable + "\n";
+    write(JoinPath(folders.applications, id + ".desktop"), entry);
+    write(JoinPath(folders.mimePackages, id + ".xml"), kMimeTypeXml);
+    write(JoinPath(folders.appIcons, id + ".png"), PngBytes(AppIconBitmap(48)));
+    write(JoinPath(folders.typeIcons, "application-x-rez.png"), PngBytes(DocumentIconBitmap(48)));
+  }
+  if (removed || !written.empty()) {
+    RunIfPresent("update-mime-database", folders.mime);
+    RunIfPresent("update-desktop-database", folders.applications);
   }
   return written;
 }

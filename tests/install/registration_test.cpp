@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -15,7 +16,9 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include "app/shell_files.h"
 #include "app/shell_registration.h"
+#include "platform/disk_path.h"
 #include "support/test_support.h"
 
 namespace quarry::test {
@@ -110,9 +113,78 @@ TEST_F(InstalledEntryTest, AnInstalledEditorWritesNothingAndABuiltOneRegisters) 
   const std::string built = m_root / "build/quarry";
   const std::vector<std::string> written = RegisterShellTypes(built);
   ASSERT_EQ(written.size(), 4u);
-  const std::string entry = ReadFileText(m_root / "home/applications/quarry.desktop");
+  const std::string id = BuildEntryId(built);
+  const std::string entry = ReadFileText(m_root / ("home/applications/" + id + ".desktop"));
   EXPECT_NE(entry.find("\nExec=\"" + built + "\" %f\n"), std::string::npos) << entry;
-  EXPECT_TRUE(fs::exists(m_root / "home/icons/hicolor/48x48/apps/quarry.png"));
+  EXPECT_NE(entry.find("\nIcon=" + id + "\n"), std::string::npos) << entry;
+  EXPECT_TRUE(fs::exists(m_root / ("home/icons/hicolor/48x48/apps/" + id + ".png")));
+  // Nothing of it takes an installed name.
+  EXPECT_FALSE(fs::exists(m_root / "home/applications/quarry.desktop"));
+  EXPECT_FALSE(fs::exists(m_root / "home/icons/hicolor/48x48/apps/quarry.png"));
+
+  // Installed below a prefix that PATH does not reach, it writes nothing either.
+  ::setenv("PATH", (m_root / "empty").c_str(), 1);
+  EXPECT_TRUE(RegisterShellTypes(installed.program).empty());
+}
+
+// The files below the user's data folder, relative to it.
+std::vector<std::string> UserFiles(const std::string& home) {
+  std::vector<std::string> files;
+  if (!fs::exists(home)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(home)) {
+    if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), home).string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST_F(InstalledEntryTest, WhatAGoneBuildRegisteredGoesAndNothingElse) {
+  const InstalledEditor installed(m_root);
+  ::setenv("XDG_DATA_DIRS", installed.data.c_str(), 1);
+  ::setenv("PATH", installed.bin.c_str(), 1);
+  const std::string home = m_root / "home";
+  // What an editor of before wrote from a build that has gone, and an entry the user wrote.
+  const std::string gone = m_root / "old/quarry";
+  fs::create_directories(home + "/applications");
+  fs::create_directories(home + "/mime/packages");
+  WriteFileText(home + "/applications/quarry.desktop", DesktopEntryText(gone));
+  WriteFileText(home + "/mime/packages/quarry-rez.xml", kMimeTypeXml);
+  EXPECT_EQ(RegisterShellTypes(m_root / "scratch/quarry").size(), 4u);
+  WriteFileText(home + "/applications/mine.desktop", "[Desktop Entry]\nExec=\"" + gone + "\"\n");
+
+  std::vector<std::string> builds;
+  for (const char* name : {"first", "second"}) {
+    builds.push_back(m_root / (std::string(name) + "/quarry"));
+    fs::create_directories(ParentPath(builds.back()));
+    WriteFileText(builds.back(), "#!/bin/sh\n");
+    EXPECT_FALSE(RegisterShellTypes(builds.back()).empty());
+  }
+  const auto filesOf = [](const std::string& id) {
+    return std::vector<std::string>{"applications/" + id + ".desktop", "icons/hicolor/48x48/apps/" + id + ".png",
+                                    "mime/packages/" + id + ".xml"};
+  };
+  const std::string typeIcon = "icons/hicolor/48x48/mimetypes/application-x-rez.png";
+  // The scratch build never existed, so it went at the next start, as did
+  // the entry of before; the user's own entry stays.
+  std::vector<std::string> expected{"applications/mine.desktop", typeIcon};
+  for (const std::string& build : builds) {
+    for (const std::string& file : filesOf(BuildEntryId(build))) expected.push_back(file);
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(UserFiles(home), expected);
+
+  // The first build goes; the installed editor's start clears up after it.
+  fs::remove(builds[0]);
+  EXPECT_TRUE(RegisterShellTypes(installed.program).empty());
+  expected = filesOf(BuildEntryId(builds[1]));
+  expected.push_back("applications/mine.desktop");
+  expected.push_back(typeIcon);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(UserFiles(home), expected);
+  // With the last build the type's icon goes too.
+  fs::remove(builds[1]);
+  EXPECT_TRUE(RegisterShellTypes(installed.program).empty());
+  EXPECT_EQ(UserFiles(home), std::vector<std::string>{"applications/mine.desktop"});
 }
 
 }  // namespace

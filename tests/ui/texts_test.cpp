@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell_registration.h"
+#include "platform/file_system.h"
 #include "platform/scripted_ui_services.h"
 #include "support/test_support.h"
 #include "ui/file_list_text.h"
@@ -124,18 +125,28 @@ TEST(ShellTest, RegistrationWritesWhatIsMissingOrOutOfDate) {
   environment.Set("XDG_DATA_HOME", home.path());
   // No tool may run on a test machine's real databases.
   environment.Set("PATH", home / "no-tools");
-  const std::vector<std::string> files{
-      home / "applications/quarry.desktop", home / "mime/packages/quarry-rez.xml",
-      home / "icons/hicolor/48x48/apps/quarry.png", home / "icons/hicolor/48x48/mimetypes/application-x-rez.png"};
-  EXPECT_EQ(RegisterShellTypes("/usr/bin/quarry"), files);
+  const auto filesOf = [&](const std::string& id) {
+    return std::vector<std::string>{home / ("applications/" + id + ".desktop"), home / ("mime/packages/" + id + ".xml"),
+                                    home / ("icons/hicolor/48x48/apps/" + id + ".png"),
+                                    home / "icons/hicolor/48x48/mimetypes/application-x-rez.png"};
+  };
+  const std::string program = home / "quarry";
+  WriteFileText(program, "#!/bin/sh\n");
+  const std::vector<std::string> files = filesOf(BuildEntryId(program));
+  EXPECT_EQ(RegisterShellTypes(program), files);
   EXPECT_NE(ReadFileText(files[1]).find("<comment>Rez Document</comment>"), std::string::npos);
   EXPECT_NE(ReadFileText(files[1]).find("type=\"application/x-rez\""), std::string::npos);
-  EXPECT_TRUE(RegisterShellTypes("/usr/bin/quarry").empty());
+  EXPECT_TRUE(RegisterShellTypes(program).empty());
 
   WriteFileText(files[1], "stale");
-  EXPECT_EQ(RegisterShellTypes("/usr/bin/quarry"), std::vector<std::string>{files[1]});
-  // Moving the program updates its entry.
-  EXPECT_EQ(RegisterShellTypes("/opt/quarry"), std::vector<std::string>{files[0]});
+  EXPECT_EQ(RegisterShellTypes(program), std::vector<std::string>{files[1]});
+  // A program moved elsewhere registers anew, and what it left behind goes.
+  const std::string moved = home / "quarry-moved";
+  ::rename(program.c_str(), moved.c_str());
+  std::vector<std::string> written = filesOf(BuildEntryId(moved));
+  written.pop_back();
+  EXPECT_EQ(RegisterShellTypes(moved), written);
+  EXPECT_FALSE(FileExists(files[0]));
 }
 
 }  // namespace
