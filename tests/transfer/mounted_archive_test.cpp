@@ -132,11 +132,14 @@ TEST_F(MountedArchive, ReadsFailWhenAnotherProgramReplacedTheArchive) {
   EXPECT_EQ(mounted.Read(node->index, 0, buffer, sizeof buffer), -EIO);
 }
 
+// The mount is a Linux folder: what it lists is what Linux can name.
+#ifndef _WIN32
 TEST(PathComponent, IsANameThisSystemCanGiveAFile) {
   for (const char* name : {"a", "...", "a b", "caf\xc3\xa9", ".hidden"}) EXPECT_TRUE(IsStorableDiskName(name)) << name;
   for (const char* name : {"", ".", "..", "a/b", "/"}) EXPECT_FALSE(IsStorableDiskName(name)) << name;
   EXPECT_FALSE(IsStorableDiskName(std::string_view("a\0b", 3)));
 }
+#endif
 
 }  // namespace
 }  // namespace quarry::test
