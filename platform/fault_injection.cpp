@@ -1,6 +1,7 @@
 #include "platform/fault_injection.h"
 
 #include <array>
+#include <mutex>
 #include <utility>
 
 namespace quarry::fault {
@@ -22,6 +23,13 @@ State& state() {
   static State s;
   return s;
 }
+// Workers of an extraction count and fail their operations too; a hook's
+// own operations come back on the same thread.
+std::recursive_mutex& lock() {
+  static std::recursive_mutex m;
+  return m;
+}
+using Held = std::lock_guard<std::recursive_mutex>;
 }  // namespace
 
 const char* FileOpName(FileOp op) {
@@ -31,6 +39,7 @@ const char* FileOpName(FileOp op) {
 }
 
 void Arm(FileOp op, int k, int error, bool persistent) {
+  const Held held(lock());
   State& s = state();
   s.armed = true;
   s.op = op;
@@ -39,13 +48,23 @@ void Arm(FileOp op, int k, int error, bool persistent) {
   s.persistent = persistent;
 }
 
-void Disarm() { state().armed = false; }
+void Disarm() {
+  const Held held(lock());
+  state().armed = false;
+}
 
-void ResetCounts() { state().counts.fill(0); }
+void ResetCounts() {
+  const Held held(lock());
+  state().counts.fill(0);
+}
 
-int Count(FileOp op) { return state().counts[static_cast<int>(op)]; }
+int Count(FileOp op) {
+  const Held held(lock());
+  return state().counts[static_cast<int>(op)];
+}
 
 void SetHook(FileOp op, std::function<void()> hook) {
+  const Held held(lock());
   State& s = state();
   s.hookOp = op;
   s.hook = std::move(hook);
@@ -54,6 +73,7 @@ void SetHook(FileOp op, std::function<void()> hook) {
 void SetHookOnAll(std::function<void(FileOp)> hook) { state().anyHook = std::move(hook); }
 
 int InjectedError(FileOp op) {
+  const Held held(lock());
   State& s = state();
   if (!s.inHook && ((s.hook && s.hookOp == op) || s.anyHook)) {
     s.inHook = true;

@@ -16,8 +16,8 @@ namespace quarry {
 namespace {
 
 constexpr const char* kMarker = ".quarry-";
-// A save and an extraction each have one temporary file at a time.
-constexpr size_t kSlots = 8;
+// A save has one temporary file at a time, an extraction one per worker.
+constexpr size_t kSlots = 40;
 constexpr size_t kPathBytes = 4096;
 
 // Plain buffers: the signal handler may only read memory, never allocate.
@@ -86,7 +86,8 @@ std::string TemporaryBase(const std::string& name) { return name.substr(0, 200);
 
 std::string TemporaryNameFor(const std::string& name) {
   const std::string base = TemporaryBase(name);
-  static std::mt19937_64 random{std::random_device{}()};
+  // Extraction workers each make names of their own.
+  thread_local std::mt19937_64 random{std::random_device{}()};
   // One extraction makes a name for every file it writes.
   static const long process = CurrentProcessId();
   return Format(".%s%s%ld-%016llx", base.c_str(), kMarker, process,
