@@ -18,6 +18,13 @@ CLI::App* AddCommand(CLI::App& app, const char* name, const char* description, I
   return command;
 }
 
+void AddJobsOption(CLI::App* command, Invocation& inv) {
+  command->add_option("--jobs", inv.jobs,
+                      "Threads to spread the work on files over (default: one per core, at most 16); "
+                      "1 writes one file at a time")
+      ->check(CLI::PositiveNumber);
+}
+
 }  // namespace
 
 int ParseArguments(int argc, char** argv, Invocation& inv) {
@@ -73,6 +80,7 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   extract->add_flag("--keep-existing", inv.keepExisting,
                     "Keep files that exist in DEST instead of replacing them (exit status 1)");
   extract->add_option("--match", inv.patterns, "Also the files that PATTERN matches, as list --match does (repeatable)");
+  AddJobsOption(extract, inv);
   extract->add_option("ARCHIVEPATH", inv.paths, "archive folders and files (default: everything)");
 
   CLI::App* cat = AddCommand(app, "cat", "Write the contents of archive files to standard output, one after the other", inv);
@@ -140,6 +148,7 @@ TransferSettings SettingsFor(const Invocation& inv) {
   settings.DefaultFolder = inv.destination;
   settings.ExtractFolder = inv.flat ? 0 : 1;
   settings.ProjectFolder = inv.project ? 1 : 0;
+  settings.Jobs = inv.jobs;
   return settings;
 }
 

@@ -66,51 +66,57 @@ class TemporaryOutput {
 
 EntryCopy Failed(std::string problem) { return {EntryCopy::kFailed, std::move(problem)}; }
 
+std::string ShortContents(const FileEntry& entry, const OutputFolder& folder, const CFile& source) {
+  return Format(msg::kShortContents, OutputPathOf(entry, folder).c_str(), source.GetFilePath().c_str(), entry.size);
+}
+
 }  // namespace
 
 std::string OutputPathOf(const FileEntry& entry, const OutputFolder& folder) {
   return JoinPath(folder.path.Text(), entry.DisplayName());
 }
 
-EntryCopy ExtractEntry(CFile& archive, const FileEntry& entry, const OutputFolder& folder, CReplaceQuestions& questions) {
+EntryPlan PlanEntry(CFile& archive, const FileEntry& entry, const OutputFolder& folder, CReplaceQuestions& questions) {
   const std::string name = entry.DisplayName();
   // Made only for a message: deep down the path is long.
   const auto output = [&] { return OutputPathOf(entry, folder); };
-  if (!folder.Usable()) return Failed(Format(msg::kCantCreateOutput, output().c_str(), ErrorReason(folder.error).c_str()));
-  if (!IsStorableDiskName(name)) return Failed(Format(msg::kCantCreateOutput, output().c_str(), msg::kNoFileName));
+  const auto failed = [](std::string problem) { return EntryPlan{Failed(std::move(problem)), nullptr, 0}; };
+  if (!folder.Usable()) return failed(Format(msg::kCantCreateOutput, output().c_str(), ErrorReason(folder.error).c_str()));
+  if (!IsStorableDiskName(name)) return failed(Format(msg::kCantCreateOutput, output().c_str(), msg::kNoFileName));
 
-  CFile disk;
-  CFile* source = &archive;
-  uint64_t position = entry.offset;
+  EntryPlan plan;
+  plan.position = entry.offset;
   if (ReadsFromDisk(entry)) {
-    if (!disk.Open(entry.diskPath, CFile::modeRead | CFile::typeBinary)) {
-      return Failed(Format(msg::kErrorOpening, entry.diskPath.c_str(), ErrorReason(disk.LastOpenError()).c_str()));
+    plan.disk = std::make_shared<CFile>();
+    if (!plan.disk->Open(entry.diskPath, CFile::modeRead | CFile::typeBinary)) {
+      return failed(Format(msg::kErrorOpening, entry.diskPath.c_str(), ErrorReason(plan.disk->LastOpenError()).c_str()));
     }
-    source = &disk;
-    position = 0;
+    plan.position = 0;
   }
-  const auto shortContents = [&] {
-    return Format(msg::kShortContents, output().c_str(), source->GetFilePath().c_str(), entry.size);
-  };
-  if (source->GetLength() < position + entry.size) {
-    return Failed(shortContents());
-  }
+  CFile& source = plan.disk ? *plan.disk : archive;
+  if (source.GetLength() < plan.position + entry.size) return failed(ShortContents(entry, folder, source));
   FileStatus existing;
   if (folder.handle.Status(name, existing)) {
     // Renaming over the source would put one entry where the whole archive was.
     FileStatus from;
-    if (source->GetStatus(from) && from.device == existing.device && from.inode == existing.inode) {
-      return Failed(Format(msg::kOutputIsSource, output().c_str()));
+    if (source.GetStatus(from) && from.device == existing.device && from.inode == existing.inode) {
+      return failed(Format(msg::kOutputIsSource, output().c_str()));
     }
     // Only a plain file is replaced; a link, a folder or anything else stays.
-    if (!existing.isRegular) return Failed(Format(msg::kCantCreateOutput, output().c_str(), msg::kNotAFileInTheWay));
+    if (!existing.isRegular) return failed(Format(msg::kCantCreateOutput, output().c_str(), msg::kNotAFileInTheWay));
     switch (questions.Ask(Format(msg::kReplaceOutput, output().c_str()))) {
       case CReplaceQuestions::Decision::kReplace: break;
-      case CReplaceQuestions::Decision::kSkip: return {EntryCopy::kKept, {}};
-      case CReplaceQuestions::Decision::kCancel: return {EntryCopy::kCancelled, {}};
+      case CReplaceQuestions::Decision::kSkip: return {{EntryCopy::kKept, {}}, nullptr, 0};
+      case CReplaceQuestions::Decision::kCancel: return {{EntryCopy::kCancelled, {}}, nullptr, 0};
     }
   }
+  return plan;
+}
 
+EntryCopy WriteEntry(CFile& archive, const FileEntry& entry, const OutputFolder& folder, const EntryPlan& plan) {
+  const std::string name = entry.DisplayName();
+  const auto output = [&] { return OutputPathOf(entry, folder); };
+  CFile& source = plan.disk ? *plan.disk : archive;
   // The rename replaces an existing file instead of writing through it: it
   // may be a hard link to a file outside the destination.
   TemporaryOutput out(folder.handle);
@@ -120,12 +126,13 @@ EntryCopy ExtractEntry(CFile& archive, const FileEntry& entry, const OutputFolde
     return Failed(Format(msg::kCantCreateOutput, output().c_str(), ErrorReason(error).c_str()));
   }
   try {
-    if (out.File().CopyFrom(*source, position, entry.size) < entry.size) {
-      return Failed(shortContents());
+    if (out.File().CopyFrom(source, plan.position, entry.size) < entry.size) {
+      return Failed(ShortContents(entry, folder, source));
     }
     // The file keeps the time the archive gives it.
     out.File().SetModifiedTime(entry.time);
     if (const int error = out.Commit(name)) {
+      FileStatus existing;
       // Something other than a file took the name meanwhile.
       if (folder.handle.Status(name, existing) && !existing.isRegular) {
         return Failed(Format(msg::kCantCreateOutput, output().c_str(), msg::kNotAFileInTheWay));

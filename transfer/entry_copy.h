@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "archive/table_entries.h"
@@ -19,15 +21,29 @@ struct EntryCopy {
   std::string problem;
 };
 
-// Copies one entry's contents into `folder`: from the archive, or for a
-// pending entry from its disk file. A plain file at the output name is
-// replaced or kept as `questions` answer. The contents go to a temporary file that
+// An entry checked and decided on by PlanEntry, for WriteEntry to write.
+struct EntryPlan {
+  // Anything but kWritten: it ends there, and nothing is written.
+  EntryCopy decided;
+  // A pending entry's disk file, open; otherwise the contents are the archive's.
+  std::shared_ptr<CFile> disk;
+  uint64_t position = 0;
+};
+
+// The first half of copying one entry's contents into `folder`, on the
+// thread that may ask: the checks of the name and the source, and for a
+// plain file at the output name whether it is replaced or kept, as
+// `questions` answer.
+EntryPlan PlanEntry(CFile& archive, const FileEntry& entry, const OutputFolder& folder, CReplaceQuestions& questions);
+
+// The second half, on any thread: the contents, from the archive (read by
+// position only) or from the entry's disk file, go to a temporary file that
 // is renamed over the output name once whole, so the name holds the old file
 // or the new one, never a part of it. A failure leaves no output file and
-// returns its message, so that the caller goes on with the next entry; an
-// empty text means the file was written, with the entry's time. A folder
-// that refuses every new file raises CFileException, which ends the command
-// and leaves no temporary file either.
-EntryCopy ExtractEntry(CFile& archive, const FileEntry& entry, const OutputFolder& folder, CReplaceQuestions& questions);
+// returns its message, so that the caller goes on with the next entry; a
+// written file has the entry's time. A folder that refuses every new file
+// raises CFileException, which ends the command and leaves no temporary
+// file either.
+EntryCopy WriteEntry(CFile& archive, const FileEntry& entry, const OutputFolder& folder, const EntryPlan& plan);
 
 }  // namespace quarry

@@ -19,6 +19,11 @@ constexpr size_t kMaxChainNames = 20;
 // A folder extraction keeps at most this many output folders open above the
 // one it writes into: a deep tree would run out of descriptors.
 constexpr size_t kHeldFolders = 32;
+// A worker's batch: a few files of one folder, of bounded contents, each of
+// them holding at most a few disk files open.
+constexpr size_t kBatchFiles = 32;
+constexpr uint64_t kBatchBytes = 16u << 20;
+constexpr size_t kBatchDiskFiles = 4;
 
 // The title up to its first ".rez"; empty when it has none.
 std::string ProjectName(const std::string& title) {
@@ -63,6 +68,35 @@ Outcome CExtractor::Prepare(CFile& archive, OutputFolder& destination) {
   return Outcome::Refused(m_doc.CannotOpenArchiveText(archive));
 }
 
+template <typename Walk>
+void CExtractor::WithWorkers(CFile& archive, Outcome& outcome, Walk walk) {
+  const unsigned jobs = JobsFor(m_settings.Jobs);
+  COrderedWork work(jobs);
+  m_work = &work;
+  m_archive = &archive;
+  m_outcome = &outcome;
+  // One job writes each file as soon as it is planned, as always.
+  m_batchLimit = jobs > 1 ? kBatchFiles : 1;
+  struct Unset {
+    COrderedWork*& work;
+    Batch& batch;
+    ~Unset() {
+      work = nullptr;
+      batch = Batch{};
+    }
+  } unset{m_work, m_batch};
+  try {
+    walk();
+  } catch (...) {
+    // A failure of an earlier file, still to be taken, is the one that ends the command.
+    work.Abandon();
+    throw;
+  }
+  InTurn({});
+  work.Finish();
+  outcome.RefuseIfNothingChanged(m_written > 0);
+}
+
 Outcome CExtractor::ExtractFiles(const std::vector<int>& files) {
   CFile archive;
   OutputFolder folder;
@@ -81,17 +115,19 @@ Outcome CExtractor::ExtractFiles(const std::vector<int>& files) {
     if (added) groups.emplace_back();
     groups[group->second].push_back(i);
   }
-  for (const std::vector<int>& entries : groups) ExtractFilesOfFolder(archive, entries, folder, outcome);
+  const auto destination = std::make_shared<OutputFolder>(std::move(folder));
+  WithWorkers(archive, outcome, [&] {
+    for (const std::vector<int>& entries : groups) ExtractFilesOfFolder(archive, entries, destination, outcome);
+  });
   archive.Close();
-  outcome.RefuseIfNothingChanged(m_written > 0);
   return outcome;
 }
 
-void CExtractor::ExtractFilesOfFolder(CFile& archive, const std::vector<int>& entries, const OutputFolder& folder,
+void CExtractor::ExtractFilesOfFolder(CFile& archive, const std::vector<int>& entries, const SharedFolder& folder,
                                       Outcome& outcome) {
   // The chain of folder names, innermost first, and its disk folders, outermost first.
   std::vector<int> chain;
-  std::vector<OutputFolder> entered;
+  std::vector<SharedFolder> entered;
   bool allEntered = true;
   if (m_settings.ExtractFolder == 1 && !entries.empty()) {
     for (int f = m_doc.m_files[entries.front()].folder; f > 0 && f < m_doc.FolderCount() && chain.size() < kMaxChainNames;
@@ -99,8 +135,8 @@ void CExtractor::ExtractFilesOfFolder(CFile& archive, const std::vector<int>& en
       chain.push_back(f);
     }
     for (auto f = chain.rbegin(); f != chain.rend() && allEntered; ++f) {
-      OutputFolder next;
-      allEntered = EnterFolder(*f, m_doc.m_folders[*f].name, entered.empty() ? folder : entered.back(), next, outcome);
+      SharedFolder next;
+      allEntered = EnterFolder(*f, m_doc.m_folders[*f].name, entered.empty() ? *folder : *entered.back(), next, outcome);
       if (allEntered) entered.push_back(std::move(next));
     }
   }
@@ -130,13 +166,14 @@ Outcome CExtractor::ExtractFolder(int folder) {
     const int32_t holder = m_doc.m_files[i].folder;
     if (holder >= 0 && holder < count) m_folderFiles[holder].push_back(i);
   }
-  ExtractTree(archive, folder, std::move(destination), outcome);
+  WithWorkers(archive, outcome, [&] {
+    ExtractTree(archive, folder, std::make_shared<OutputFolder>(std::move(destination)), outcome);
+  });
   archive.Close();
-  outcome.RefuseIfNothingChanged(m_written > 0);
   return outcome;
 }
 
-void CExtractor::ExtractTree(CFile& archive, int top, OutputFolder destination, Outcome& outcome) {
+void CExtractor::ExtractTree(CFile& archive, int top, SharedFolder destination, Outcome& outcome) {
   // A stack of the folders begun instead of a call per level: a deep tree
   // would run out of stack. `outputs` holds the disk folders entered, the
   // destination first; a folder without one of its own writes into the last.
@@ -147,7 +184,7 @@ void CExtractor::ExtractTree(CFile& archive, int top, OutputFolder destination, 
     size_t nextSub = 0;
   };
   std::vector<Level> levels;
-  std::vector<OutputFolder> outputs;
+  std::vector<SharedFolder> outputs;
   outputs.push_back(std::move(destination));
   const auto begin = [&](int folder) {
     if (outcome.kind == Outcome::kCancelled) return;
@@ -156,11 +193,16 @@ void CExtractor::ExtractTree(CFile& archive, int top, OutputFolder destination, 
       levels.push_back({folder, false, false});
       return;
     }
-    OutputFolder here;
-    if (!EnterFolder(folder, name, outputs.back(), here, outcome)) return;
-    // Deep down, the folder above is let go meanwhile and found again from this one.
+    SharedFolder here;
+    if (!EnterFolder(folder, name, *outputs.back(), here, outcome)) return;
+    // Deep down, the folder above is let go meanwhile and found again from
+    // this one; the files written into it are all done first.
     const bool release = outputs.size() > kHeldFolders;
-    if (release) ReleaseOutputFolder(outputs.back());
+    if (release) {
+      InTurn({});
+      m_work->Finish();
+      ReleaseOutputFolder(*outputs.back());
+    }
     outputs.push_back(std::move(here));
     levels.push_back({folder, true, release});
   };
@@ -176,35 +218,42 @@ void CExtractor::ExtractTree(CFile& archive, int top, OutputFolder destination, 
     for (int i : m_folderFiles[level.folder]) Extract(archive, i, outputs.back(), outcome);
     if (level.ownOutput) {
       KeepStoredTime(level.folder, outputs.back());
-      const OutputFolder here = std::move(outputs.back());
+      const SharedFolder here = std::move(outputs.back());
       outputs.pop_back();
-      if (level.releasedAbove) ReturnToOutputFolder(outputs.back(), here);
+      if (level.releasedAbove) {
+        // The work under way holds the folders left deep down open: it ends
+        // first, so that they are not more than the descriptors at hand.
+        InTurn({});
+        m_work->Finish();
+        ReturnToOutputFolder(*outputs.back(), *here);
+      }
     }
     levels.pop_back();
   }
 }
 
-bool CExtractor::EnterFolder(int folder, const std::string& name, const OutputFolder& parent, OutputFolder& entered,
+bool CExtractor::EnterFolder(int folder, const std::string& name, const OutputFolder& parent, SharedFolder& entered,
                              Outcome& outcome) {
   // Its files would land somewhere else than in a folder of its name.
   if (!IsStorableDiskName(name)) {
-    outcome.AddProblem(Format(msg::kUnsafeFolderName, name.c_str(), parent.path.Text().c_str(), msg::kNoFolderName));
+    Problem(outcome, Format(msg::kUnsafeFolderName, name.c_str(), parent.path.Text().c_str(), msg::kNoFolderName));
     return false;
   }
   if (!ClaimOutput(parent, name, -1 - folder, outcome)) return false;
   OutputFolder made = EnterOutputFolder(parent, name);
   if (!made.Usable()) {
-    outcome.AddProblem(Format(msg::kCantCreateFolder, made.path.Text().c_str(), ErrorReason(made.error).c_str()));
+    Problem(outcome, Format(msg::kCantCreateFolder, made.path.Text().c_str(), ErrorReason(made.error).c_str()));
     return false;
   }
-  entered = std::move(made);
+  entered = std::make_shared<OutputFolder>(std::move(made));
   return true;
 }
 
-void CExtractor::KeepStoredTime(int folder, const OutputFolder& here) const {
-  // Written into last, the folder keeps the time the archive gives it, when it gives one.
+void CExtractor::KeepStoredTime(int folder, const SharedFolder& here) {
+  // Written into last, the folder keeps the time the archive gives it, when
+  // it gives one: once every file in it is written.
   const int32_t time = m_doc.m_folders[folder].time;
-  if (time != 0) here.handle.SetModifiedTime(time);
+  if (time != 0) InTurn([here, time] { here->handle.SetModifiedTime(time); });
 }
 
 bool CExtractor::ClaimOutput(const OutputFolder& folder, const std::string& name, int entry, Outcome& outcome) {
@@ -212,24 +261,72 @@ bool CExtractor::ClaimOutput(const OutputFolder& folder, const std::string& name
   if (!folder.Usable()) return true;
   const auto [taken, fresh] = m_outputs.emplace(std::make_tuple(folder.device, folder.inode, name), entry);
   if (fresh || taken->second == entry) return true;
-  outcome.AddProblem(Format(msg::kSameNameTwice, JoinPath(folder.path.Text(), name).c_str()));
+  Problem(outcome, Format(msg::kSameNameTwice, JoinPath(folder.path.Text(), name).c_str()));
   return false;
 }
 
-void CExtractor::Extract(CFile& archive, int file, const OutputFolder& folder, Outcome& outcome) {
+void CExtractor::Problem(Outcome& outcome, std::string text) {
+  InTurn([&outcome, text = std::move(text)] { outcome.AddProblem(text); });
+}
+
+void CExtractor::InTurn(std::function<void()> finish) {
+  if (!m_batch.files.empty()) GiveBatch();
+  if (finish) m_work->Add({}, std::move(finish));
+}
+
+void CExtractor::GiveBatch() {
+  // The work and its finish share the files and their ends.
+  auto files = std::make_shared<const std::vector<Planned>>(std::move(m_batch.files));
+  auto copies = std::make_shared<std::vector<EntryCopy>>();
+  const SharedFolder folder = std::move(m_batch.folder);
+  m_batch = Batch{};
+  CFile& archive = *m_archive;
+  Outcome& outcome = *m_outcome;
+  m_work->Add(
+      [this, &archive, folder, files, copies] {
+        for (const auto& [file, plan] : *files) copies->push_back(WriteEntry(archive, m_doc.m_files[file], *folder, *plan));
+      },
+      [this, folder, files, copies, &outcome] {
+        for (size_t i = 0; i < copies->size(); ++i) Ended((*copies)[i], (*files)[i].first, *folder, outcome);
+      });
+}
+
+void CExtractor::Extract(CFile& archive, int file, const SharedFolder& folder, Outcome& outcome) {
   // Cancelled, the files already written stay: each is whole.
   if (outcome.kind == Outcome::kCancelled) return;
   const FileEntry& entry = m_doc.m_files[file];
   if (!m_ui.StepProgress(entry.DisplayName(), entry.size)) {
+    // The files shown before are still written, as with one job: the
+    // workers stop once they are, and begin no other.
     outcome.kind = Outcome::kCancelled;
     return;
   }
-  if (!ClaimOutput(folder, entry.DisplayName(), file, outcome)) return;
-  EntryCopy copy = ExtractEntry(archive, entry, folder, m_questions);
+  if (!ClaimOutput(*folder, entry.DisplayName(), file, outcome)) return;
+  // Asked here, in the order of the entries; written by a worker.
+  auto plan = std::make_shared<const EntryPlan>(PlanEntry(archive, entry, *folder, m_questions));
+  if (plan->decided.end != EntryCopy::kWritten) {
+    // The entries after it are not asked about.
+    if (plan->decided.end == EntryCopy::kCancelled) outcome.kind = Outcome::kCancelled;
+    InTurn([this, plan, file, folder, &outcome] { Ended(plan->decided, file, *folder, outcome); });
+    return;
+  }
+  if (m_batch.folder != folder) InTurn({});
+  m_batch.folder = folder;
+  m_batch.bytes += entry.size;
+  if (plan->disk) ++m_batch.diskFiles;
+  m_batch.files.emplace_back(file, std::move(plan));
+  if (m_batch.files.size() >= m_batchLimit || m_batch.bytes >= kBatchBytes || m_batch.diskFiles >= kBatchDiskFiles) {
+    InTurn({});
+  }
+}
+
+void CExtractor::Ended(const EntryCopy& copy, int file, const OutputFolder& folder, Outcome& outcome) {
   switch (copy.end) {
     case EntryCopy::kWritten: ++m_written; break;
-    case EntryCopy::kFailed: outcome.AddProblem(std::move(copy.problem)); break;
-    case EntryCopy::kKept: outcome.skipped.push_back(Format(msg::kKeptOnDisk, OutputPathOf(entry, folder).c_str())); break;
+    case EntryCopy::kFailed: outcome.AddProblem(copy.problem); break;
+    case EntryCopy::kKept:
+      outcome.skipped.push_back(Format(msg::kKeptOnDisk, OutputPathOf(m_doc.m_files[file], folder).c_str()));
+      break;
     case EntryCopy::kCancelled: outcome.kind = Outcome::kCancelled; break;
   }
 }

@@ -1,15 +1,20 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "archive/outcome.h"
 #include "archive/quarry_doc.h"
 #include "platform/file.h"
 #include "platform/replace_questions.h"
+#include "platform/work_pool.h"
 #include "platform/ui_services.h"
+#include "transfer/entry_copy.h"
 #include "transfer/output_paths.h"
 #include "transfer/transfer_settings.h"
 
@@ -32,23 +37,38 @@ class CExtractor {
   Outcome ExtractFolder(int folder);
 
  private:
+  // Held by the work still to be done in it.
+  using SharedFolder = std::shared_ptr<OutputFolder>;
+
   // The open archive and the destination; refused or cancelled when there is none.
   Outcome Prepare(CFile& archive, OutputFolder& destination);
   Outcome ChooseDestination(OutputFolder& destination);
+  // Runs `walk` with the files written by workers; their ends, and every
+  // problem, are taken into `outcome` in the order of the walk.
+  template <typename Walk>
+  void WithWorkers(CFile& archive, Outcome& outcome, Walk walk);
   // Files of one folder, below the names of that folder and its parents
   // when folders are recreated.
-  void ExtractFilesOfFolder(CFile& archive, const std::vector<int>& entries, const OutputFolder& folder,
+  void ExtractFilesOfFolder(CFile& archive, const std::vector<int>& entries, const SharedFolder& folder,
                             Outcome& outcome);
   // A folder with everything below it, into `destination`.
-  void ExtractTree(CFile& archive, int top, OutputFolder destination, Outcome& outcome);
+  void ExtractTree(CFile& archive, int top, SharedFolder destination, Outcome& outcome);
   // The folder `name` in `parent` for the archive folder `folder`; false,
   // with the problem said, when it is not to be written into.
-  bool EnterFolder(int folder, const std::string& name, const OutputFolder& parent, OutputFolder& entered,
+  bool EnterFolder(int folder, const std::string& name, const OutputFolder& parent, SharedFolder& entered,
                    Outcome& outcome);
   // Once nothing more is written into it.
-  void KeepStoredTime(int folder, const OutputFolder& here) const;
-  // One file; a file that cannot be written is a problem of `outcome`.
-  void Extract(CFile& archive, int file, const OutputFolder& folder, Outcome& outcome);
+  void KeepStoredTime(int folder, const SharedFolder& here);
+  // One file, written by a worker; a file that cannot be written is a problem of `outcome`.
+  void Extract(CFile& archive, int file, const SharedFolder& folder, Outcome& outcome);
+  // How the copy of `file` ended, in its turn.
+  void Ended(const EntryCopy& copy, int file, const OutputFolder& folder, Outcome& outcome);
+  // A problem, in its turn after the files before it.
+  void Problem(Outcome& outcome, std::string text);
+  // Something done on the calling thread once every file before it is written.
+  void InTurn(std::function<void()> finish);
+  // Gives the files gathered to a worker.
+  void GiveBatch();
   // False when another entry went to `name` in `folder` before: the archive
   // holds two entries of one name there. Files count as their index, folders
   // as -1 - index.
@@ -63,6 +83,23 @@ class CExtractor {
   // Files written by the running command.
   size_t m_written = 0;
   CReplaceQuestions m_questions;
+  // The workers of the running command.
+  COrderedWork* m_work = nullptr;
+  // Files of one folder planned but not yet given to a worker: each worker
+  // writes a few files of one folder in turn, so that workers write into
+  // different folders and seldom wait for each other's changes to one.
+  using Planned = std::pair<int, std::shared_ptr<const EntryPlan>>;
+  struct Batch {
+    SharedFolder folder;
+    std::vector<Planned> files;
+    uint64_t bytes = 0;
+    size_t diskFiles = 0;
+  };
+  Batch m_batch;
+  size_t m_batchLimit = 1;
+  // The archive read and the outcome of the running command.
+  CFile* m_archive = nullptr;
+  Outcome* m_outcome = nullptr;
   // The outputs taken so far, and by which entry: a disk folder (device and
   // inode) and a name in it, never whole paths, which grow with the depth.
   std::map<std::tuple<uint64_t, uint64_t, std::string>, int> m_outputs;

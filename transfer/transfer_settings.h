@@ -16,6 +16,8 @@ struct TransferSettings {
   int CreateRootFolder = 1;  // 0 ask, 1 new folder, 2 selected folder; anything else: ask
   int DoubleClick = 0;       // 1 extracts the file; anything else opens it with its program
   int QuickSave = 1;         // 1: Save writes only the changes; anything else: the whole archive
+  // Threads that per-file work is spread over; 0: one per core, up to a cap.
+  unsigned Jobs = 0;
 };
 
 }  // namespace quarry

@@ -704,6 +704,8 @@ TEST_F(Extract, AnyFailureLeavesWholeFilesAndNoTemporaryFile) {
 
 TEST_F(Extract, AnInterruptedExtractionLeavesTheFilesBeforeAndNoTemporaryFile) {
   QUARRY_SKIP_ON_WINDOWS("POSIX signals");
+  // One file at a time: with several, which ones are whole depends on the moment.
+  f.settings.Jobs = 1;
   Load(SampleTree());
   WriteFileText(PathUnder(out, "readme.TXT"), "older");
   EXPECT_EXIT(
