@@ -21,7 +21,7 @@ constexpr size_t kMaxChainNames = 20;
 constexpr size_t kHeldFolders = 32;
 // A worker's batch: a few files of one folder, of bounded contents, each of
 // them holding at most a few disk files open.
-constexpr size_t kBatchFiles = 32;
+constexpr size_t kBatchFiles = 128;
 constexpr uint64_t kBatchBytes = 16u << 20;
 constexpr size_t kBatchDiskFiles = 4;
 
