@@ -39,19 +39,23 @@ void COrderedWork::Work() {
       item = std::move(m_queue.front());
       m_queue.pop_front();
     }
-    std::exception_ptr error;
-    try {
-      item->work();
-    } catch (...) {
-      error = std::current_exception();
-    }
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      item->error = error;
-      item->done = true;
-    }
-    m_workDone.notify_all();
+    Run(*item);
   }
+}
+
+void COrderedWork::Run(Item& item) {
+  std::exception_ptr error;
+  try {
+    item.work();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    item.error = error;
+    item.done = true;
+  }
+  m_workDone.notify_all();
 }
 
 void COrderedWork::Add(std::function<void()> work, std::function<void()> finish) {
@@ -82,6 +86,13 @@ void COrderedWork::FinishFront(bool wait) {
     std::shared_ptr<Item> front = m_order.front();
     {
       std::unique_lock<std::mutex> lock(m_mutex);
+      // Work no worker has begun is done here rather than waited for.
+      if (wait && !m_queue.empty() && m_queue.front() == front) {
+        m_queue.pop_front();
+        lock.unlock();
+        Run(*front);
+        lock.lock();
+      }
       if (wait) m_workDone.wait(lock, [&] { return front->done; });
       if (!front->done) return;
     }

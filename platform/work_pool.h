@@ -20,7 +20,8 @@ unsigned JobsFor(unsigned jobs);
 // Work done on a few threads whose ends are taken back on the calling thread
 // in the order the work was given: each item's work runs on a worker, its
 // finish later on the calling thread, once the work and every earlier item
-// are done. Messages, questions and counts belong in the finish, so that
+// are done; work that no worker has begun when the calling thread needs its
+// end is done there. Messages, questions and counts belong in the finish, so that
 // they come in the same order whatever the number of threads. With one job
 // the work runs on the calling thread, at once, followed by its finish.
 // A work that throws hands the exception to the calling thread in place of
@@ -51,6 +52,7 @@ class COrderedWork {
     bool done = false;
   };
   void Work();
+  void Run(Item& item);
   // Runs the finishes of the items done at the front; with `wait`, of at least one.
   void FinishFront(bool wait);
   void Stop() noexcept;
