@@ -78,13 +78,14 @@ void CExtractor::WithWorkers(CFile& archive, Outcome& outcome, Walk walk) {
   // One job writes each file as soon as it is planned, as always.
   m_batchLimit = jobs > 1 ? kBatchFiles : 1;
   struct Unset {
-    COrderedWork*& work;
-    Batch& batch;
+    CExtractor& extractor;
     ~Unset() {
-      work = nullptr;
-      batch = Batch{};
+      extractor.m_work = nullptr;
+      extractor.m_archive = nullptr;
+      extractor.m_outcome = nullptr;
+      extractor.m_batch = Batch{};
     }
-  } unset{m_work, m_batch};
+  } unset{*this};
   try {
     walk();
   } catch (...) {

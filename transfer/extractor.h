@@ -25,7 +25,9 @@ namespace quarry {
 // written is a problem of the outcome; the others are written. When none
 // could be, the extraction was refused. A file that exists at an output path
 // is replaced or kept as the replace questions answer; the answers and the
-// paths written hold for every extraction of one extractor.
+// paths written hold for every extraction of one extractor. The files are
+// written by as many workers as the settings say; the questions, the
+// progress and the outcome stay on the calling thread, in entry order.
 class CExtractor {
  public:
   CExtractor(const CQuarryDoc& doc, const TransferSettings& settings, IUiServices& ui)
