@@ -1,6 +1,9 @@
 #include "platform/temporary_files.h"
 
 #include <array>
+#include <chrono>
+#include <limits>
+#include <thread>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -39,11 +42,20 @@ static_assert(std::atomic<int>::is_always_lock_free, "used by the signal handler
   ExitFromHandler(g_message.data(), g_messageLength, 128 + signal);
 }
 
+// The count of creations while the program ends: far below any count.
+constexpr int kEnding = std::numeric_limits<int>::min() / 2;
+
+// Takes the creations from none to ending in one step, so that no thread
+// makes a file the end would miss: one that began meanwhile waits for it.
+bool StopCreations() {
+  int none = 0;
+  return g_creating.compare_exchange_strong(none, kEnding);
+}
+
 void OnInterrupt(int signal) {
   // Stored before looking at the creations: the last one to end sees it.
   g_heldSignal.store(signal);
-  if (g_creating.load() > 0) return;
-  EndProgram(signal);
+  if (StopCreations()) EndProgram(signal);
 }
 
 }  // namespace
@@ -66,10 +78,21 @@ void RegisterTemporaryFile(const std::string& path) {
   }
 }
 
-CTemporaryFileCreation::CTemporaryFileCreation() { g_creating.fetch_add(1); }
+CTemporaryFileCreation::CTemporaryFileCreation() {
+  int count = g_creating.load();
+  for (;;) {
+    if (count < 0) {
+      // Another thread is ending the program: this one waits for the end.
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      count = g_creating.load();
+    } else if (g_creating.compare_exchange_weak(count, count + 1)) {
+      return;
+    }
+  }
+}
 
 CTemporaryFileCreation::~CTemporaryFileCreation() {
-  if (g_creating.fetch_sub(1) == 1 && g_heldSignal.load() != 0) EndProgram(g_heldSignal.load());
+  if (g_creating.fetch_sub(1) == 1 && g_heldSignal.load() != 0 && StopCreations()) EndProgram(g_heldSignal.load());
 }
 
 void ForgetTemporaryFile(const std::string& path) {

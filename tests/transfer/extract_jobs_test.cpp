@@ -2,6 +2,9 @@
 // files and no temporary file, as with one.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <map>
 #include <string>
@@ -112,6 +115,29 @@ TEST_F(ExtractJobs, AFaultInAnyWorkerLeavesWholeFilesAndNoTemporaryFile) {
         WholeFiles(name);
       }
     }
+  }
+}
+
+// Interrupted while several workers create and rename their files, the
+// program removes every temporary file, however the threads meet the end.
+TEST_F(ExtractJobs, AnInterruptionAmongWorkersLeavesNoTemporaryFile) {
+  QUARRY_SKIP_ON_WINDOWS("POSIX signals");
+  for (int moment = 5; moment < 180; moment += 7) {
+    SCOPED_TRACE(moment);
+    const std::string name = "at" + std::to_string(moment);
+    EXPECT_EXIT(
+        {
+          InstallInterruptCleanup("extract");
+          int opens = 0;
+          // To the process, not the thread: any thread may take it.
+          fault::SetHook(fault::FileOp::Open, [&opens, moment] {
+            if (++opens == moment) ::kill(::getpid(), SIGINT);
+          });
+          Extract(name, 8);
+          ::_exit(0);
+        },
+        ::testing::ExitedWithCode(128 + SIGINT), "extract: Interrupted");
+    WholeFiles(name);
   }
 }
 
