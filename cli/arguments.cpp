@@ -4,6 +4,7 @@
 
 #include "cli/command_line_ui.h"
 #include "cli/command_session.h"
+#include "platform/work_pool.h"
 #include "quarry_version.h"
 
 
@@ -20,9 +21,9 @@ CLI::App* AddCommand(CLI::App& app, const char* name, const char* description, I
 
 void AddJobsOption(CLI::App* command, Invocation& inv) {
   command->add_option("--jobs", inv.jobs,
-                      "Threads to spread the work on files over (default: one per core, at most 16); "
+                      "Threads to spread the work on files over, 1 to 16 (default: one per core, at most 16); "
                       "1 writes one file at a time")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(1u, kMaxJobs));
 }
 
 }  // namespace

@@ -98,5 +98,16 @@ TEST_F(ExtractJobs, ManyJobsWriteAndSayWhatOneJobDoes) {
   }
 }
 
+TEST_F(ExtractJobs, ANumberOfThreadsOutsideOneToSixteenIsRefused) {
+  const std::string archive = Sample();
+  for (const char* jobs : {"0", "17", "x", "-1"}) {
+    SCOPED_TRACE(jobs);
+    const CliResult r = RunCli({"extract", "--jobs", jobs, archive, dir / "out"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--jobs: Value " + std::string(jobs) + " not in range 1 to 16"), std::string::npos) << r.err;
+    EXPECT_FALSE(FileExists(dir / "out"));
+  }
+}
+
 }  // namespace
 }  // namespace quarry::test
