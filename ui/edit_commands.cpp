@@ -10,18 +10,18 @@
 
 namespace quarry {
 
-std::optional<std::vector<long>> CMainFrame::SelectedRowsOrReport() {
+std::optional<std::vector<long>> CMainFrame::SelectedRowsOrReport(const char* nothingSelected) {
   std::vector<long> rows = m_list->SelectedRows();
   if (rows.empty()) {
-    m_services.ui.MessageBox(msg::kNoSelection, MB_OK | MB_ICONINFORMATION);
+    m_services.ui.MessageBox(nothingSelected, MB_OK | MB_ICONINFORMATION);
     return std::nullopt;
   }
   return rows;
 }
 
-std::optional<int> CMainFrame::SelectedFolderOrReport() {
+std::optional<int> CMainFrame::SelectedFolderOrReport(const char* nothingSelected) {
   if (!HasFolderSelection()) {
-    m_services.ui.MessageBox(msg::kNoSelection, MB_OK | MB_ICONINFORMATION);
+    m_services.ui.MessageBox(nothingSelected, MB_OK | MB_ICONINFORMATION);
     return std::nullopt;
   }
   // A selected item that stands for no folder has nothing to act on.

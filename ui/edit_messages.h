@@ -4,6 +4,7 @@
 namespace quarry::msg {
 
 inline constexpr const char* kNoSelection = "No selection in active frame!";
+inline constexpr const char* kSelectToExtract = "Select the files or the folder to extract first.";
 inline constexpr const char* kConfirmDeleteFiles = "Are you sure you wish to delete the selected files?";
 inline constexpr const char* kConfirmDeleteFolder =
     "Are you sure you wish to delete the selected Folder and all the files there-in?";

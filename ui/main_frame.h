@@ -15,6 +15,7 @@
 #include "archive/quarry_doc.h"
 #include "platform/file_error.h"
 #include "ui/cut_entries.h"
+#include "ui/edit_messages.h"
 #include "ui/editor_app.h"
 #include "ui/entry_transfers.h"
 
@@ -174,10 +175,10 @@ class CMainFrame : public wxFrame {
   void SetPaneText(int pane, const wxString& text, bool fitWidth);
 
   // The object commands' selection (edit_commands.cpp): the selected rows of
-  // the list, or the selected folder of the tree; after "No selection in
-  // active frame!", or for an item that stands for no folder, nothing.
-  std::optional<std::vector<long>> SelectedRowsOrReport();
-  std::optional<int> SelectedFolderOrReport();
+  // the list, or the selected folder of the tree; after `nothingSelected`
+  // is shown, or for an item that stands for no folder, nothing.
+  std::optional<std::vector<long>> SelectedRowsOrReport(const char* nothingSelected = msg::kNoSelection);
+  std::optional<int> SelectedFolderOrReport(const char* nothingSelected = msg::kNoSelection);
   // An item other than the hidden root is selected in the tree.
   bool HasFolderSelection() const;
   // Selects the folder that Undo or Redo touched.

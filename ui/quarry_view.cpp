@@ -6,6 +6,7 @@
 #include "archive/shown_names.h"
 #include "platform/name_match.h"
 #include "platform/name_text.h"
+#include "ui/command_ids.h"
 #include "ui/drag_source.h"
 #include "ui/file_icon_grid.h"
 #include "ui/file_list_text.h"
@@ -286,11 +287,15 @@ void CQuarryView::RenameFocusedRow() {
 void CQuarryView::FocusFindBox() { m_findBar->FocusText(); }
 
 bool CQuarryView::OnRowsKey(int keyCode, int modifiers) {
-  // A found file is opened in its folder; elsewhere Enter extracts.
+  // A found file is opened in its folder; elsewhere Enter extracts. The
+  // list control takes Return for itself, so the menu's key never sees it.
   const bool enter = keyCode == WXK_RETURN || keyCode == WXK_NUMPAD_ENTER;
-  if (enter && modifiers == wxMOD_NONE && SearchesWholeArchive()) {
-    const long row = ChosenRow();
-    if (row >= 0) ShowFoundFile(row);
+  if (enter && modifiers == wxMOD_NONE) {
+    if (!SearchesWholeArchive()) {
+      m_frame.ExecuteCommand(cmd::kExtract);
+    } else if (const long row = ChosenRow(); row >= 0) {
+      ShowFoundFile(row);
+    }
     return true;
   }
   m_frame.OnPaneKeyDown(keyCode, modifiers);

@@ -44,13 +44,13 @@ void CMainFrame::OnInsert() {
 void CMainFrame::OnExtract() {
   CExtractor extractor(m_services.doc, m_services.settings, m_services.ui);
   if (IsListActive()) {
-    const std::optional<std::vector<long>> rows = SelectedRowsOrReport();
+    const std::optional<std::vector<long>> rows = SelectedRowsOrReport(msg::kSelectToExtract);
     // A row that shows no entry has nothing to copy.
     if (rows) ReportOutcome(m_services.ui, extractor.ExtractFiles(m_list->FilesOfRows(*rows)));
     return;
   }
 
-  const std::optional<int> folder = SelectedFolderOrReport();
+  const std::optional<int> folder = SelectedFolderOrReport(msg::kSelectToExtract);
   if (!folder) return;
   if (m_services.ui.MessageBox(msg::kConfirmExtractFolder, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   ReportOutcome(m_services.ui, extractor.ExtractFolder(*folder));

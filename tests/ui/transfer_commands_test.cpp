@@ -212,7 +212,7 @@ TEST_F(TransferCommandsTest, ExtractWithNothingSelectedWritesNothing) {
     Frame().SetActivePane(pane);
     if (pane == 0) Tree().Unselect();
     Run(cmd::kExtract);
-    EXPECT_EQ(m_ui.Texts(), Names{msg::kNoSelection});
+    EXPECT_EQ(m_ui.Texts(), Names{msg::kSelectToExtract});
     EXPECT_TRUE(m_ui.folderTitles.empty());
     CloseFrame(true);
   }
