@@ -6,7 +6,6 @@
 #include "ui/drag_source.h"
 #include "ui/left_view.h"
 #include "ui/main_frame.h"
-#include "ui/wx_text.h"
 
 namespace quarry {
 
@@ -20,7 +19,7 @@ constexpr int kScrollMargin = 12;  // pixels from the tree's top or bottom edge
 }  // namespace
 
 CPaneDropTarget::CPaneDropTarget(CMainFrame& frame, Pane pane)
-    : m_frame(frame), m_pane(pane), m_files(new wxFileDataObject) {
+    : m_frame(frame), m_pane(pane), m_files(new CFileListData) {
   SetDataObject(m_files);
 }
 
@@ -63,8 +62,7 @@ wxDragResult CPaneDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult def) {
     return copy ? wxDragCopy : wxDragMove;
   }
   if (!GetData()) return wxDragNone;
-  std::vector<std::string> paths;
-  for (const wxString& name : m_files->GetFilenames()) paths.push_back(FromWx(name));
+  const std::vector<std::string> paths = m_files->Paths();
   m_frame.CallAfter([this, at, paths] { DeliverPaths(at, paths); });
   return def == wxDragMove ? wxDragCopy : def;
 }

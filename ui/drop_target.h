@@ -7,6 +7,7 @@
 #include <wx/treebase.h>
 
 #include "ui/entry_transfers.h"
+#include "ui/file_list_data.h"
 
 namespace quarry {
 
@@ -45,7 +46,7 @@ class CPaneDropTarget : public wxDropTarget {
 
   CMainFrame& m_frame;
   Pane m_pane;
-  wxFileDataObject* m_files;  // owned by the target
+  CFileListData* m_files;  // owned by the target
   wxTreeItemId m_highlighted;
   wxTreeItemId m_hovered;
   wxLongLong m_hoveredSince = 0;

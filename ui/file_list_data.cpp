@@ -1,5 +1,10 @@
 #include "ui/file_list_data.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <optional>
+
 #include <wx/clipbrd.h>
 #include <wx/filename.h>
 
@@ -24,7 +29,60 @@ const wxDataFormat& GnomeCopiedFilesFormat() {
   return format;
 }
 
+bool SameLetters(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == y; });
+}
+
+// file:/p, file:///p and file://localhost/p name files of this machine.
+std::optional<std::string> LocalPathOfUri(std::string_view uri) {
+  constexpr std::string_view kScheme = "file:";
+  if (!SameLetters(uri.substr(0, kScheme.size()), kScheme)) return std::nullopt;
+  uri.remove_prefix(kScheme.size());
+  if (uri.starts_with("//")) {
+    uri.remove_prefix(2);
+    const size_t slash = uri.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const std::string_view host = uri.substr(0, slash);
+    if (!host.empty() && !SameLetters(host, "localhost")) return std::nullopt;
+    uri.remove_prefix(slash);
+  }
+  if (!uri.starts_with('/')) return std::nullopt;
+  // Decoded here, not by wxURI::Unescape: that gives nothing for a name that
+  // is no UTF-8, and stops at a %00, which would name another file.
+  std::string path;
+  for (size_t i = 0; i < uri.size(); ++i) {
+    unsigned value = 0;
+    if (uri[i] == '%' && i + 2 < uri.size() &&
+        std::from_chars(uri.data() + i + 1, uri.data() + i + 3, value, 16).ptr == uri.data() + i + 3) {
+      if (value == 0) return std::nullopt;
+      path += static_cast<char>(value);
+      i += 2;
+    } else {
+      path += uri[i];
+    }
+  }
+  return path;
+}
+
 }  // namespace
+
+#ifdef __WXGTK__
+bool CFileListData::SetData(size_t size, const void* data) {
+  m_paths = PathsOfUriList(std::string_view(static_cast<const char*>(data), size));
+  m_filenames.Clear();
+  for (const std::string& path : m_paths) AddFile(ToWx(path));
+  return true;
+}
+
+std::vector<std::string> CFileListData::Paths() const { return m_paths; }
+#else
+std::vector<std::string> CFileListData::Paths() const {
+  std::vector<std::string> paths;
+  for (const wxString& name : GetFilenames()) paths.push_back(FromWx(name));
+  return paths;
+}
+#endif
 
 const wxDataFormat& CutMarkFormat() {
   static const wxDataFormat format("application/x-quarry-cut");
@@ -44,14 +102,28 @@ wxDataObject* NewFileListData(const std::vector<std::string>& paths) {
   return all;
 }
 
+std::vector<std::string> PathsOfUriList(std::string_view text) {
+  // wx reads a list as CRLF-ended lines only: LF-ended ones came out as one
+  // path with the line ends in it.
+  text = text.substr(0, text.find('\0'));
+  std::vector<std::string> paths;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (std::optional<std::string> path = LocalPathOfUri(line)) paths.push_back(std::move(*path));
+  }
+  return paths;
+}
+
 std::vector<std::string> ClipboardFileList() {
   std::vector<std::string> paths;
   wxClipboardLocker open;
   if (!open || !wxTheClipboard->IsSupported(wxDF_FILENAME)) return paths;
-  wxFileDataObject files;
+  CFileListData files;
   if (!wxTheClipboard->GetData(files)) return paths;
-  for (const wxString& name : files.GetFilenames()) paths.push_back(FromWx(name));
-  return paths;
+  return files.Paths();
 }
 
 wxDataObject* NewCutMarkData(const std::string& mark) { return new CTextBytesData(CutMarkFormat(), mark); }

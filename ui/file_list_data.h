@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <wx/dataobj.h>
@@ -13,6 +14,25 @@ wxDataObject* NewFileListData(const std::vector<std::string>& paths);
 
 // The file list among what the clipboard holds; empty when it holds none.
 std::vector<std::string> ClipboardFileList();
+
+// The local paths that a text/uri-list names, in order. Lines end in CRLF
+// or LF alone, and the text may end in a NUL; comments, other schemes and
+// other hosts' files are left out.
+std::vector<std::string> PathsOfUriList(std::string_view text);
+
+// A file list received from the clipboard or a drop. Where file lists travel
+// as a uri-list, PathsOfUriList reads it and the paths keep their bytes.
+class CFileListData : public wxFileDataObject {
+ public:
+  std::vector<std::string> Paths() const;
+#ifdef __WXGTK__
+  using wxFileDataObject::SetData;
+  bool SetData(size_t size, const void* data) override;
+
+ private:
+  std::vector<std::string> m_paths;
+#endif
+};
 
 // The mark a Cut leaves on the clipboard: it says which Cut of this program
 // the clipboard still belongs to, so that a later copy elsewhere wins.
