@@ -108,6 +108,12 @@ wxRect CFileIconGrid::CellRect(long row) const {
   return wxRect(CalcScrolledPosition(logical), m_cell);
 }
 
+wxRect CFileIconGrid::RowScreenRect(long row) const {
+  if (row < 0 || row >= m_count) return wxRect();
+  const wxRect cell = CellRect(row);
+  return wxRect(ClientToScreen(cell.GetTopLeft()), cell.GetSize());
+}
+
 long CFileIconGrid::RowAt(const wxPoint& point) const {
   const wxPoint logical = CalcUnscrolledPosition(point);
   if (logical.x < 0 || logical.y < 0) return -1;

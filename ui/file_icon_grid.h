@@ -36,6 +36,7 @@ class CFileIconGrid : public wxScrolledCanvas, public IRowsControl {
   void SelectAllRows() override;
   long FocusedRow() const override { return m_current; }
   void FocusRow(long row) override;
+  wxRect RowScreenRect(long row) const override;
   void StartEdit(long row) override;
   wxTextCtrl* EditControl() const override;
   void FinishEdit(bool cancel) override;

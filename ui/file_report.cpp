@@ -142,6 +142,12 @@ void CFileReport::FocusRow(long row) {
   EnsureVisible(row);
 }
 
+wxRect CFileReport::RowScreenRect(long row) const {
+  wxRect rect;
+  if (row < 0 || row >= GetItemCount() || !GetItemRect(row, rect, wxLIST_RECT_LABEL)) return wxRect();
+  return wxRect(ClientToScreen(rect.GetTopLeft()), rect.GetSize());
+}
+
 void CFileReport::OnMotion(wxMouseEvent& event) {
   event.Skip();
   int flags = 0;

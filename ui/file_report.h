@@ -36,6 +36,7 @@ class CFileReport : public wxListCtrl, public IRowsControl {
   void SelectAllRows() override;
   long FocusedRow() const override;
   void FocusRow(long row) override;
+  wxRect RowScreenRect(long row) const override;
   void StartEdit(long row) override { EditLabel(row); }
   wxTextCtrl* EditControl() const override { return GetEditControl(); }
   void FinishEdit(bool cancel) override { EndEditLabel(cancel); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 class wxTextCtrl;
@@ -41,6 +42,8 @@ class IRowsControl {
   virtual long FocusedRow() const = 0;
   // Makes a row current and scrolls it into view.
   virtual void FocusRow(long row) = 0;
+  // Where a row is drawn, in screen coordinates; empty for no row.
+  virtual wxRect RowScreenRect(long row) const = 0;
   virtual void StartEdit(long row) = 0;
   // The running in-place edit's text box; null when none runs.
   virtual wxTextCtrl* EditControl() const = 0;

@@ -23,6 +23,10 @@ CLeftView::CLeftView(wxWindow* parent, CMainFrame& frame, wxImageList* images)
   Bind(wxEVT_TREE_KEY_DOWN, &CLeftView::OnKeyDown, this);
   Bind(wxEVT_LEFT_DCLICK, &CLeftView::OnDoubleClick, this);
   Bind(wxEVT_TREE_END_LABEL_EDIT, &CLeftView::OnFolderLabelEdited, this);
+  // The tree takes the Menu key for itself and tells of it, and of a right
+  // click, with the item's point.
+  Bind(wxEVT_TREE_ITEM_MENU,
+       [this](wxTreeEvent& event) { m_frame.OpenContextMenu(ClientToScreen(event.GetPoint())); });
   Bind(wxEVT_TREE_BEGIN_DRAG, [this](wxTreeEvent& event) {
     DraggedEntries entries;
     entries.folder = FolderOfItem(event.GetItem());
@@ -108,6 +112,13 @@ int CLeftView::FolderOfItem(const wxTreeItemId& item) const {
 }
 
 int CLeftView::GetSelectedFolder() const { return FolderOfItem(GetSelection()); }
+
+wxRect CLeftView::SelectionScreenRect() const {
+  wxRect rect;
+  const wxTreeItemId selected = GetSelection();
+  if (!selected.IsOk() || !GetBoundingRect(selected, rect, true)) return wxRect();
+  return wxRect(ClientToScreen(rect.GetTopLeft()), rect.GetSize());
+}
 
 void CLeftView::SelectFolder(int folder) {
   const wxTreeItemId item = ItemOfFolder(folder);

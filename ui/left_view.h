@@ -33,6 +33,8 @@ class CLeftView : public wxTreeCtrl, public CView, public IFolderTreeView {
   int FolderOfItem(const wxTreeItemId& item) const;
   // The selected folder; -1 when none is.
   int GetSelectedFolder() const;
+  // Where the selected item's label is drawn on the screen; empty for none.
+  wxRect SelectionScreenRect() const;
   // Selects a folder's item, showing it.
   void SelectFolder(int folder);
   // Selects the first top-level folder, so that its files show.

@@ -112,6 +112,10 @@ class CMainFrame : public wxFrame {
   // The context menu at a screen point; wxDefaultPosition for the keyboard.
   wxPoint ContextMenuPosition(const wxPoint& screenPoint) const;
   static wxMenu* CreateContextMenu();
+  void OpenContextMenu(const wxPoint& screenPoint);
+  // How the context menu pops up at a screen point: by default as the
+  // window's popup menu. Tests put their own here.
+  void SetMenuPopup(std::function<void(wxMenu&, const wxPoint&)> popup) { m_popup = std::move(popup); }
 
   // Drags, drops and the clipboard.
   CEntryTransfers& Transfers() { return *m_transfers; }
@@ -233,6 +237,7 @@ class CMainFrame : public wxFrame {
   std::unique_ptr<COpenedCopies> m_openedCopies;
   std::unique_ptr<CCopyWatcher> m_copyWatcher;
   std::function<bool(const std::string&)> m_launch;
+  std::function<void(wxMenu&, const wxPoint&)> m_popup;
   bool m_checkingCopies = false;
   bool m_copiesChangedAgain = false;
 };

@@ -205,7 +205,14 @@ void CMainFrame::OnPaneDoubleClick() {
 
 wxPoint CMainFrame::ContextMenuPosition(const wxPoint& screenPoint) const {
   if (screenPoint != wxDefaultPosition) return screenPoint;
-  return ClientToScreen(wxPoint(0, 0)) + wxPoint(5, 5);
+  // From the keyboard: below the row or folder that the commands act on,
+  // else near the pane's top-left corner.
+  const wxWindow* pane = IsListActive() ? m_list->GetInputWindow() : static_cast<const wxWindow*>(m_tree);
+  const wxRect shown = pane->GetScreenRect();
+  const wxRect chosen = IsListActive() ? m_list->ChosenRowScreenRect() : m_tree->SelectionScreenRect();
+  const wxPoint below(chosen.x, chosen.GetBottom());
+  if (!chosen.IsEmpty() && shown.Contains(below)) return below;
+  return shown.GetTopLeft() + wxPoint(5, 5);
 }
 
 wxMenu* CMainFrame::CreateContextMenu() {
@@ -225,15 +232,21 @@ wxMenu* CMainFrame::CreateContextMenu() {
   return menu;
 }
 
-void CMainFrame::ShowContextMenu(wxContextMenuEvent& event) {
+void CMainFrame::ShowContextMenu(wxContextMenuEvent& event) { OpenContextMenu(event.GetPosition()); }
+
+void CMainFrame::OpenContextMenu(const wxPoint& screenPoint) {
   // One right click in the list reaches us twice; show one menu, once the click is over.
   if (m_contextMenuPending) return;
   m_contextMenuPending = true;
-  const wxPoint at = ContextMenuPosition(event.GetPosition());
+  const wxPoint at = ContextMenuPosition(screenPoint);
   CallAfter([this, at] {
     m_contextMenuPending = false;
     std::unique_ptr<wxMenu> menu(CreateContextMenu());
-    PopupMenu(menu.get(), ScreenToClient(at));
+    if (m_popup) {
+      m_popup(*menu, at);
+    } else {
+      PopupMenu(menu.get(), ScreenToClient(at));
+    }
   });
 }
 

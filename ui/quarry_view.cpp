@@ -280,6 +280,8 @@ long CQuarryView::ChosenRow() const {
   return selected.empty() ? -1 : selected.front();
 }
 
+wxRect CQuarryView::ChosenRowScreenRect() const { return Rows().RowScreenRect(ChosenRow()); }
+
 void CQuarryView::RenameFocusedRow() {
   if (const long row = ChosenRow(); row >= 0) EditLabel(row);
 }

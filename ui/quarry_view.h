@@ -91,6 +91,9 @@ class CQuarryView : public wxPanel,
   Totals ShownTotals() const;
   Totals SelectedTotals() const;
   void SelectAll();
+  // Where the focused row, or else the first selected one, is drawn on the
+  // screen; empty when there is neither.
+  wxRect ChosenRowScreenRect() const;
   // Starts the in-place rename of the focused row, or else of the first selected one.
   void RenameFocusedRow();
   // Puts the keyboard in the find box above the rows.

@@ -197,7 +197,10 @@ TEST_F(FrameTest, NextPaneMovesTheActivePane) {
 TEST_F(FrameTest, ContextMenuPlacesAndCarriesTheObjectCommands) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(Frame().ContextMenuPosition(wxPoint(300, 200)), wxPoint(300, 200));
-  EXPECT_EQ(Frame().ContextMenuPosition(wxDefaultPosition), Frame().ClientToScreen(wxPoint(0, 0)) + wxPoint(5, 5));
+  // From the keyboard with nothing chosen: near the active pane's corner.
+  Frame().SetActivePane(0);
+  Tree().Unselect();
+  EXPECT_EQ(Frame().ContextMenuPosition(wxDefaultPosition), Tree().GetScreenRect().GetTopLeft() + wxPoint(5, 5));
   std::unique_ptr<wxMenu> menu(CMainFrame::CreateContextMenu());
   std::vector<int> items;
   for (const wxMenuItem* item : menu->GetMenuItems()) {

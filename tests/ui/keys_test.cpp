@@ -59,5 +59,50 @@ TEST_F(KeysTest, EnterInTheListExtractsTheSelectedFilesOrSaysWhatToSelect) {
   }
 }
 
+TEST_F(KeysTest, TheMenuKeysOpenTheContextMenuAtTheChosenRowOrFolder) {
+  struct Case {
+    int pane;
+    int key;
+    int modifiers;
+  };
+  const Case cases[] = {
+      {1, WXK_MENU, wxMOD_NONE},
+      {1, WXK_F10, wxMOD_SHIFT},
+      {0, WXK_MENU, wxMOD_NONE},
+      {0, WXK_F10, wxMOD_SHIFT},
+  };
+  TestFolder root = TwoFiles();
+  for (int i = 0; i < 4; ++i) root.folders.push_back({"Other" + std::to_string(i), 0, {}, {}});
+  for (int i = 0; i < 4; ++i) root.folders[0].files.push_back({"more" + std::to_string(i), "DAT", "m", 0, 10 + i});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pane << " " << c.key);
+    StartOn(root);
+    std::vector<wxPoint> shown;
+    Frame().SetMenuPopup([&](wxMenu&, const wxPoint& at) { shown.push_back(at); });
+    SelectFolder(1);
+    Frame().SetActivePane(c.pane);
+    wxRect chosen;
+    wxWindow* pane = &Tree();
+    if (c.pane == 1) {
+      SelectRows({3});
+      List().Report().FocusRow(3);
+      chosen = List().ChosenRowScreenRect();
+      pane = List().GetInputWindow();
+    } else {
+      Tree().ExpandAll();
+      SelectFolder(3);
+      chosen = Tree().SelectionScreenRect();
+    }
+    ASSERT_FALSE(chosen.IsEmpty());
+    PressKey(pane, c.key, c.modifiers);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_GE(shown[0].y, chosen.y);
+    EXPECT_LE(shown[0].y, chosen.GetBottom());
+    EXPECT_GE(shown[0].x, chosen.x);
+    EXPECT_LE(shown[0].x, chosen.GetRight());
+    CloseFrame(true);
+  }
+}
+
 }  // namespace
 }  // namespace quarry::test
