@@ -56,7 +56,13 @@ CFileIconGrid::CFileIconGrid(wxWindow* parent, IRowsOwner& owner)
     if (m_renameRow >= 0 && m_renameRow == m_current) StartEdit(m_renameRow);
     m_renameRow = -1;
   });
+  m_tip = std::make_unique<CRowTip>(*this, m_owner, [this](const wxPoint& at) { return RowAt(at); });
   SetLayout(Layout::kLargeIcons, nullptr);
+}
+
+void CFileIconGrid::RefreshRows() {
+  m_tip->Forget();
+  Refresh();
 }
 
 void CFileIconGrid::SetLayout(Layout layout, wxImageList* images) {
@@ -201,7 +207,7 @@ void CFileIconGrid::SetRowCount(long count) {
   m_selected.assign(static_cast<size_t>(m_count), 0);
   m_current = -1;
   m_anchor = -1;
-  m_tipRow = -1;
+  m_tip->Forget();
   Scroll(0, 0);
   UpdateScrolling();
   Refresh();
@@ -371,14 +377,6 @@ void CFileIconGrid::OnMotion(wxMouseEvent& event) {
       ProcessWindowEvent(drag);
       return;
     }
-  }
-  const long row = RowAt(event.GetPosition());
-  if (row == m_tipRow) return;
-  m_tipRow = row;
-  if (row < 0) {
-    UnsetToolTip();
-  } else {
-    SetToolTip(m_owner.RowTip(row));
   }
 }
 

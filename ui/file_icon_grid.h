@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include <wx/imaglist.h>
@@ -7,6 +8,7 @@
 #include <wx/timer.h>
 
 #include "ui/file_rows_control.h"
+#include "ui/row_tip.h"
 
 namespace quarry {
 
@@ -30,7 +32,7 @@ class CFileIconGrid : public wxScrolledCanvas, public IRowsControl {
   wxWindow* Window() override { return this; }
   wxWindow* InputWindow() override { return this; }
   void SetRowCount(long count) override;
-  void RefreshRows() override { Refresh(); }
+  void RefreshRows() override;
   std::vector<long> SelectedRows() const override;
   void SetRowSelected(long row, bool selected) override;
   void SelectAllRows() override;
@@ -65,7 +67,7 @@ class CFileIconGrid : public wxScrolledCanvas, public IRowsControl {
   std::vector<char> m_selected;  // by row
   long m_current = -1;
   long m_anchor = -1;
-  long m_tipRow = -1;
+  std::unique_ptr<CRowTip> m_tip;
   wxTextCtrl* m_edit = nullptr;
   long m_editRow = -1;
   // A click on the one selected row renames it, unless a double-click follows.

@@ -53,7 +53,10 @@ CFileReport::CFileReport(wxWindow* parent, IRowsOwner& owner, IColumnClickOwner&
   });
   Bind(wxEVT_LIST_COL_CLICK,
        [this, &columns](wxListEvent& event) { columns.OnColumnClicked(FileColumnAt(event.GetColumn())); });
-  InputWindow()->Bind(wxEVT_MOTION, &CFileReport::OnMotion, this);
+  m_tip = std::make_unique<CRowTip>(*InputWindow(), m_owner, [this](const wxPoint& at) {
+    int flags = 0;
+    return HitTest(at, flags);
+  });
 }
 
 wxWindow* CFileReport::InputWindow() {
@@ -112,7 +115,12 @@ int CFileReport::OnGetItemImage(long item) const { return m_owner.RowImage(item)
 void CFileReport::SetRowCount(long count) {
   if (GetItemCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
   SetItemCount(count);
-  m_tipRow = -1;
+  m_tip->Forget();
+  Refresh();
+}
+
+void CFileReport::RefreshRows() {
+  m_tip->Forget();
   Refresh();
 }
 
@@ -146,19 +154,6 @@ wxRect CFileReport::RowScreenRect(long row) const {
   wxRect rect;
   if (row < 0 || row >= GetItemCount() || !GetItemRect(row, rect, wxLIST_RECT_LABEL)) return wxRect();
   return wxRect(ClientToScreen(rect.GetTopLeft()), rect.GetSize());
-}
-
-void CFileReport::OnMotion(wxMouseEvent& event) {
-  event.Skip();
-  int flags = 0;
-  const long row = HitTest(event.GetPosition(), flags);
-  if (row == m_tipRow) return;
-  m_tipRow = row;
-  if (row < 0) {
-    InputWindow()->UnsetToolTip();
-  } else {
-    InputWindow()->SetToolTip(m_owner.RowTip(row));
-  }
 }
 
 }  // namespace quarry

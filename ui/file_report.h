@@ -1,8 +1,11 @@
 #pragma once
+#include <memory>
+
 #include <wx/listctrl.h>
 
 #include "ui/file_rows.h"
 #include "ui/file_rows_control.h"
+#include "ui/row_tip.h"
 
 namespace quarry {
 
@@ -30,7 +33,7 @@ class CFileReport : public wxListCtrl, public IRowsControl {
   wxWindow* Window() override { return this; }
   wxWindow* InputWindow() override;
   void SetRowCount(long count) override;
-  void RefreshRows() override { Refresh(); }
+  void RefreshRows() override;
   std::vector<long> SelectedRows() const override;
   void SetRowSelected(long row, bool selected) override;
   void SelectAllRows() override;
@@ -46,11 +49,9 @@ class CFileReport : public wxListCtrl, public IRowsControl {
   int OnGetItemImage(long item) const override;
 
  private:
-  void OnMotion(wxMouseEvent& event);
-
   IRowsOwner& m_owner;
   bool m_withFolder = false;
-  long m_tipRow = -1;
+  std::unique_ptr<CRowTip> m_tip;
   int m_keyModifiers = 0;  // of the key press that the list reports next
 };
 
