@@ -65,9 +65,36 @@ std::optional<std::string> LocalPathOfUri(std::string_view uri) {
   return path;
 }
 
+std::string UriOfPath(const std::string& path) {
+  return FromWx(wxFileName::FileNameToURL(wxFileName(ToWx(path))));
+}
+
 }  // namespace
 
+void CFileListData::AddPath(const std::string& path) {
+  AddFile(ToWx(path));
 #ifdef __WXGTK__
+  m_paths.push_back(path);
+#endif
+}
+
+#ifdef __WXGTK__
+std::string CFileListData::UriList() const {
+  // CRLF after each URI and no NUL after the last, as the list is defined;
+  // wx's own list ends in a NUL that some programs read as part of a path.
+  std::string list;
+  for (const std::string& path : m_paths) list += UriOfPath(path) + "\r\n";
+  return list;
+}
+
+size_t CFileListData::GetDataSize() const { return UriList().size(); }
+
+bool CFileListData::GetDataHere(void* buffer) const {
+  const std::string list = UriList();
+  std::copy(list.begin(), list.end(), static_cast<char*>(buffer));
+  return true;
+}
+
 bool CFileListData::SetData(size_t size, const void* data) {
   m_paths = PathsOfUriList(std::string_view(static_cast<const char*>(data), size));
   m_filenames.Clear();
@@ -90,15 +117,23 @@ const wxDataFormat& CutMarkFormat() {
 }
 
 wxDataObject* NewFileListData(const std::vector<std::string>& paths) {
-  auto* files = new wxFileDataObject;
+  auto* files = new CFileListData;
   std::string copied = "copy";
+  std::string plain;
   for (const std::string& path : paths) {
-    files->AddFile(ToWx(path));
-    copied += "\n" + FromWx(wxFileName::FileNameToURL(wxFileName(ToWx(path))));
+    files->AddPath(path);
+    copied += "\n" + UriOfPath(path);
+    plain += (plain.empty() ? "" : "\n") + path;
   }
   auto* all = new wxDataObjectComposite;
   all->Add(files, true);
   all->Add(new CTextBytesData(GnomeCopiedFilesFormat(), copied));
+  // Text editors and terminals take the paths; GTK's text object offers no
+  // text/plain of its own.
+  all->Add(new wxTextDataObject(ToWx(plain)));
+#ifdef __WXGTK__
+  all->Add(new CTextBytesData(wxDataFormat("text/plain"), plain));
+#endif
   return all;
 }
 

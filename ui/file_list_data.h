@@ -20,16 +20,24 @@ std::vector<std::string> ClipboardFileList();
 // other hosts' files are left out.
 std::vector<std::string> PathsOfUriList(std::string_view text);
 
-// A file list received from the clipboard or a drop. Where file lists travel
-// as a uri-list, PathsOfUriList reads it and the paths keep their bytes.
+// A file list for the clipboard or a drag, or received from them. Where
+// file lists travel as a uri-list, PathsOfUriList reads it and the paths
+// keep their bytes.
 class CFileListData : public wxFileDataObject {
  public:
+  void AddPath(const std::string& path);
   std::vector<std::string> Paths() const;
 #ifdef __WXGTK__
+  using wxFileDataObject::GetDataHere;
+  using wxFileDataObject::GetDataSize;
   using wxFileDataObject::SetData;
+  size_t GetDataSize() const override;
+  bool GetDataHere(void* buffer) const override;
   bool SetData(size_t size, const void* data) override;
 
  private:
+  std::string UriList() const;
+
   std::vector<std::string> m_paths;
 #endif
 };

@@ -45,7 +45,7 @@ class ClipboardTest : public EditorTest {
  protected:
   void SetUp() override {
     TestFolder root;
-    root.folders = {{"Maps", 0, {}, {{"a", "DAT", "alpha", 0, 1}}}};
+    root.folders = {{"Maps", 0, {}, {{"a", "DAT", "alpha", 0, 1}, {"b", "DAT", "beta", 0, 2}}}};
     ASSERT_TRUE(Start({WriteArchive("game.rez", root)}));
     m_ui.Clear();
   }
@@ -62,14 +62,13 @@ class ClipboardTest : public EditorTest {
     const std::string command = "xclip -selection clipboard -t " + target + " -i " + (dir / "in");
     ASSERT_EQ(wxExecute(ToWx("sh -c '" + command + " >/dev/null 2>&1'"), wxEXEC_SYNC), 0);
   }
-  // Runs xclip on the clipboard while the window answers the display.
-  static std::string Xclip(const std::string& args) {
-    wxArrayString output;
-    wxArrayString errors;
-    const long status = wxExecute(ToWx("sh -c 'xclip -selection clipboard " + args + "'"), output, errors,
-                                  wxEXEC_SYNC);
-    EXPECT_EQ(status, 0) << args << ": " << wxJoin(errors, '\n');
-    return FromWx(wxJoin(output, '\n', '\0'));
+  // What the clipboard gives another program for a target, read by xclip
+  // while the window answers the display.
+  static std::string XclipOut(const std::string& target) {
+    TempDir dir;
+    const std::string command = "xclip -selection clipboard -o -t " + target + " >" + (dir / "out");
+    EXPECT_EQ(wxExecute(ToWx("sh -c '" + command + " 2>/dev/null'"), wxEXEC_SYNC), 0) << target;
+    return ReadFileText(dir / "out");
   }
 };
 
@@ -82,8 +81,21 @@ TEST_F(ClipboardTest, PasteTakesAFileListThatAnotherProgramCopied) {
   SelectFolder(1);
   Frame().SetActivePane(1);
   Run(cmd::kEditPaste);
-  EXPECT_EQ(FileNames(1), (Names{"a.DAT", one, two}));
+  EXPECT_EQ(FileNames(1), (Names{"a.DAT", "b.DAT", one, two}));
   EXPECT_EQ(m_ui.Texts(), Names{});
+}
+
+TEST_F(ClipboardTest, CopyOffersTheFilesAsAUriListAndAsText) {
+  SelectFolder(1);
+  Frame().SetActivePane(1);
+  SelectRows({0, 1});
+  Run(cmd::kEditCopy);
+  const Names paths = ClipboardFileList();
+  ASSERT_EQ(paths.size(), 2u);
+  // No NUL after the list, and the paths as text beside it.
+  EXPECT_EQ(XclipOut("text/uri-list"), "file://" + paths[0] + "\r\nfile://" + paths[1] + "\r\n");
+  EXPECT_EQ(XclipOut("text/plain"), paths[0] + "\n" + paths[1]);
+  EXPECT_EQ(XclipOut("UTF8_STRING"), paths[0] + "\n" + paths[1]);
 }
 
 }  // namespace
