@@ -6,6 +6,9 @@
 #include <optional>
 
 #include <wx/clipbrd.h>
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
 #include <wx/filename.h>
 
 #include "ui/wx_text.h"
@@ -64,6 +67,25 @@ std::optional<std::string> LocalPathOfUri(std::string_view uri) {
   }
   return path;
 }
+
+#ifdef __WXGTK__
+// GTK answers TIMESTAMP, TARGETS and MULTIPLE itself; wx lists TIMESTAMP
+// once more, so other programs saw it twice. The clipboard's targets become
+// the data's formats alone.
+void ListOnlyTheFormats(const wxDataObject& data) {
+  const GdkAtom clipboard = wxTheClipboard->GTKGetClipboardAtom();
+  GdkWindow* owner = gdk_selection_owner_get(clipboard);
+  gpointer widget = nullptr;
+  if (owner) gdk_window_get_user_data(owner, &widget);
+  if (!widget || !GTK_IS_WIDGET(widget)) return;
+  std::vector<wxDataFormat> formats(data.GetFormatCount(wxDataObject::Get));
+  data.GetAllFormats(formats.data(), wxDataObject::Get);
+  gtk_selection_clear_targets(GTK_WIDGET(widget), clipboard);
+  for (const wxDataFormat& format : formats) {
+    gtk_selection_add_target(GTK_WIDGET(widget), clipboard, format.GetFormatId(), 0);
+  }
+}
+#endif
 
 std::string UriOfPath(const std::string& path) {
   return FromWx(wxFileName::FileNameToURL(wxFileName(ToWx(path))));
@@ -177,7 +199,11 @@ bool PutOnClipboard(wxDataObject* data) {
     delete data;
     return false;
   }
-  return wxTheClipboard->SetData(data);
+  if (!wxTheClipboard->SetData(data)) return false;
+#ifdef __WXGTK__
+  ListOnlyTheFormats(*data);
+#endif
+  return true;
 }
 
 }  // namespace quarry

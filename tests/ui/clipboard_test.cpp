@@ -1,6 +1,9 @@
 // File lists through the clipboard as other programs hand them over: what
 // a uri-list names, and what Copy offers and Paste takes, read and written
 // by xclip on the display.
+#include <algorithm>
+#include <sstream>
+
 #include <wx/clipbrd.h>
 #include <wx/utils.h>
 
@@ -96,6 +99,13 @@ TEST_F(ClipboardTest, CopyOffersTheFilesAsAUriListAndAsText) {
   EXPECT_EQ(XclipOut("text/uri-list"), "file://" + paths[0] + "\r\nfile://" + paths[1] + "\r\n");
   EXPECT_EQ(XclipOut("text/plain"), paths[0] + "\n" + paths[1]);
   EXPECT_EQ(XclipOut("UTF8_STRING"), paths[0] + "\n" + paths[1]);
+  // One TIMESTAMP among the targets, and it tells the time.
+  std::istringstream targets(XclipOut("TARGETS"));
+  Names listed;
+  for (std::string line; std::getline(targets, line);) listed.push_back(line);
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "TIMESTAMP"), 1);
+  EXPECT_NE(std::count(listed.begin(), listed.end(), "text/plain"), 0);
+  EXPECT_NE(XclipOut("TIMESTAMP"), "");
 }
 
 }  // namespace
