@@ -118,10 +118,11 @@ TEST_F(ExtractJobs, AFaultInAnyWorkerLeavesWholeFilesAndNoTemporaryFile) {
   }
 }
 
+#ifndef _WIN32
 // Interrupted while several workers create and rename their files, the
 // program removes every temporary file, however the threads meet the end.
+// POSIX only: the test signals its own process with kill().
 TEST_F(ExtractJobs, AnInterruptionAmongWorkersLeavesNoTemporaryFile) {
-  QUARRY_SKIP_ON_WINDOWS("POSIX signals");
   for (int moment = 5; moment < 180; moment += 7) {
     SCOPED_TRACE(moment);
     const std::string name = "at" + std::to_string(moment);
@@ -140,6 +141,7 @@ TEST_F(ExtractJobs, AnInterruptionAmongWorkersLeavesNoTemporaryFile) {
     WholeFiles(name);
   }
 }
+#endif
 
 }  // namespace
 }  // namespace quarry::test
