@@ -3,15 +3,13 @@
 // status as one file after the other.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli/cli_runner.h"
+#include "platform/file.h"
 #include "platform/file_system.h"
 
 namespace quarry::test {
@@ -45,10 +43,10 @@ TestFolder MixedTree() {
 std::vector<std::string> Snapshot(const std::string& root) {
   std::vector<std::string> lines;
   for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
-    struct stat st {};
-    ::lstat(item.path().c_str(), &st);
-    std::string line = item.path().lexically_relative(root).string() + " " + std::to_string(st.st_mtime);
-    if (S_ISREG(st.st_mode)) line += " " + ReadFileText(item.path().string());
+    FileStatus status;
+    GetFileStatus(item.path().string(), status);
+    std::string line = item.path().lexically_relative(root).string() + " " + std::to_string(status.modifiedSeconds);
+    if (item.is_regular_file()) line += " " + ReadFileText(item.path().string());
     lines.push_back(line);
   }
   std::sort(lines.begin(), lines.end());
@@ -71,9 +69,11 @@ TEST_F(ExtractJobs, ManyJobsWriteAndSayWhatOneJobDoes) {
     for (int f = 0; f < 12; ++f) {
       const std::string folder = out + "/f" + std::to_string(f);
       MakeFolder(folder);
-      WriteFileText(folder + "/k" + std::to_string(f * 3) + ".TXT", "old");
-      const struct timespec old[2] = {{kTime - 1, 0}, {kTime - 1, 0}};
-      ::utimensat(AT_FDCWD, (folder + "/k" + std::to_string(f * 3) + ".TXT").c_str(), old, 0);
+      const std::string kept = folder + "/k" + std::to_string(f * 3) + ".TXT";
+      WriteFileText(kept, "old");
+      CFile file;
+      EXPECT_TRUE(file.Open(kept, CFile::modeWrite));
+      file.SetModifiedTime(kTime - 1);
     }
     std::vector<std::string> args{"-q", "extract", "--keep-existing"};
     args.insert(args.end(), jobs.begin(), jobs.end());
