@@ -353,7 +353,34 @@ Outcome CQuarryDoc::MoveFiles(std::vector<int> files, int folder) {
   return outcome;
 }
 
+Outcome CQuarryDoc::MoveFile(int file, int folder, const std::string& name) {
+  if (file < 0 || file >= FileCount()) return Outcome::Refused(kNoSuchFile);
+  if (folder < 0 || folder >= FolderCount()) return Outcome::Refused(kNoSuchFolder);
+  const FileEntry& old = m_files[file];
+  if (old.folder == folder) return RenameFile(file, name);
+  EntryNaming naming = NameFileEntry(name);
+  if (naming.name == old.DisplayName()) return MoveFiles({file}, folder);
+  if (std::string problem = FileNameProblem(*this, folder, name, file); !problem.empty()) {
+    return Outcome::Refused(std::move(problem));
+  }
+  FileEntry moved = old;
+  moved.folder = folder;
+  moved.name = std::move(naming.name);
+  moved.type = std::move(naming.type);
+  EditStep step{CountedName("Move", 1)};
+  step.folderBefore = old.folder;
+  step.folderAfter = folder;
+  Make(step, {TableChange::kReplaceFile, {file}, {}, {std::move(moved)}});
+  Commit(std::move(step));
+  return Outcome{};
+}
+
 Outcome CQuarryDoc::MoveFolder(int folder, int parent) {
+  if (folder < 0 || folder >= FolderCount()) return Outcome::Refused(kNoSuchFolder);
+  return MoveFolder(folder, parent, std::string(m_folders[folder].name));
+}
+
+Outcome CQuarryDoc::MoveFolder(int folder, int parent, const std::string& name) {
   if (folder < 0 || folder >= FolderCount() || parent < 0 || parent >= FolderCount()) {
     return Outcome::Refused(kNoSuchFolder);
   }
@@ -362,11 +389,11 @@ Outcome CQuarryDoc::MoveFolder(int folder, int parent) {
   if (std::binary_search(tree.begin(), tree.end(), parent)) {
     return Outcome::Refused("A folder cannot be moved into itself or into a folder below it.");
   }
-  if (m_folders[folder].parent == parent) return Outcome{};
-  const std::string& name = m_folders[folder].name;
-  if (std::string problem = MoveProblem(*this, name, parent, NamesInFolder(*this, parent)); !problem.empty()) {
-    return Outcome::Refused(std::move(problem));
-  }
+  if (m_folders[folder].parent == parent) return RenameFolder(folder, name);
+  const bool renamed = name != m_folders[folder].name;
+  std::string problem = renamed ? FolderNameProblem(*this, parent, name, folder)
+                                : MoveProblem(*this, name, parent, NamesInFolder(*this, parent));
+  if (!problem.empty()) return Outcome::Refused(std::move(problem));
 
   // The tree leaves its slots and comes back as one block right after its new
   // parent, in the same order; its files keep their places in the file table.
@@ -390,6 +417,7 @@ Outcome CQuarryDoc::MoveFolder(int folder, int parent) {
   for (size_t k = 0; k < block.size(); ++k) {
     block[k].parent = k == 0 ? newParent : first + blockOf[block[k].parent];
   }
+  block.front().name = name;
   for (FileEntry& file : movedFiles) file.folder = first + blockOf[file.folder];
   Make(step, {TableChange::kInsertFolders, Range(first, block.size()), std::move(block), {}});
   Make(step, {TableChange::kInsertFiles, std::move(files), {}, std::move(movedFiles)});
@@ -401,6 +429,30 @@ Outcome CQuarryDoc::MoveFolder(int folder, int parent) {
   Outcome outcome;
   outcome.index = first;
   return outcome;
+}
+
+Outcome CQuarryDoc::SetFileTime(int file, int32_t time) {
+  if (file < 0 || file >= FileCount()) return Outcome::Refused(kNoSuchFile);
+  if (m_files[file].time == time) return Outcome{};
+  FileEntry touched = m_files[file];
+  touched.time = time;
+  EditStep step{"Change Time"};
+  step.folderBefore = step.folderAfter = touched.folder;
+  Make(step, {TableChange::kReplaceFile, {file}, {}, {std::move(touched)}});
+  Commit(std::move(step));
+  return Outcome{};
+}
+
+Outcome CQuarryDoc::SetFolderTime(int folder, int32_t time) {
+  if (folder < 0 || folder >= FolderCount()) return Outcome::Refused(kNoSuchFolder);
+  if (m_folders[folder].time == time) return Outcome{};
+  FolderEntry touched = m_folders[folder];
+  touched.time = time;
+  EditStep step{"Change Time"};
+  step.folderBefore = step.folderAfter = folder;
+  Make(step, {TableChange::kReplaceFolder, {folder}, {std::move(touched)}, {}});
+  Commit(std::move(step));
+  return Outcome{};
 }
 
 }  // namespace quarry

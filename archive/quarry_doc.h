@@ -77,8 +77,15 @@ class CQuarryDoc : public CDocument {
   Outcome ReplaceFileContents(int file, const FileEntry& replacement);
   // Files into another folder; one whose name the folder holds already stays.
   Outcome MoveFiles(std::vector<int> files, int folder);
+  // One file into another folder under a new name, in one step.
+  Outcome MoveFile(int file, int folder, const std::string& name);
   // A folder with everything below it under another parent.
   Outcome MoveFolder(int folder, int parent);
+  // The same under a new name, in one step.
+  Outcome MoveFolder(int folder, int parent, const std::string& name);
+  // A new modification time for a file or a folder.
+  Outcome SetFileTime(int file, int32_t time);
+  Outcome SetFolderTime(int folder, int32_t time);
 
   // --- History (document_history.cpp)
   bool CanUndo() const { return m_history.CanUndo(); }

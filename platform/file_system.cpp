@@ -135,6 +135,8 @@ bool MakeFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777) ==
 
 bool MakePrivateFolder(const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; }
 
+bool TryRemoveFolder(const std::string& path) noexcept { return ::rmdir(path.c_str()) == 0; }
+
 bool ListFolder(const std::string& path, std::vector<FolderEntryInfo>& entries) {
   entries.clear();
   DIR* dir = ::opendir(path.empty() ? "/" : path.c_str());

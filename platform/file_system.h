@@ -55,6 +55,8 @@ void SyncFolder(const std::string& folder);
 bool MakeFolder(const std::string& path);
 // A folder only its owner can enter.
 bool MakePrivateFolder(const std::string& path);
+// Removes an empty folder; false when it is not there, not empty or kept.
+bool TryRemoveFolder(const std::string& path) noexcept;
 
 struct FolderEntryInfo {
   std::string name;

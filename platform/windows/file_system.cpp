@@ -132,6 +132,8 @@ bool MakeFolder(const std::string& path) { return ::CreateDirectoryW(SystemPath(
 // Inside the user's temporary folder, which the profile keeps to the user.
 bool MakePrivateFolder(const std::string& path) { return MakeFolder(path); }
 
+bool TryRemoveFolder(const std::string& path) noexcept { return ::RemoveDirectoryW(SystemPath(path).c_str()) != 0; }
+
 bool ListFolder(const std::string& path, std::vector<FolderEntryInfo>& entries) {
   entries.clear();
   std::wstring pattern = SystemPath(path.empty() ? std::string("\\") : path);
