@@ -2,30 +2,85 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
+#include <random>
 
+#include "archive/archive_limits.h"
 #include "archive/document_messages.h"
+#include "archive/name_rules.h"
 #include "archive/shown_names.h"
+#include "platform/clock.h"
 #include "platform/disk_path.h"
 #include "platform/file_error.h"
+#include "platform/file_system.h"
 #include "platform/name_text.h"
 #include "platform/text_format.h"
 
 namespace quarry {
 
+// What has been written to one file and not yet saved.
+struct CMountedArchive::Spool {
+  CFile file;
+  std::string path;
+  uint64_t size = 0;
+  int32_t time = 0;
+  int opens = 0;
+  // Written since the document last got it.
+  bool dirty = false;
+};
+
+namespace {
+
+int ErrnoOf(const CFileException& error) { return error.Error() != 0 ? error.Error() : EIO; }
+
+// A folder beside the archive that only this user can enter, named so that
+// no other program takes it for its own.
+std::string MakeSpoolFolder(const std::string& archive) {
+  std::mt19937_64 random{std::random_device{}()};
+  const std::string base = JoinPath(ParentPath(archive), "." + LastPathComponent(archive) + ".quarry-mount-");
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string path = base + Format("%016llx", static_cast<unsigned long long>(random()));
+    if (MakePrivateFolder(path)) return path;
+  }
+  return std::string();
+}
+
+}  // namespace
+
 CMountedArchive::CMountedArchive(CQuarryDoc& doc) : m_doc(doc) {}
 
-std::string CMountedArchive::Open() {
+CMountedArchive::~CMountedArchive() { RemoveSpoolFolder(); }
+
+std::string CMountedArchive::Open(bool forChanges) {
   switch (m_doc.OpenArchive(m_archive)) {
     case CQuarryDoc::ArchiveAccess::kOpen: break;
     case CQuarryDoc::ArchiveAccess::kCannotOpen: return m_doc.CannotOpenArchiveText(m_archive);
     case CQuarryDoc::ArchiveAccess::kChanged: return Format(msg::kArchiveChanged, m_doc.m_archivePath.c_str());
   }
+  if (forChanges) {
+    m_spoolFolder = MakeSpoolFolder(m_doc.m_archivePath);
+    if (m_spoolFolder.empty()) {
+      return Format("cannot make a folder for written contents beside '%s'", m_doc.m_archivePath.c_str());
+    }
+  }
+  m_folderIds.clear();
+  m_fileIds.clear();
+  m_nextId = 1;
+  for (int f = 0; f < m_doc.FolderCount(); ++f) m_folderIds.push_back(m_nextId++);
+  for (int i = 0; i < m_doc.FileCount(); ++i) m_fileIds.push_back(m_nextId++);
   Rebuild();
   return std::string();
 }
 
 void CMountedArchive::Rebuild() {
   m_folders.assign(m_doc.m_folders.size(), Folder{});
+  m_nodes.clear();
+  m_contentBytes = 0;
+  for (size_t f = 0; f < m_folderIds.size(); ++f) m_nodes[m_folderIds[f]] = {true, static_cast<int>(f)};
+  for (size_t i = 0; i < m_fileIds.size(); ++i) {
+    m_nodes[m_fileIds[i]] = {false, static_cast<int>(i)};
+    m_contentBytes += FileNode(static_cast<int>(i)).size;
+  }
   // A file goes before a folder of the same name, as archive paths take it.
   for (int i = 0; i < m_doc.FileCount(); ++i) {
     AddChild(m_doc.m_files[i].folder, ShownFileName(m_doc.m_files[i]), FileNode(i));
@@ -69,23 +124,34 @@ MountNode CMountedArchive::FolderNode(int folder) const {
 }
 
 MountNode CMountedArchive::FileNode(int file) const {
+  if (const Spool* spool = SpoolOf(m_fileIds[file])) return MountNode{false, file, spool->size, spool->time};
   const FileEntry& e = m_doc.m_files[file];
   return MountNode{false, file, e.size, e.time};
 }
 
 uint64_t CMountedArchive::NodeId(const MountNode& node) const {
-  const auto index = static_cast<uint64_t>(node.index);
-  return 1 + (node.isFolder ? index : m_folders.size() + index);
+  return node.isFolder ? m_folderIds[node.index] : m_fileIds[node.index];
 }
 
 std::optional<MountNode> CMountedArchive::NodeById(uint64_t id) const {
-  if (id == 0) return std::nullopt;
-  const uint64_t index = id - 1;
-  if (index < m_folders.size()) return FolderNode(static_cast<int>(index));
-  if (index - m_folders.size() < static_cast<uint64_t>(m_doc.FileCount())) {
-    return FileNode(static_cast<int>(index - m_folders.size()));
-  }
-  return std::nullopt;
+  const auto found = m_nodes.find(id);
+  if (found == m_nodes.end()) return std::nullopt;
+  return found->second.first ? FolderNode(found->second.second) : FileNode(found->second.second);
+}
+
+int CMountedArchive::FileIndex(uint64_t id) const {
+  const auto found = m_nodes.find(id);
+  return found != m_nodes.end() && !found->second.first ? found->second.second : -1;
+}
+
+int CMountedArchive::FolderIndex(uint64_t id) const {
+  const auto found = m_nodes.find(id);
+  return found != m_nodes.end() && found->second.first ? found->second.second : -1;
+}
+
+CMountedArchive::Spool* CMountedArchive::SpoolOf(uint64_t id) const {
+  const auto found = m_spools.find(id);
+  return found != m_spools.end() ? found->second.get() : nullptr;
 }
 
 const CMountedArchive::Children& CMountedArchive::ChildrenOf(int folder) const {
@@ -99,17 +165,369 @@ bool CMountedArchive::ArchiveUnchanged() const { return m_doc.ArchiveChangedProb
 long CMountedArchive::Read(int file, uint64_t offset, char* buffer, size_t count) {
   if (file < 0 || file >= m_doc.FileCount()) return -EBADF;
   // Bytes of another archive would be served as if they were this one's.
-  if (!ArchiveUnchanged()) return -EIO;
+  if (Spool* spool = SpoolOf(m_fileIds[file])) {
+    if (offset >= spool->size) return 0;
+    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(count, spool->size - offset));
+    try {
+      return static_cast<long>(spool->file.ReadAt(offset, buffer, wanted));
+    } catch (const CFileException& error) {
+      return -ErrnoOf(error);
+    }
+  }
   const FileEntry& entry = m_doc.m_files[file];
+  // Contents that are not in the archive are in a spool file or nowhere.
+  if (entry.IsPending() || !ArchiveUnchanged()) return -EIO;
   if (offset >= entry.size) return 0;
   const size_t wanted = static_cast<size_t>(std::min<uint64_t>(count, entry.size - offset));
   try {
     // A positional read: threads reading at once never move a shared position.
     if (m_archive.ReadAt(entry.offset + offset, buffer, wanted) < wanted) return -EIO;
   } catch (const CFileException& error) {
-    return -(error.Error() != 0 ? error.Error() : EIO);
+    return -ErrnoOf(error);
   }
   return static_cast<long>(wanted);
+}
+
+// --- Changes
+
+int CMountedArchive::NameError(int folder, const std::string& name, bool isFile, int skipFile, int skipFolder) const {
+  if (!NameRuleProblem(name).empty()) return EINVAL;
+  const std::string stored = isFile ? NameFileEntry(name).name : name;
+  if (!NameRuleProblem(stored).empty()) return EINVAL;
+  if (FindNamedChild(m_doc, folder, stored, skipFile, skipFolder).Found()) return EEXIST;
+  return 0;
+}
+
+std::unique_ptr<CMountedArchive::Spool> CMountedArchive::MakeSpool(int copyOf) {
+  auto spool = std::make_unique<Spool>();
+  spool->path = JoinPath(m_spoolFolder, std::to_string(++m_spoolCount));
+  spool->time = CurrentTime();
+  if (m_spoolFolder.empty() ||
+      !spool->file.Open(spool->path, CFile::modeReadWrite | CFile::modeCreateNew | CFile::typeBinary, 0600)) {
+    return nullptr;
+  }
+  if (copyOf < 0) return spool;
+  const FileEntry& entry = m_doc.m_files[copyOf];
+  try {
+    // Only the loaded archive's bytes are this entry's.
+    if (entry.IsPending() || !ArchiveUnchanged()) throw CFileException("read", m_doc.m_archivePath, EIO);
+    if (spool->file.CopyFrom(m_archive, entry.offset, entry.size) < entry.size) {
+      throw CFileException("read", m_doc.m_archivePath, EIO);
+    }
+  } catch (const CFileException&) {
+    spool->file.Abort();
+    TryRemoveFile(spool->path);
+    return nullptr;
+  }
+  spool->size = entry.size;
+  spool->time = entry.time;
+  return spool;
+}
+
+void CMountedArchive::DropSpool(uint64_t id) {
+  const auto found = m_spools.find(id);
+  if (found == m_spools.end() || found->second->opens > 0) return;
+  found->second->file.Abort();
+  TryRemoveFile(found->second->path);
+  m_spools.erase(found);
+}
+
+void CMountedArchive::RemoveSpoolFolder() {
+  for (auto& [id, spool] : m_spools) {
+    spool->file.Abort();
+    TryRemoveFile(spool->path);
+  }
+  m_spools.clear();
+  if (!m_spoolFolder.empty()) TryRemoveFolder(m_spoolFolder);
+  m_spoolFolder.clear();
+}
+
+int CMountedArchive::MakeFile(int folder, const std::string& name, uint64_t& id) {
+  if (folder < 0 || folder >= m_doc.FolderCount()) return -ENOENT;
+  if (int error = NameError(folder, name, true, -1, -1)) return -error;
+  std::unique_ptr<Spool> spool = MakeSpool(-1);
+  if (!spool) return -EIO;
+  EntryNaming naming = NameFileEntry(name);
+  FileEntry entry;
+  entry.name = std::move(naming.name);
+  entry.type = std::move(naming.type);
+  entry.time = spool->time;
+  entry.diskPath = spool->path;
+  const int before = m_doc.FileCount();
+  m_doc.InsertFiles({std::move(entry)}, folder);
+  if (m_doc.FileCount() != before + 1) {
+    spool->file.Abort();
+    TryRemoveFile(spool->path);
+    return -EINVAL;
+  }
+  id = m_nextId++;
+  m_fileIds.push_back(id);
+  m_spools[id] = std::move(spool);
+  Rebuild();
+  return 0;
+}
+
+int CMountedArchive::MakeFolder(int parent, const std::string& name, uint64_t& id) {
+  if (parent < 0 || parent >= m_doc.FolderCount()) return -ENOENT;
+  if (int error = NameError(parent, name, false, -1, -1)) return -error;
+  const Outcome made = m_doc.InsertFolder(name, parent);
+  if (!made.Succeeded() || made.index < 0) return -EINVAL;
+  id = m_nextId++;
+  m_folderIds.insert(m_folderIds.begin() + made.index, id);
+  Rebuild();
+  return 0;
+}
+
+void CMountedArchive::EraseFiles(std::vector<int> files) {
+  std::sort(files.begin(), files.end());
+  std::vector<uint64_t> ids;
+  for (int file : files) ids.push_back(m_fileIds[file]);
+  m_doc.DeleteFiles(files);
+  for (auto file = files.rbegin(); file != files.rend(); ++file) m_fileIds.erase(m_fileIds.begin() + *file);
+  Rebuild();
+  // A spool file still open keeps its contents until its release.
+  for (uint64_t id : ids) DropSpool(id);
+}
+
+int CMountedArchive::EraseFolder(int folder) {
+  const std::vector<int> tree = m_doc.FolderTreeIndexes(folder);
+  std::vector<int> files;
+  std::vector<uint64_t> ids;
+  for (int i = 0; i < m_doc.FileCount(); ++i) {
+    if (std::binary_search(tree.begin(), tree.end(), m_doc.m_files[i].folder)) {
+      files.push_back(i);
+      ids.push_back(m_fileIds[i]);
+    }
+  }
+  if (!m_doc.DeleteFolder(folder).Succeeded()) return -EINVAL;
+  for (auto file = files.rbegin(); file != files.rend(); ++file) m_fileIds.erase(m_fileIds.begin() + *file);
+  for (auto f = tree.rbegin(); f != tree.rend(); ++f) m_folderIds.erase(m_folderIds.begin() + *f);
+  Rebuild();
+  for (uint64_t id : ids) DropSpool(id);
+  return 0;
+}
+
+int CMountedArchive::RemoveFile(int folder, const std::string& name) {
+  const std::optional<MountNode> node = Child(folder, name);
+  if (!node) return -ENOENT;
+  if (node->isFolder) return -EISDIR;
+  EraseFiles({node->index});
+  return 0;
+}
+
+namespace {
+bool HoldsAnything(const CQuarryDoc& doc, int folder) {
+  for (const FileEntry& file : doc.m_files) {
+    if (file.folder == folder) return true;
+  }
+  for (int f = folder + 1; f < doc.FolderCount(); ++f) {
+    if (doc.m_folders[f].parent == folder) return true;
+  }
+  return false;
+}
+}  // namespace
+
+int CMountedArchive::RemoveFolder(int parent, const std::string& name) {
+  const std::optional<MountNode> node = Child(parent, name);
+  if (!node) return -ENOENT;
+  if (!node->isFolder) return -ENOTDIR;
+  // Entries the mount cannot show count too: they would go with it.
+  if (HoldsAnything(m_doc, node->index)) return -ENOTEMPTY;
+  return EraseFolder(node->index);
+}
+
+int CMountedArchive::Rename(int folder, const std::string& name, int newFolder, const std::string& newName,
+                            bool keepExisting) {
+  const std::optional<MountNode> source = Child(folder, name);
+  if (!source) return -ENOENT;
+  if (newFolder < 0 || newFolder >= m_doc.FolderCount()) return -ENOENT;
+  const std::optional<MountNode> target = Child(newFolder, newName);
+  const uint64_t sourceId = NodeId(*source);
+  const uint64_t newFolderId = m_folderIds[newFolder];
+  int skipFile = source->isFolder ? -1 : source->index;
+  int skipFolder = source->isFolder ? source->index : -1;
+  if (target) {
+    if (NodeId(*target) == sourceId) return 0;
+    if (keepExisting) return -EEXIST;
+    if (source->isFolder && !target->isFolder) return -ENOTDIR;
+    if (!source->isFolder && target->isFolder) return -EISDIR;
+    if (target->isFolder && HoldsAnything(m_doc, target->index)) return -ENOTEMPTY;
+    (target->isFolder ? skipFolder : skipFile) = target->index;
+  }
+  if (int error = NameError(newFolder, newName, !source->isFolder, skipFile, skipFolder)) return -error;
+  if (source->isFolder) {
+    const std::vector<int> tree = m_doc.FolderTreeIndexes(source->index);
+    if (std::binary_search(tree.begin(), tree.end(), newFolder)) return -EINVAL;
+  }
+  // The entry in the way goes first, so that the name is free.
+  if (target) {
+    if (target->isFolder) {
+      if (int error = EraseFolder(target->index)) return error;
+    } else {
+      EraseFiles({target->index});
+    }
+  }
+  const int to = FolderIndex(newFolderId);
+  if (!source->isFolder) {
+    if (!m_doc.MoveFile(FileIndex(sourceId), to, newName).Succeeded()) return -EINVAL;
+    Rebuild();
+    return 0;
+  }
+  const int moving = FolderIndex(sourceId);
+  const std::vector<int> tree = m_doc.FolderTreeIndexes(moving);
+  const Outcome moved = m_doc.MoveFolder(moving, to, newName);
+  if (!moved.Succeeded()) return -EINVAL;
+  // A move takes the tree out and puts it back as one block at its new place.
+  if (moved.index >= 0) {
+    std::vector<uint64_t> block;
+    for (int f : tree) block.push_back(m_folderIds[f]);
+    for (auto f = tree.rbegin(); f != tree.rend(); ++f) m_folderIds.erase(m_folderIds.begin() + *f);
+    m_folderIds.insert(m_folderIds.begin() + moved.index, block.begin(), block.end());
+  }
+  Rebuild();
+  return 0;
+}
+
+int CMountedArchive::OpenForWriting(uint64_t id, bool truncate) {
+  const int file = FileIndex(id);
+  if (file < 0) return -ENOENT;
+  Spool* spool = SpoolOf(id);
+  if (!spool) {
+    std::unique_ptr<Spool> made = MakeSpool(truncate ? -1 : file);
+    if (!made) return -EIO;
+    spool = made.get();
+    m_spools[id] = std::move(made);
+    spool->dirty = truncate;
+  } else if (truncate) {
+    try {
+      spool->file.SetLength(0);
+    } catch (const CFileException& error) {
+      return -ErrnoOf(error);
+    }
+    spool->size = 0;
+    spool->time = CurrentTime();
+    spool->dirty = true;
+  }
+  ++spool->opens;
+  return 0;
+}
+
+void CMountedArchive::Release(uint64_t id) {
+  Spool* spool = SpoolOf(id);
+  if (!spool) return;
+  Commit(id, *spool);
+  if (spool->opens > 0) --spool->opens;
+  // A file removed while it was open goes with its last release.
+  if (FileIndex(id) < 0) DropSpool(id);
+}
+
+long CMountedArchive::Write(uint64_t id, uint64_t offset, const char* data, size_t count) {
+  Spool* spool = SpoolOf(id);
+  if (!spool) return -EBADF;
+  const uint64_t end = offset + count;
+  if (end > std::numeric_limits<uint32_t>::max() || end < offset) return -EFBIG;
+  const uint64_t growth = end > spool->size ? end - spool->size : 0;
+  if (m_contentBytes + growth > kLargestArchiveEnd) return -ENOSPC;
+  try {
+    spool->file.Seek(static_cast<int64_t>(offset), CFile::SeekFrom::begin);
+    spool->file.Write(data, count);
+  } catch (const CFileException& error) {
+    return -ErrnoOf(error);
+  }
+  spool->size += growth;
+  spool->time = CurrentTime();
+  spool->dirty = true;
+  m_contentBytes += growth;
+  return static_cast<long>(count);
+}
+
+int CMountedArchive::Resize(uint64_t id, uint64_t size) {
+  const int file = FileIndex(id);
+  if (file < 0) return FolderIndex(id) >= 0 ? -EISDIR : -ENOENT;
+  if (size > std::numeric_limits<uint32_t>::max()) return -EFBIG;
+  const uint64_t before = FileNode(file).size;
+  if (size > before && m_contentBytes + (size - before) > kLargestArchiveEnd) return -ENOSPC;
+  Spool* spool = SpoolOf(id);
+  if (!spool) {
+    std::unique_ptr<Spool> made = MakeSpool(size == 0 ? -1 : file);
+    if (!made) return -EIO;
+    spool = made.get();
+    m_spools[id] = std::move(made);
+  }
+  try {
+    spool->file.SetLength(size);
+  } catch (const CFileException& error) {
+    return -ErrnoOf(error);
+  }
+  spool->size = size;
+  spool->time = CurrentTime();
+  spool->dirty = true;
+  m_contentBytes = m_contentBytes - before + size;
+  return Commit(id, *spool);
+}
+
+int CMountedArchive::SetTime(uint64_t id, int64_t time) {
+  if (time < std::numeric_limits<int32_t>::min() || time > std::numeric_limits<int32_t>::max()) return -EINVAL;
+  const auto stored = static_cast<int32_t>(time);
+  if (const int folder = FolderIndex(id); folder >= 0) {
+    return m_doc.SetFolderTime(folder, stored).Succeeded() ? 0 : -EINVAL;
+  }
+  const int file = FileIndex(id);
+  if (file < 0) return -ENOENT;
+  Spool* spool = SpoolOf(id);
+  if (spool) spool->time = stored;
+  if (spool && spool->dirty) return Commit(id, *spool);
+  return m_doc.SetFileTime(file, stored).Succeeded() ? 0 : -EINVAL;
+}
+
+int CMountedArchive::Commit(uint64_t id, Spool& spool) {
+  if (!spool.dirty) return 0;
+  spool.dirty = false;
+  const int file = FileIndex(id);
+  if (file < 0) return 0;
+  FileEntry written;
+  written.size = static_cast<uint32_t>(spool.size);
+  written.time = spool.time;
+  written.diskPath = spool.path;
+  return m_doc.ReplaceFileContents(file, written).Succeeded() ? 0 : -EIO;
+}
+
+int CMountedArchive::Flush(uint64_t id) {
+  Spool* spool = SpoolOf(id);
+  return spool ? Commit(id, *spool) : 0;
+}
+
+std::string CMountedArchive::Save() {
+  for (auto& [id, spool] : m_spools) Commit(id, *spool);
+  if (!m_doc.IsModified()) return std::string();
+  const Outcome saved = m_doc.Save();
+  // A save lets go of the archive; other writers still wait for the mount.
+  m_doc.LockArchive(m_doc.m_archivePath);
+  std::string problems;
+  for (const std::string& problem : saved.problems) problems += (problems.empty() ? "" : "\n") + problem;
+  if (saved.Succeeded()) {
+    // A full save put a new file at the path: contents come from that one now.
+    m_archive.Abort();
+    if (m_doc.OpenArchive(m_archive) != CQuarryDoc::ArchiveAccess::kOpen && problems.empty()) {
+      problems = m_doc.CannotOpenArchiveText(m_archive);
+    }
+    // What the archive holds now needs no spool file; an open one keeps it.
+    for (auto spool = m_spools.begin(); spool != m_spools.end();) {
+      const int file = FileIndex(spool->first);
+      const bool taken = file < 0 || m_doc.m_files[file].diskPath != spool->second->path;
+      if (spool->second->opens == 0 && !spool->second->dirty && taken) {
+        spool->second->file.Abort();
+        TryRemoveFile(spool->second->path);
+        spool = m_spools.erase(spool);
+      } else {
+        ++spool;
+      }
+    }
+  } else if (problems.empty()) {
+    problems = Format("the changes to '%s' were not saved", m_doc.m_archivePath.c_str());
+  }
+  Rebuild();
+  return problems;
 }
 
 }  // namespace quarry

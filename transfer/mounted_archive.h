@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,16 +28,28 @@ struct MountNode {
 // straight from the archive file in the pieces asked for. Only names that
 // can be one path component appear; of entries that share a shown name in
 // a folder, the first in table order does (a file before a folder).
-// Once open, every lookup and read may run on many threads at once.
+//
+// Opened for changes, it also makes, removes, renames and writes entries
+// through the document's operations. Written contents go to a spool file per
+// file, in a private folder beside the archive; the entry's disk file is
+// that spool file until a save takes its contents into the archive.
+//
+// Every node keeps its number for as long as its entry exists, whatever the
+// changes do to the table indexes. Callers hold Guard(): shared to look up
+// and read, which may run on many threads at once, exclusive to change.
 class CMountedArchive {
  public:
   using Children = std::vector<std::pair<std::string, MountNode>>;
 
   explicit CMountedArchive(CQuarryDoc& doc);
+  ~CMountedArchive();
 
   // Opens the archive the document was loaded from and maps its tables;
-  // empty when it is ready, otherwise why not.
-  std::string Open();
+  // empty when it is ready, otherwise why not. `forChanges` makes the
+  // spool folder too.
+  std::string Open(bool forChanges = false);
+
+  std::shared_mutex& Guard() { return m_guard; }
 
   // The node at an absolute path ("/", "/textures/sky.DTX"); nothing when
   // no shown entry has that path.
@@ -44,15 +58,17 @@ class CMountedArchive {
   std::optional<MountNode> Child(int folder, std::string_view name) const;
   // The entries of a folder, files first, then sub-folders, each in table order.
   const Children& ChildrenOf(int folder) const;
-  // The node of a folder or a file by table index.
+  // The node of a folder or a file by table index; a file being written
+  // has the size and time of what was written.
   MountNode FolderNode(int folder) const;
   MountNode FileNode(int file) const;
   // The folder that holds a folder other than the top one.
   int FolderParent(int folder) const { return m_doc.m_folders[folder].parent; }
   // A number for each node, as a file system numbers its inodes: 1 for the
-  // top folder, then the other folders, then the files.
+  // top folder; at first the other folders, then the files; a new entry a
+  // number never given before.
   uint64_t NodeId(const MountNode& node) const;
-  // The node that NodeId gave `id`; nothing for a number it gives none.
+  // The node that NodeId gave `id`; nothing for a number of no entry.
   std::optional<MountNode> NodeById(uint64_t id) const;
 
   // Reads up to `count` bytes of a file's contents from `offset` on: the
@@ -63,18 +79,69 @@ class CMountedArchive {
   bool ArchiveUnchanged() const;
   const std::string& ArchivePath() const { return m_doc.m_archivePath; }
 
+  // --- Changes: 0 or a negative errno each. A name the rules refuse gives
+  // EINVAL, one the folder holds EEXIST.
+  // A new empty file or folder; `id` its node.
+  int MakeFile(int folder, const std::string& name, uint64_t& id);
+  int MakeFolder(int parent, const std::string& name, uint64_t& id);
+  int RemoveFile(int folder, const std::string& name);
+  int RemoveFolder(int parent, const std::string& name);
+  // Moves an entry, taking the place of a file or an empty folder there
+  // unless `keepExisting`.
+  int Rename(int folder, const std::string& name, int newFolder, const std::string& newName, bool keepExisting);
+  // A file opened for writing: its contents go to its spool file from now
+  // on, emptied with `truncate`. Each OpenForWriting has one Release.
+  int OpenForWriting(uint64_t id, bool truncate);
+  void Release(uint64_t id);
+  // Bytes written, or a negative errno: EFBIG past what an entry can hold,
+  // ENOSPC past what the archive can.
+  long Write(uint64_t id, uint64_t offset, const char* data, size_t count);
+  int Resize(uint64_t id, uint64_t size);
+  int SetTime(uint64_t id, int64_t time);
+  // Gives the document what was written to the file so far.
+  int Flush(uint64_t id);
+  // Saves every change into the archive (only what changed, where a save
+  // may); empty when saved or nothing changed, otherwise why not.
+  std::string Save();
+
  private:
   struct Folder {
     Children children;
     std::unordered_map<std::string, size_t> byName;
   };
+  struct Spool;
   // Maps the document's tables anew.
   void Rebuild();
   void AddChild(int folder, std::string name, const MountNode& node);
+  // The table index of a node; -1 when its entry is gone.
+  int FileIndex(uint64_t id) const;
+  int FolderIndex(uint64_t id) const;
+  Spool* SpoolOf(uint64_t id) const;
+  // A new spool file, empty or with a copy of the file's contents.
+  std::unique_ptr<Spool> MakeSpool(int copyOf);
+  int Commit(uint64_t id, Spool& spool);
+  // Removes entries, with their numbers and the spool files nothing holds open.
+  void EraseFiles(std::vector<int> files);
+  int EraseFolder(int folder);
+  // Whether a name may come into `folder` beside what it holds but
+  // `skipFile` and `skipFolder`: 0, EINVAL or EEXIST.
+  int NameError(int folder, const std::string& name, bool isFile, int skipFile, int skipFolder) const;
+  void DropSpool(uint64_t id);
+  void RemoveSpoolFolder();
 
   CQuarryDoc& m_doc;
   std::vector<Folder> m_folders;
   CFile m_archive;
+  std::shared_mutex m_guard;
+  // The node number of each table slot, and the slot of each number.
+  std::vector<uint64_t> m_folderIds;
+  std::vector<uint64_t> m_fileIds;
+  std::unordered_map<uint64_t, std::pair<bool, int>> m_nodes;
+  uint64_t m_nextId = 1;
+  uint64_t m_contentBytes = 0;
+  std::string m_spoolFolder;
+  uint64_t m_spoolCount = 0;
+  std::unordered_map<uint64_t, std::unique_ptr<Spool>> m_spools;
 };
 
 }  // namespace quarry

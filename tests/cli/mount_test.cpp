@@ -1,8 +1,9 @@
-// quarry-cli mount and unmount: an archive as a read-only folder that other
-// programs read, mounted for real where the system lets the test.
+// quarry-cli mount and unmount: an archive as a folder that other programs
+// read and, with --write, change; mounted for real where the system lets the test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,8 +84,10 @@ class Mount : public CliTest {
       EXPECT_EQ(std::system(lazy.c_str()), 0);
     }
   }
-  void MountIt() {
-    const CliResult mounted = RunCli({"mount", archive, point});
+  void MountIt(bool writable = false) {
+    std::vector<std::string> args{"mount", archive, point};
+    if (writable) args.insert(args.begin() + 1, "--write");
+    const CliResult mounted = RunCli(args);
     ASSERT_EQ(mounted.status, 0) << mounted.err;
     ASSERT_TRUE(IsMounted(point));
   }
@@ -244,7 +247,6 @@ TEST_F(Mount, RefusesWhatItCannotMount) {
       {{"mount", archive, dir / "none"}, "quarry-cli: cannot mount on '" + (dir / "none") + "': there is no such folder"},
       {{"mount", archive, dir / "full"}, "quarry-cli: cannot mount on '" + (dir / "full") + "': the folder is not empty"},
       {{"mount", archive, dir / "plain"}, "quarry-cli: cannot mount on '" + (dir / "plain") + "': it is not a folder"},
-      {{"mount", "--write", archive, point}, "quarry-cli: writing through a mount is not available yet"},
       {{"unmount", point}, "fusermount3"},
   };
   for (const Case& c : cases) {
@@ -253,6 +255,188 @@ TEST_F(Mount, RefusesWhatItCannotMount) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(IsMounted(point));
   }
+}
+
+// Each entry `list --json` shows: "PATH SIZE TIME" for a file, "PATH/ TIME" for a folder.
+std::vector<std::string> ListedEntries(const std::string& archive) {
+  const CliResult listed = RunCli({"list", "--json", archive});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  std::vector<std::string> entries;
+  std::string path, size;
+  const auto value = [](const std::string& line) {
+    std::string text = line.substr(line.find(':') + 2);
+    if (!text.empty() && text.back() == ',') text.pop_back();
+    if (!text.empty() && text.front() == '"') text = text.substr(1, text.size() - 2);
+    return text;
+  };
+  for (const std::string& line : Lines(listed.out)) {
+    if (line.find("\"path\":") != std::string::npos) {
+      path = value(line);
+      size.clear();
+    } else if (line.find("\"size\":") != std::string::npos) {
+      size = value(line);
+    } else if (line.find("\"time\":") != std::string::npos && !path.empty()) {
+      entries.push_back(size.empty() ? path + "/ " + value(line) : path + " " + size + " " + value(line));
+    }
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+// Starts `quarry-cli mount -f --write` as a child and waits for the mount.
+pid_t StartForegroundMount(const std::string& archive, const std::string& point) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execl(QUARRY_CLI_BINARY, QUARRY_CLI_BINARY, "mount", "-f", "--write", archive.c_str(), point.c_str(), nullptr);
+    ::_exit(127);
+  }
+  for (int i = 0; i < 1000 && child > 0 && !IsMounted(point); ++i) {
+    if (::waitpid(child, nullptr, WNOHANG) == child) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return IsMounted(point) ? child : -1;
+}
+
+int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+TEST_F(Mount, WritesChangeTheArchiveAsTheyWereMade) {
+  MountIt(true);
+  ASSERT_TRUE(MakeFolder(dir / "tree") && MakeFolder(dir / "tree/deep"));
+  WriteFileText(dir / "tree/a.TXT", "alpha");
+  WriteFileText(dir / "tree/deep/b.DAT", std::string(70000, 'b'));
+  ASSERT_EQ(Shell("touch -d @1500000000 '" + (dir / "tree/a.TXT") + "'"), 0);
+  const std::string m = point + "/";
+  // cp -a keeps the time; chmod and chown on the way are taken and do nothing.
+  ASSERT_EQ(Shell("cp -a '" + (dir / "tree") + "' '" + m + "copied'"), 0);
+  ASSERT_TRUE(MakeFolder(m + "made"));
+  ASSERT_EQ(Shell("mv '" + m + "copied/a.TXT' '" + m + "made/moved.TXT'"), 0);
+  ASSERT_EQ(Shell("mv '" + m + "copied/deep' '" + m + "textures/walls/deeper'"), 0);
+  ASSERT_EQ(::unlink((m + "sounds/boom.WAV").c_str()), 0);
+  ASSERT_EQ(::rmdir((m + "sounds").c_str()), 0);
+  ASSERT_EQ(::truncate((m + "large.BIN").c_str(), 1000), 0);
+  ASSERT_EQ(Shell("touch -d @1400000000 '" + m + "readme.TXT'"), 0);
+  // An editor's save: the new text in a file of its own, renamed over the old.
+  WriteFileText(m + "textures/.sky.DTX.swp", "new sky");
+  ASSERT_EQ(::rename((m + "textures/.sky.DTX.swp").c_str(), (m + "textures/sky.DTX").c_str()), 0);
+  EXPECT_EQ(ReadFileText(m + "textures/sky.DTX"), "new sky");
+
+  const CliResult unmounted = RunCli({"unmount", point});
+  ASSERT_EQ(unmounted.status, 0) << unmounted.err;
+  ASSERT_FALSE(IsMounted(point));
+  const std::vector<std::string> entries = ListedEntries(archive);
+  for (const char* expected : {"made/moved.TXT 5 1500000000", "readme.TXT 7 1400000000", "large.BIN 1000 ",
+                               "textures/walls/deeper/b.DAT 70000", "copied/", "textures/sky.DTX 7"}) {
+    EXPECT_NE(std::find_if(entries.begin(), entries.end(),
+                           [&](const std::string& e) { return e.rfind(expected, 0) == 0; }),
+              entries.end())
+        << expected;
+  }
+  for (const char* gone : {"sounds", "copied/a.TXT", "copied/deep"}) {
+    EXPECT_EQ(std::find_if(entries.begin(), entries.end(), [&](const std::string& e) { return e.rfind(gone, 0) == 0; }),
+              entries.end())
+        << gone;
+  }
+  struct Contents {
+    const char* path;
+    std::string bytes;
+  };
+  for (const Contents& c : {Contents{"made/moved.TXT", "alpha"}, Contents{"textures/sky.DTX", "new sky"},
+                            Contents{"textures/walls/deeper/b.DAT", std::string(70000, 'b')},
+                            Contents{"large.BIN", LargeContents().substr(0, 1000)}}) {
+    const CliResult shown = RunCli({"cat", archive, c.path});
+    EXPECT_EQ(shown.status, 0) << c.path << shown.err;
+    EXPECT_EQ(shown.out, c.bytes) << c.path;
+  }
+  // Nothing but the archive is left beside it.
+  std::vector<std::string> left;
+  for (const std::string& path : ListTree(dir.path())) {
+    if (path.find(".quarry-") != std::string::npos) left.push_back(path);
+  }
+  EXPECT_TRUE(left.empty()) << left.front();
+}
+
+TEST_F(Mount, FsyncSavesAndAKilledMountLeavesTheLastSave) {
+  const pid_t child = StartForegroundMount(archive, point);
+  ASSERT_GT(child, 0);
+  const Bytes loaded = ReadFileBytes(archive);
+  WriteFileText(point + "/kept.TXT", "kept");
+  const int fd = ::open((point + "/kept.TXT").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::fsync(fd), 0);
+  ::close(fd);
+  const Bytes saved = ReadFileBytes(archive);
+  EXPECT_NE(saved, loaded);
+  WriteFileText(point + "/lost.TXT", "lost");
+  ::kill(child, SIGKILL);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  if (IsMounted(point)) Shell("fusermount3 -uz '" + point + "'");
+  EXPECT_EQ(ReadFileBytes(archive), saved);
+  const CliResult shown = RunCli({"cat", archive, "kept.TXT"});
+  EXPECT_EQ(shown.out, "kept") << shown.err;
+  const std::vector<std::string> paths = ListedPaths(archive);
+  EXPECT_EQ(std::find(paths.begin(), paths.end(), "lost.TXT"), paths.end());
+}
+
+TEST_F(Mount, ATerminatedWritableMountSavesAndTwoWritersGoTogether) {
+  const pid_t child = StartForegroundMount(archive, point);
+  ASSERT_GT(child, 0);
+  // Two programs write files of their own at once, piece by piece.
+  const auto writer = [this](const std::string& name, char fill) {
+    std::ofstream out(point + "/" + name, std::ios::binary);
+    for (int piece = 0; piece < 64; ++piece) out << std::string(4096, static_cast<char>(fill + piece % 7)) << std::flush;
+  };
+  std::thread first(writer, "one.DAT", 'a');
+  std::thread second(writer, "two.DAT", 'n');
+  first.join();
+  second.join();
+  ::kill(child, SIGTERM);
+  int wstatus = 0;
+  ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
+  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
+  EXPECT_FALSE(IsMounted(point));
+  for (const auto& [name, fill] : {std::pair<const char*, char>{"one.DAT", 'a'}, {"two.DAT", 'n'}}) {
+    std::string expected;
+    for (int piece = 0; piece < 64; ++piece) expected += std::string(4096, static_cast<char>(fill + piece % 7));
+    const CliResult shown = RunCli({"cat", archive, name});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_TRUE(shown.out == expected) << name;
+  }
+}
+
+TEST_F(Mount, RefusedNamesLinksAndSpecialFilesGiveTheirErrors) {
+  MountIt(true);
+  const std::string m = point + "/";
+  WriteFileText(m + "notes", "x");
+  struct Case {
+    const char* what;
+    std::function<int()> call;
+    int error;
+  };
+  const std::vector<Case> cases = {
+      {"a name with a backslash", [&] { return ::open((m + "a\\b").c_str(), O_WRONLY | O_CREAT, 0644); }, EINVAL},
+      {"a control character", [&] { return ::mkdir((m + "bad\x01").c_str(), 0755); }, EINVAL},
+      {"a rename to a refused name", [&] { return ::rename((m + "notes").c_str(), (m + "no\\tes").c_str()); }, EINVAL},
+      // "notes." is stored as "notes"; the stored name of café.TXT is its Windows-1252 bytes.
+      {"a name stored as one there", [&] { return ::open((m + "notes.").c_str(), O_WRONLY | O_CREAT, 0644); }, EEXIST},
+      {"the stored bytes of a shown name", [&] { return ::open((m + "caf\xe9.TXT").c_str(), O_WRONLY | O_CREAT, 0644); },
+       EEXIST},
+      {"a symbolic link", [&] { return ::symlink("notes", (m + "link").c_str()); }, EPERM},
+      {"a hard link", [&] { return ::link((m + "notes").c_str(), (m + "hard").c_str()); }, EPERM},
+      {"a FIFO", [&] { return ::mkfifo((m + "fifo").c_str(), 0644); }, EPERM},
+      {"a folder that is not empty", [&] { return ::rmdir((m + "textures").c_str()); }, ENOTEMPTY},
+  };
+  for (const Case& c : cases) {
+    errno = 0;
+    const int result = c.call();
+    if (result >= 0 && c.error != 0) ::close(result);
+    EXPECT_LT(result, 0) << c.what;
+    EXPECT_EQ(errno, c.error) << c.what;
+  }
+  const std::vector<std::string> shown = ListTree(point);
+  for (const char* none : {"link", "hard", "fifo"}) EXPECT_EQ(std::find(shown.begin(), shown.end(), none), shown.end());
 }
 
 #else
