@@ -185,8 +185,8 @@ Listing ListFolderNode(const MountState& state, const MountNode& folder) {
   const int parent = folder.index == 0 ? 0 : state.archive.FolderParent(folder.index);
   listing.entries.emplace_back(".", EntryOf(state, folder));
   listing.entries.emplace_back("..", EntryOf(state, state.archive.FolderNode(parent)));
-  for (const auto& [name, node] : state.archive.ChildrenOf(folder.index)) {
-    listing.entries.emplace_back(name, EntryOf(state, node));
+  for (const auto& [name, id] : state.archive.ChildrenOf(folder.index)) {
+    listing.entries.emplace_back(name, EntryOf(state, *state.archive.NodeById(id)));
   }
   return listing;
 }

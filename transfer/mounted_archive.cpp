@@ -83,18 +83,18 @@ void CMountedArchive::Rebuild() {
   }
   // A file goes before a folder of the same name, as archive paths take it.
   for (int i = 0; i < m_doc.FileCount(); ++i) {
-    AddChild(m_doc.m_files[i].folder, ShownFileName(m_doc.m_files[i]), FileNode(i));
+    AddChild(m_doc.m_files[i].folder, ShownFileName(m_doc.m_files[i]), m_fileIds[i]);
   }
   for (int f = 1; f < m_doc.FolderCount(); ++f) {
-    AddChild(m_doc.m_folders[f].parent, DecodeNameForDisplay(m_doc.m_folders[f].name), FolderNode(f));
+    AddChild(m_doc.m_folders[f].parent, DecodeNameForDisplay(m_doc.m_folders[f].name), m_folderIds[f]);
   }
 }
 
-void CMountedArchive::AddChild(int folder, std::string name, const MountNode& node) {
+void CMountedArchive::AddChild(int folder, std::string name, uint64_t id) {
   if (folder < 0 || folder >= static_cast<int>(m_folders.size()) || !IsStorableDiskName(name)) return;
   Folder& parent = m_folders[folder];
   if (!parent.byName.emplace(name, parent.children.size()).second) return;
-  parent.children.emplace_back(std::move(name), node);
+  parent.children.emplace_back(std::move(name), id);
 }
 
 std::optional<MountNode> CMountedArchive::Find(std::string_view path) const {
@@ -116,7 +116,7 @@ std::optional<MountNode> CMountedArchive::Child(int folder, std::string_view nam
   const Folder& parent = m_folders[folder];
   const auto found = parent.byName.find(std::string(name));
   if (found == parent.byName.end()) return std::nullopt;
-  return parent.children[found->second].second;
+  return NodeById(parent.children[found->second].second);
 }
 
 MountNode CMountedArchive::FolderNode(int folder) const {
@@ -260,10 +260,12 @@ int CMountedArchive::MakeFile(int folder, const std::string& name, uint64_t& id)
     TryRemoveFile(spool->path);
     return -EINVAL;
   }
+  // One entry more at the end of the table: nothing else moves.
   id = m_nextId++;
   m_fileIds.push_back(id);
   m_spools[id] = std::move(spool);
-  Rebuild();
+  m_nodes[id] = {false, before};
+  AddChild(folder, ShownFileName(m_doc.m_files[before]), id);
   return 0;
 }
 
@@ -272,9 +274,14 @@ int CMountedArchive::MakeFolder(int parent, const std::string& name, uint64_t& i
   if (int error = NameError(parent, name, false, -1, -1)) return -error;
   const Outcome made = m_doc.InsertFolder(name, parent);
   if (!made.Succeeded() || made.index < 0) return -EINVAL;
+  // The folders from the new one on move up by one; files and names stay.
   id = m_nextId++;
   m_folderIds.insert(m_folderIds.begin() + made.index, id);
-  Rebuild();
+  m_folders.insert(m_folders.begin() + made.index, Folder{});
+  for (size_t f = static_cast<size_t>(made.index); f < m_folderIds.size(); ++f) {
+    m_nodes[m_folderIds[f]] = {true, static_cast<int>(f)};
+  }
+  AddChild(m_doc.m_folders[made.index].parent, DecodeNameForDisplay(name), id);
   return 0;
 }
 

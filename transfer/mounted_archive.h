@@ -39,7 +39,8 @@ struct MountNode {
 // and read, which may run on many threads at once, exclusive to change.
 class CMountedArchive {
  public:
-  using Children = std::vector<std::pair<std::string, MountNode>>;
+  // A folder's entries by shown name and node number.
+  using Children = std::vector<std::pair<std::string, uint64_t>>;
 
   explicit CMountedArchive(CQuarryDoc& doc);
   ~CMountedArchive();
@@ -112,7 +113,7 @@ class CMountedArchive {
   struct Spool;
   // Maps the document's tables anew.
   void Rebuild();
-  void AddChild(int folder, std::string name, const MountNode& node);
+  void AddChild(int folder, std::string name, uint64_t id);
   // The table index of a node; -1 when its entry is gone.
   int FileIndex(uint64_t id) const;
   int FolderIndex(uint64_t id) const;
