@@ -283,13 +283,16 @@ std::vector<std::string> ListedEntries(const std::string& archive) {
   return entries;
 }
 
-// Starts `quarry-cli mount -f --write` as a child and waits for the mount.
-pid_t StartForegroundMount(const std::string& archive, const std::string& point) {
+// Starts `quarry-cli mount -f --write` as a child, its standard error to
+// `log`, and waits for the mount.
+pid_t StartForegroundMount(const std::string& archive, const std::string& point,
+                           const std::string& log = "/dev/null") {
   const pid_t child = ::fork();
   if (child == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
+    const int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(null, 1);
-    ::dup2(null, 2);
+    ::dup2(err, 2);
     ::execl(QUARRY_CLI_BINARY, QUARRY_CLI_BINARY, "mount", "-f", "--write", archive.c_str(), point.c_str(), nullptr);
     ::_exit(127);
   }
@@ -311,6 +314,9 @@ TEST_F(Mount, WritesChangeTheArchiveAsTheyWereMade) {
   const std::string m = point + "/";
   // cp -a keeps the time; chmod and chown on the way are taken and do nothing.
   ASSERT_EQ(Shell("cp -a '" + (dir / "tree") + "' '" + m + "copied'"), 0);
+  ASSERT_EQ(Shell("tar -cf '" + (dir / "tree.tar") + "' -C '" + (dir / "tree") + "' . && mkdir '" + m +
+                  "untarred' && tar -xf '" + (dir / "tree.tar") + "' -C '" + m + "untarred'"),
+            0);
   ASSERT_TRUE(MakeFolder(m + "made"));
   ASSERT_EQ(Shell("mv '" + m + "copied/a.TXT' '" + m + "made/moved.TXT'"), 0);
   ASSERT_EQ(Shell("mv '" + m + "copied/deep' '" + m + "textures/walls/deeper'"), 0);
@@ -327,7 +333,7 @@ TEST_F(Mount, WritesChangeTheArchiveAsTheyWereMade) {
   ASSERT_EQ(unmounted.status, 0) << unmounted.err;
   ASSERT_FALSE(IsMounted(point));
   const std::vector<std::string> entries = ListedEntries(archive);
-  for (const char* expected : {"made/moved.TXT 5 1500000000", "readme.TXT 7 1400000000", "large.BIN 1000 ",
+  for (const char* expected : {"made/moved.TXT 5 1500000000", "untarred/a.TXT 5 1500000000", "untarred/deep/b.DAT 70000", "readme.TXT 7 1400000000", "large.BIN 1000 ",
                                "textures/walls/deeper/b.DAT 70000", "copied/", "textures/sky.DTX 7"}) {
     EXPECT_NE(std::find_if(entries.begin(), entries.end(),
                            [&](const std::string& e) { return e.rfind(expected, 0) == 0; }),
@@ -378,6 +384,33 @@ TEST_F(Mount, FsyncSavesAndAKilledMountLeavesTheLastSave) {
   EXPECT_EQ(shown.out, "kept") << shown.err;
   const std::vector<std::string> paths = ListedPaths(archive);
   EXPECT_EQ(std::find(paths.begin(), paths.end(), "lost.TXT"), paths.end());
+}
+
+TEST_F(Mount, AFailedSaveIsLoggedAndFailsTheFsync) {
+  const std::string log = dir / "mount.log";
+  const pid_t child = StartForegroundMount(archive, point, log);
+  ASSERT_GT(child, 0);
+  WriteFileText(point + "/new.TXT", "new");
+  // Another program puts another archive at the path: no save may go over it.
+  TestFolder other = MountTree();
+  other.files[0].contents = "OTHER";
+  WriteFileBytes(dir / "other.rez", BuildRez(other));
+  RenameFile(dir / "other.rez", archive);
+  const Bytes replaced = ReadFileBytes(archive);
+  const int fd = ::open(point.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  errno = 0;
+  EXPECT_EQ(::fsync(fd), -1);
+  EXPECT_EQ(errno, EIO);
+  ::close(fd);
+  ::kill(child, SIGTERM);
+  int wstatus = 0;
+  ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
+  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 2);
+  EXPECT_EQ(ReadFileBytes(archive), replaced);
+  const std::string logged = ReadFileText(log);
+  EXPECT_NE(logged.find("quarry-cli: cannot save '" + archive + "'"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("changed"), std::string::npos) << logged;
 }
 
 TEST_F(Mount, ATerminatedWritableMountSavesAndTwoWritersGoTogether) {
