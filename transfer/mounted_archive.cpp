@@ -93,8 +93,23 @@ void CMountedArchive::Rebuild() {
 void CMountedArchive::AddChild(int folder, std::string name, uint64_t id) {
   if (folder < 0 || folder >= static_cast<int>(m_folders.size()) || !IsStorableDiskName(name)) return;
   Folder& parent = m_folders[folder];
-  if (!parent.byName.emplace(name, parent.children.size()).second) return;
+  if (!parent.byName.emplace(name, parent.children.size()).second) {
+    parent.hides = true;
+    return;
+  }
   parent.children.emplace_back(std::move(name), id);
+}
+
+bool CMountedArchive::RemoveChild(int folder, uint64_t id) {
+  if (folder < 0 || folder >= static_cast<int>(m_folders.size()) || m_folders[folder].hides) return false;
+  Folder& parent = m_folders[folder];
+  const auto child = std::find_if(parent.children.begin(), parent.children.end(),
+                                  [id](const auto& entry) { return entry.second == id; });
+  if (child == parent.children.end()) return true;
+  parent.children.erase(child);
+  parent.byName.clear();
+  for (size_t k = 0; k < parent.children.size(); ++k) parent.byName.emplace(parent.children[k].first, k);
+  return true;
 }
 
 std::optional<MountNode> CMountedArchive::Find(std::string_view path) const {
@@ -289,9 +304,21 @@ void CMountedArchive::EraseFiles(std::vector<int> files) {
   std::sort(files.begin(), files.end());
   std::vector<uint64_t> ids;
   for (int file : files) ids.push_back(m_fileIds[file]);
+  const int first = files.empty() ? 0 : files.front();
+  const int holder = files.size() == 1 ? m_doc.m_files[first].folder : -1;
+  const uint64_t size = files.size() == 1 ? FileNode(first).size : 0;
   m_doc.DeleteFiles(files);
   for (auto file = files.rbegin(); file != files.rend(); ++file) m_fileIds.erase(m_fileIds.begin() + *file);
-  Rebuild();
+  // One file out (rm, a rename over a file) renumbers only the files after it.
+  if (holder >= 0 && RemoveChild(holder, ids.front())) {
+    m_nodes.erase(ids.front());
+    for (size_t i = static_cast<size_t>(first); i < m_fileIds.size(); ++i) {
+      m_nodes[m_fileIds[i]] = {false, static_cast<int>(i)};
+    }
+    m_contentBytes -= size;
+  } else {
+    Rebuild();
+  }
   // A spool file still open keeps its contents until its release.
   for (uint64_t id : ids) DropSpool(id);
 }
@@ -376,8 +403,15 @@ int CMountedArchive::Rename(int folder, const std::string& name, int newFolder, 
   }
   const int to = FolderIndex(newFolderId);
   if (!source->isFolder) {
-    if (!m_doc.MoveFile(FileIndex(sourceId), to, newName).Succeeded()) return -EINVAL;
-    Rebuild();
+    const int file = FileIndex(sourceId);
+    const int from = m_doc.m_files[file].folder;
+    if (!m_doc.MoveFile(file, to, newName).Succeeded()) return -EINVAL;
+    // A file changes folder or name in place: only those two folders change.
+    if (RemoveChild(from, sourceId)) {
+      AddChild(to, ShownFileName(m_doc.m_files[file]), sourceId);
+    } else {
+      Rebuild();
+    }
     return 0;
   }
   const int moving = FolderIndex(sourceId);

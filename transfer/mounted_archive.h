@@ -109,11 +109,16 @@ class CMountedArchive {
   struct Folder {
     Children children;
     std::unordered_map<std::string, size_t> byName;
+    // Some entry is not shown because another has its name.
+    bool hides = false;
   };
   struct Spool;
   // Maps the document's tables anew.
   void Rebuild();
   void AddChild(int folder, std::string name, uint64_t id);
+  // Takes a node out of its folder's children; false, leaving them, when
+  // the folder hides an entry that might show instead.
+  bool RemoveChild(int folder, uint64_t id);
   // The table index of a node; -1 when its entry is gone.
   int FileIndex(uint64_t id) const;
   int FolderIndex(uint64_t id) const;
