@@ -375,6 +375,10 @@ TEST_F(Mount, FsyncSavesAndAKilledMountLeavesTheLastSave) {
   ::close(fd);
   const Bytes saved = ReadFileBytes(archive);
   EXPECT_NE(saved, loaded);
+  // The save let go of the archive only to take it again.
+  WriteFileText(dir / "other.dat", "other");
+  EXPECT_EQ(RunCli({"add", archive, dir / "other.dat"}).status, 2);
+  EXPECT_EQ(ReadFileBytes(archive), saved);
   WriteFileText(point + "/lost.TXT", "lost");
   ::kill(child, SIGKILL);
   ASSERT_EQ(::waitpid(child, nullptr, 0), child);
