@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/contents_overlaps.h"
-#include "archive/disk_names.h"
+#include "archive/archive_check.h"
 #include "archive/document_messages.h"
 #include "archive/entry_contents.h"
 #include "archive/quarry_doc.h"
@@ -178,61 +177,20 @@ int RunCat(const Invocation& inv) {
   return session.Finish();
 }
 
-// The load already refuses directories and contents that run past the end of
-// the file; what it accepts can still claim contents outside the contents
-// area, which a save or an extraction would then copy from the wrong bytes,
-// or contents that other entries claim too, which an extraction writes again
-// for each of them. Names that this system cannot give a disk file are
-// reported too: every extraction would skip them.
+// The findings one to a line, then what an extraction of everything writes.
 int RunVerify(const Invocation& inv) {
   CCommandSession session(inv);
   if (!session.Open(inv.archive)) return kExitNothingDone;
-  const CQuarryDoc& doc = session.Doc();
-  const uint64_t length = doc.m_archiveStamp.size;
-  const uint64_t dataEnd = doc.m_header.dataEnd;
+  const ArchiveCheck check = CheckArchive(session.Doc());
   std::string out;
-  int problems = 0;
-  if (dataEnd < kContentsStart || dataEnd > length) {
-    out += Format("header: the contents area ends at %llu, outside the file (%llu bytes)\n",
-                  static_cast<unsigned long long>(dataEnd), static_cast<unsigned long long>(length));
-    ++problems;
-  }
-  const uint64_t areaEnd = std::min(dataEnd, length);
-  for (int i = 0; i < doc.FileCount(); ++i) {
-    const FileEntry& e = doc.m_files[i];
-    const uint64_t end = uint64_t{e.offset} + e.size;
-    if (e.offset >= kContentsStart && end <= areaEnd) continue;
-    out += Format("%s: contents at %u to %llu lie outside the contents area (%u to %llu)\n",
-                  EscapeForLine(FileArchivePath(doc, i)).c_str(), e.offset, static_cast<unsigned long long>(end),
-                  kContentsStart, static_cast<unsigned long long>(areaEnd));
-    ++problems;
-  }
-  constexpr size_t kListedOverlaps = 100;
-  const ContentsOverlaps overlaps = FindContentsOverlaps(doc, kListedOverlaps);
-  for (const auto& [first, second] : overlaps.pairs) {
-    const FileEntry& a = doc.m_files[first];
-    const FileEntry& b = doc.m_files[second];
-    out += Format("%s and %s: their contents overlap (%u to %llu and %u to %llu)\n",
-                  EscapeForLine(FileArchivePath(doc, first)).c_str(), EscapeForLine(FileArchivePath(doc, second)).c_str(),
-                  a.offset, static_cast<unsigned long long>(uint64_t{a.offset} + a.size), b.offset,
-                  static_cast<unsigned long long>(uint64_t{b.offset} + b.size));
-  }
-  if (overlaps.count > 0) {
-    out += Format("%llu pairs of entries overlap in all\n", static_cast<unsigned long long>(overlaps.count));
-    ++problems;
-  }
-  for (const UnwritableName& name : FindUnwritableNames(doc)) {
-    out += Format("%s: %s\n", EscapeForLine(name.path).c_str(), name.reason);
-    ++problems;
-  }
-  if (problems == 0) {
-    out += Format("%s: no problems in %d folders and %d files\n", inv.archive.c_str(), doc.FolderCount(),
-                  doc.FileCount());
+  for (const CheckFinding& finding : check.findings) out += FindingLine(finding, EscapeForLine) + "\n";
+  if (check.Clean()) {
+    out += Format("%s: no problems in %d folders and %d files\n", inv.archive.c_str(), check.folders, check.files);
   }
   out += Format("an extraction of everything writes %llu bytes in %d files\n",
-                static_cast<unsigned long long>(ContentsTotal(doc)), doc.FileCount());
+                static_cast<unsigned long long>(check.extractBytes), check.files);
   if (!WriteOut(out)) return kExitNothingDone;
-  return problems > 0 ? kExitReported : kExitDone;
+  return check.Clean() ? kExitDone : kExitReported;
 }
 
 }  // namespace quarry::cli

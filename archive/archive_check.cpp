@@ -1,0 +1,68 @@
+#include "archive/archive_check.h"
+
+#include <algorithm>
+
+#include "archive/contents_overlaps.h"
+#include "archive/disk_names.h"
+#include "archive/quarry_doc.h"
+#include "archive/shown_names.h"
+#include "platform/text_format.h"
+#include "platform/ui_services.h"
+
+namespace quarry {
+
+namespace {
+
+unsigned long long Wide(uint64_t value) { return static_cast<unsigned long long>(value); }
+
+}  // namespace
+
+ArchiveCheck CheckArchive(const CQuarryDoc& doc, IUiServices* progress) {
+  ArchiveCheck check;
+  check.folders = doc.FolderCount();
+  check.files = doc.FileCount();
+  check.extractBytes = ContentsTotal(doc);
+  const auto step = [progress](const char* what) { return !progress || progress->StepProgress(what); };
+  std::vector<CheckFinding>& found = check.findings;
+
+  if (!step("the contents area")) return check;
+  const uint64_t length = doc.m_archiveStamp.size;
+  const uint64_t dataEnd = doc.m_header.dataEnd;
+  if (dataEnd < kContentsStart || dataEnd > length) {
+    found.push_back({{}, Format("header: the contents area ends at %llu, outside the file (%llu bytes)", Wide(dataEnd),
+                                Wide(length))});
+  }
+  const uint64_t areaEnd = std::min(dataEnd, length);
+  for (int i = 0; i < doc.FileCount(); ++i) {
+    const FileEntry& e = doc.m_files[i];
+    const uint64_t end = uint64_t{e.offset} + e.size;
+    if (e.offset >= kContentsStart && end <= areaEnd) continue;
+    found.push_back({{FileArchivePath(doc, i)},
+                     Format("contents at %u to %llu lie outside the contents area (%u to %llu)", e.offset, Wide(end),
+                            kContentsStart, Wide(areaEnd))});
+  }
+
+  if (!step("contents shared by entries")) return check;
+  constexpr size_t kListedOverlaps = 100;
+  const ContentsOverlaps overlaps = FindContentsOverlaps(doc, kListedOverlaps);
+  for (const auto& [first, second] : overlaps.pairs) {
+    const FileEntry& a = doc.m_files[first];
+    const FileEntry& b = doc.m_files[second];
+    found.push_back({{FileArchivePath(doc, first), FileArchivePath(doc, second)},
+                     Format("their contents overlap (%u to %llu and %u to %llu)", a.offset,
+                            Wide(uint64_t{a.offset} + a.size), b.offset, Wide(uint64_t{b.offset} + b.size))});
+  }
+  if (overlaps.count > 0) found.push_back({{}, Format("%llu pairs of entries overlap in all", Wide(overlaps.count))});
+
+  if (!step("names for the disk")) return check;
+  for (const UnwritableName& name : FindUnwritableNames(doc)) found.push_back({{name.path}, name.reason});
+  return check;
+}
+
+std::string FindingLine(const CheckFinding& finding, const std::function<std::string(std::string_view)>& shown) {
+  std::string line;
+  for (const std::string& path : finding.paths) line += (line.empty() ? "" : " and ") + shown(path);
+  return line.empty() ? finding.what : line + ": " + finding.what;
+}
+
+}  // namespace quarry
