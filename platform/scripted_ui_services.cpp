@@ -77,6 +77,9 @@ void CScriptedUiServices::Clear() {
   recentFiles.clear();
   progress.clear();
   steps = 0;
+  facts.clear();
+  totals.clear();
+  extracted.clear();
 }
 
 }  // namespace quarry

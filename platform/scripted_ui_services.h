@@ -2,6 +2,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui_services.h"
@@ -33,6 +34,13 @@ class CScriptedUiServices : public IUiServices {
   // Records the item; asks to stop at step number `stopAtStep` (1-based).
   bool StepProgress(const std::string& currentItem, uint64_t bytes) override;
   void EndProgress() override { progress.push_back("end"); }
+  void SetProgressTotal(uint64_t items, uint64_t bytes) override { totals.push_back({items, bytes}); }
+  void ShowFacts(const std::string& title, const std::vector<FactRow>& rows) override {
+    facts.push_back({title, rows});
+  }
+  void ShowExtracted(const std::string& text, const std::string& folder) override {
+    extracted.push_back({text, folder});
+  }
 
   // Texts of every message box, in order.
   std::vector<std::string> Texts() const;
@@ -54,6 +62,20 @@ class CScriptedUiServices : public IUiServices {
   // "begin <title>", each current item, "end".
   std::vector<std::string> progress;
   int stopAtStep = 0;
+  // Each total given to the progress: items, bytes.
+  std::vector<std::pair<uint64_t, uint64_t>> totals;
+  // Each table of facts shown: its title and rows.
+  struct Facts {
+    std::string title;
+    std::vector<FactRow> rows;
+  };
+  std::vector<Facts> facts;
+  // Each extraction said done: the text and the folder offered.
+  struct Extracted {
+    std::string text;
+    std::string folder;
+  };
+  std::vector<Extracted> extracted;
   int steps = 0;
 };
 

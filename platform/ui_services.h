@@ -26,6 +26,12 @@ enum class ReplaceAnswer { kReplace, kSkip, kReplaceAll, kSkipAll, kCancel };
 // An opaque owner window for a dialog; null for none.
 using OwnerWindow = void*;
 
+// One line of a table of facts: what it is, and its value.
+struct FactRow {
+  std::string label;
+  std::string value;
+};
+
 struct FileDialogRequest {
   std::string filter;            // "Name|pattern|Name|pattern||"
   std::string defaultExtension;  // ".rez"; empty for none
@@ -66,6 +72,24 @@ class IUiServices {
     return true;
   }
   virtual void EndProgress() {}
+  // The steps (items) and bytes the running work takes in all, once known.
+  virtual void SetProgressTotal(uint64_t items, uint64_t bytes) {
+    (void)items;
+    (void)bytes;
+  }
+
+  // A titled table of facts to read (an archive's properties, what a test
+  // found); nothing by default.
+  virtual void ShowFacts(const std::string& title, const std::vector<FactRow>& rows) {
+    (void)title;
+    (void)rows;
+  }
+  // Says that an extraction is done, and offers to show `folder`, where it
+  // wrote, in the file manager; by default a message box.
+  virtual void ShowExtracted(const std::string& text, const std::string& folder) {
+    (void)folder;
+    MessageBox(text, MB_OK | MB_ICONINFORMATION);
+  }
 };
 
 // Shows progress for as long as it lives: long work stays responsive-looking

@@ -48,6 +48,7 @@ Outcome CExtractor::ChooseDestination(OutputFolder& destination) {
   if (destination.Usable() && m_settings.ProjectFolder == 1 && IsStorableDiskName(project)) {
     destination = EnterOutputFolder(destination, project);
   }
+  m_destination = destination.path.Text();
   // Nothing could be written anywhere: one message instead of one per file.
   if (!destination.Usable()) {
     return Outcome::Refused(
@@ -58,6 +59,8 @@ Outcome CExtractor::ChooseDestination(OutputFolder& destination) {
 
 Outcome CExtractor::Prepare(CFile& archive, OutputFolder& destination) {
   m_written = 0;
+  m_writtenBytes = 0;
+  m_destination.clear();
   // Contents come only from the very file the tables describe.
   switch (m_doc.OpenArchive(archive)) {
     case CQuarryDoc::ArchiveAccess::kOpen: return ChooseDestination(destination);
@@ -104,6 +107,7 @@ Outcome CExtractor::ExtractFiles(const std::vector<int>& files) {
   Outcome outcome = Prepare(archive, folder);
   if (!outcome.Succeeded()) return outcome;
   ProgressScope progress(m_ui, msg::kExtractingFiles);
+  ShowTotal(files);
 
   // Files found in several folders each go below their own folder's names,
   // a folder's files together, in the order their first one was chosen.
@@ -167,11 +171,32 @@ Outcome CExtractor::ExtractFolder(int folder) {
     const int32_t holder = m_doc.m_files[i].folder;
     if (holder >= 0 && holder < count) m_folderFiles[holder].push_back(i);
   }
+  // A sub-folder stands after its parent, so one pass marks the whole tree.
+  std::vector<bool> inside(count, false);
+  inside[folder] = true;
+  std::vector<int> below;
+  for (int i = 0; i < count; ++i) {
+    const int32_t parent = m_doc.m_folders[i].parent;
+    if (i > folder && parent >= 0 && parent < i && inside[parent]) inside[i] = true;
+    if (inside[i]) below.insert(below.end(), m_folderFiles[i].begin(), m_folderFiles[i].end());
+  }
+  ShowTotal(below);
   WithWorkers(archive, outcome, [&] {
     ExtractTree(archive, folder, std::make_shared<OutputFolder>(std::move(destination)), outcome);
   });
   archive.Close();
   return outcome;
+}
+
+void CExtractor::ShowTotal(const std::vector<int>& files) const {
+  size_t count = 0;
+  uint64_t bytes = 0;
+  for (int i : files) {
+    if (i < 0 || i >= m_doc.FileCount()) continue;
+    ++count;
+    bytes += m_doc.m_files[i].size;
+  }
+  m_ui.SetProgressTotal(count, bytes);
 }
 
 void CExtractor::ExtractTree(CFile& archive, int top, SharedFolder destination, Outcome& outcome) {
@@ -323,7 +348,10 @@ void CExtractor::Extract(CFile& archive, int file, const SharedFolder& folder, O
 
 void CExtractor::Ended(const EntryCopy& copy, int file, const OutputFolder& folder, Outcome& outcome) {
   switch (copy.end) {
-    case EntryCopy::kWritten: ++m_written; break;
+    case EntryCopy::kWritten:
+      ++m_written;
+      m_writtenBytes += m_doc.m_files[file].size;
+      break;
     case EntryCopy::kFailed: outcome.AddProblem(copy.problem); break;
     case EntryCopy::kKept:
       outcome.skipped.push_back(Format(msg::kKeptOnDisk, OutputPathOf(m_doc.m_files[file], folder).c_str()));

@@ -38,10 +38,18 @@ class CExtractor {
   // A folder with everything below it.
   Outcome ExtractFolder(int folder);
 
+  // What the last extraction wrote: how many files, their bytes, and the
+  // folder it wrote into (empty when none was chosen).
+  size_t WrittenFiles() const { return m_written; }
+  uint64_t WrittenBytes() const { return m_writtenBytes; }
+  const std::string& Destination() const { return m_destination; }
+
  private:
   // Held by the work still to be done in it.
   using SharedFolder = std::shared_ptr<OutputFolder>;
 
+  // Tells the progress how many files and bytes the command writes at most.
+  void ShowTotal(const std::vector<int>& files) const;
   // The open archive and the destination; refused or cancelled when there is none.
   Outcome Prepare(CFile& archive, OutputFolder& destination);
   Outcome ChooseDestination(OutputFolder& destination);
@@ -84,6 +92,8 @@ class CExtractor {
   std::vector<std::vector<int>> m_folderFiles;
   // Files written by the running command.
   size_t m_written = 0;
+  uint64_t m_writtenBytes = 0;
+  std::string m_destination;
   CReplaceQuestions m_questions;
   // The workers of the running command.
   COrderedWork* m_work = nullptr;

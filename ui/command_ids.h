@@ -34,6 +34,8 @@ inline constexpr int kUndoAllChanges = 32790;
 inline constexpr int kOpenFile = 32791;
 inline constexpr int kReplaceWithFile = 32792;
 inline constexpr int kViewPreviewPane = 32793;
+inline constexpr int kFileProperties = 32797;
+inline constexpr int kFileTestArchive = 32798;
 
 // Help
 inline constexpr int kAppAbout = 57664;

@@ -39,6 +39,8 @@ const std::map<int, const char*>& Prompts() {
       {cmd::kFileSave, "Save the archive\nSave"},
       {cmd::kFileSaveAs, "Save the archive under a new name\nSave As"},
       {cmd::kFilePrint, "Print\nPrint"},
+      {cmd::kFileProperties, "Show the facts of the archive and of the selected files\nProperties"},
+      {cmd::kFileTestArchive, "Check the archive for damage and for names no disk can take\nTest Archive"},
       {cmd::kAppExit, "Leave Quarry; asks to save changes first\nExit"},
       {cmd::kEditUndo, "Undo the last action\nUndo"},
       {cmd::kEditRedo, "Do the last undone action again\nRedo"},

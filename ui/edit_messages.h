@@ -19,5 +19,11 @@ inline constexpr const char* kOpenFilesOnly = "Open opens files: select them in 
 inline constexpr const char* kOpenManyFiles = "Open all %zu files, each with its program?";
 inline constexpr const char* kNoProgramFor = "'%s' could not be opened: the desktop has no program for it.";
 inline constexpr const char* kReplaceOneFile = "Select the one file in the file list whose contents to replace.";
+// After an extraction: what was written ("3 files (4.2 KiB)"), and where.
+inline constexpr const char* kExtractedFile = "%zu file (%s)";
+inline constexpr const char* kExtractedFiles = "%zu files (%s)";
+inline constexpr const char* kExtractionDone = "Extracted %s to %s";
+inline constexpr const char* kExtractionStopped = "Extraction stopped: %s written to %s";
+inline constexpr const char* kExtractionStoppedEmpty = "Extraction stopped before any file was written.";
 
 }  // namespace quarry::msg

@@ -98,6 +98,10 @@ class CMainFrame : public wxFrame {
   void OnRedo();
   void OnUndoAllChanges();
   void OnSettings();
+  // The facts of the archive and the selection, and a check of the archive
+  // (archive_commands.cpp).
+  void OnProperties();
+  void OnTestArchive();
   // Copies for the desktop (desktop_commands.cpp): Open hands the selected
   // files to their programs, Replace With File gives one new contents.
   void OnOpenFile();

@@ -51,6 +51,9 @@ void CMainFrame::CreateMainMenu() {
   AppendCommand(m_fileMenu, cmd::kFileSave, "&Save\tCtrl+S");
   AppendCommand(m_fileMenu, cmd::kFileSaveAs, "Save &As...");
   m_fileMenu->AppendSeparator();
+  AppendCommand(m_fileMenu, cmd::kFileProperties, "P&roperties\tAlt+Enter");
+  AppendCommand(m_fileMenu, cmd::kFileTestArchive, "&Test Archive");
+  m_fileMenu->AppendSeparator();
   m_recentPosition = static_cast<int>(m_fileMenu->GetMenuItemCount());
   m_fileMenu->AppendSeparator();
   AppendCommand(m_fileMenu, cmd::kAppExit, "E&xit\tCtrl+Q");

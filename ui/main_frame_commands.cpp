@@ -50,6 +50,8 @@ void CMainFrame::BindCommands() {
   BindCommand(cmd::kFileOpen, &CMainFrame::OnFileOpen);
   BindCommand(cmd::kFileSave, &CMainFrame::OnFileSave);
   BindCommand(cmd::kFileSaveAs, &CMainFrame::OnFileSaveAs);
+  BindCommand(cmd::kFileProperties, &CMainFrame::OnProperties);
+  BindCommand(cmd::kFileTestArchive, &CMainFrame::OnTestArchive);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { RunCommand([this] { m_services.app.OnFileNew(); }); },
        cmd::WxId(cmd::kFileNew));
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_services.app.OnAppAbout(); }, cmd::WxId(cmd::kAppAbout));

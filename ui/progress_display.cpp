@@ -1,9 +1,13 @@
 #include "ui/progress_display.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/progdlg.h>
 #include <wx/utils.h>
 
+#include "platform/text_format.h"
+#include "ui/file_list_text.h"
 #include "ui/wx_text.h"
 
 namespace quarry {
@@ -21,26 +25,56 @@ void CProgressDisplay::Begin(const std::string& title) {
   if (m_depth++ > 0) return;
   m_title = title;
   m_cancelled = false;
+  m_totalItems = m_totalBytes = m_doneItems = m_doneBytes = m_currentBytes = 0;
+  m_started = false;
   m_start = m_clock();
   m_busy = std::make_unique<wxBusyCursor>();
 }
 
-bool CProgressDisplay::Step(const std::string& currentItem) {
+void CProgressDisplay::SetTotal(uint64_t items, uint64_t bytes) {
+  if (m_depth == 0) return;
+  m_totalItems = items;
+  m_totalBytes = bytes;
+  m_doneItems = m_doneBytes = m_currentBytes = 0;
+  m_started = false;
+}
+
+bool CProgressDisplay::Step(const std::string& currentItem, uint64_t bytes) {
   if (m_depth == 0) return true;
   if (m_cancelled) return false;
+  // The step before this one is done now; counted whether shown or not.
+  if (m_started) {
+    ++m_doneItems;
+    m_doneBytes += m_currentBytes;
+  }
+  m_started = true;
+  m_currentBytes = bytes;
+  wxString message = ToWx(currentItem);
+  if (m_totalItems > 0) {
+    message += "\n" + ToWx(Format("%llu of %llu files, %s of %s done", static_cast<unsigned long long>(m_doneItems),
+                                   static_cast<unsigned long long>(m_totalItems), SizeText(m_doneBytes).c_str(),
+                                   SizeText(m_totalBytes).c_str()));
+  }
   const auto now = m_clock();
   if (!m_dialog) {
     if (now - m_start < kDelay) return true;
     if (!m_busy) m_busy = std::make_unique<wxBusyCursor>();
     m_dialog = std::make_unique<wxGenericProgressDialog>(
-        ToWx(m_title), ToWx(currentItem), 100, wxTheApp->GetTopWindow(),
+        ToWx(m_title), message, 100, wxTheApp->GetTopWindow(),
         wxPD_APP_MODAL | wxPD_ELAPSED_TIME | wxPD_SMOOTH | wxPD_CAN_ABORT);
     m_lastUpdate = now;
     return true;
   }
   if (now - m_lastUpdate < kUpdateInterval) return true;
   m_lastUpdate = now;
-  m_cancelled = !m_dialog->Pulse(ToWx(currentItem));
+  if (m_totalItems > 0) {
+    // By bytes where there are any: one large file is most of the wait.
+    const double part = m_totalBytes > 0 ? double(m_doneBytes) / double(m_totalBytes)
+                                         : double(m_doneItems) / double(m_totalItems);
+    m_cancelled = !m_dialog->Update(std::min(99, static_cast<int>(part * 100)), message);
+  } else {
+    m_cancelled = !m_dialog->Pulse(message);
+  }
   return !m_cancelled;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,8 +23,11 @@ class CProgressDisplay {
   ~CProgressDisplay();
 
   void Begin(const std::string& title);
-  // False once the user has pressed Cancel.
-  bool Step(const std::string& currentItem);
+  // How many items and bytes the work takes in all; from then on the dialog
+  // says how many are done of them, below the current item.
+  void SetTotal(uint64_t items, uint64_t bytes);
+  // The item begun and its bytes; false once the user has pressed Cancel.
+  bool Step(const std::string& currentItem, uint64_t bytes = 0);
   void End();
   // Takes the dialog and the cursor away while a message box is up; the
   // next step brings them back.
@@ -42,6 +46,13 @@ class CProgressDisplay {
   std::unique_ptr<wxGenericProgressDialog> m_dialog;
   std::unique_ptr<wxBusyCursor> m_busy;
   bool m_cancelled = false;
+  // The totals (items 0: not known), and what the steps before the current one took.
+  uint64_t m_totalItems = 0;
+  uint64_t m_totalBytes = 0;
+  uint64_t m_doneItems = 0;
+  uint64_t m_doneBytes = 0;
+  uint64_t m_currentBytes = 0;
+  bool m_started = false;
 };
 
 }  // namespace quarry

@@ -3,12 +3,38 @@
 #include "transfer/extractor.h"
 #include "transfer/folder_browser.h"
 #include "transfer/importer.h"
+#include "platform/text_format.h"
 #include "ui/edit_messages.h"
+#include "ui/file_list_text.h"
 #include "ui/left_view.h"
 #include "ui/main_frame.h"
 #include "ui/quarry_view.h"
 
 namespace quarry {
+
+namespace {
+
+// After the problems, if any: what the extraction wrote, and where.
+void ReportExtraction(IUiServices& ui, const CExtractor& extractor, const Outcome& outcome) {
+  ReportOutcome(ui, outcome);
+  // A cancelled folder choice wrote nowhere and has nothing to say.
+  if (extractor.Destination().empty()) return;
+  const size_t files = extractor.WrittenFiles();
+  const std::string what = Format(files == 1 ? msg::kExtractedFile : msg::kExtractedFiles, files,
+                                  SizeText(extractor.WrittenBytes()).c_str());
+  const std::string folder = extractor.Destination();
+  if (outcome.kind == Outcome::kCancelled) {
+    if (files == 0) {
+      ui.MessageBox(msg::kExtractionStoppedEmpty, MB_OK | MB_ICONINFORMATION);
+    } else {
+      ui.ShowExtracted(Format(msg::kExtractionStopped, what.c_str(), folder.c_str()), folder);
+    }
+  } else if (files > 0) {
+    ui.ShowExtracted(Format(msg::kExtractionDone, what.c_str(), folder.c_str()), folder);
+  }
+}
+
+}  // namespace
 
 void CMainFrame::OnInsert() {
   CQuarryDoc& doc = m_services.doc;
@@ -46,14 +72,14 @@ void CMainFrame::OnExtract() {
   if (IsListActive()) {
     const std::optional<std::vector<long>> rows = SelectedRowsOrReport(msg::kSelectToExtract);
     // A row that shows no entry has nothing to copy.
-    if (rows) ReportOutcome(m_services.ui, extractor.ExtractFiles(m_list->FilesOfRows(*rows)));
+    if (rows) ReportExtraction(m_services.ui, extractor, extractor.ExtractFiles(m_list->FilesOfRows(*rows)));
     return;
   }
 
   const std::optional<int> folder = SelectedFolderOrReport(msg::kSelectToExtract);
   if (!folder) return;
   if (m_services.ui.MessageBox(msg::kConfirmExtractFolder, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-  ReportOutcome(m_services.ui, extractor.ExtractFolder(*folder));
+  ReportExtraction(m_services.ui, extractor, extractor.ExtractFolder(*folder));
 }
 
 void CMainFrame::OnSettings() { m_services.app.OnSettings(); }

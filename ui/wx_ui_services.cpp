@@ -10,6 +10,7 @@
 
 #include "platform/file_system.h"
 #include "platform/text_format.h"
+#include "ui/facts_dlg.h"
 #include "ui/problems_dlg.h"
 #include "ui/replace_dlg.h"
 #include "ui/wx_text.h"
@@ -92,6 +93,20 @@ int CWxUiServices::MessageBox(const std::string& text, unsigned type) {
   }
 }
 
+void CWxUiServices::ShowFacts(const std::string& title, const std::vector<FactRow>& rows) {
+  m_progress.Suspend();
+  CFactsDlg dialog(OwnerOf(nullptr), title, rows);
+  dialog.ShowModal();
+  m_progress.Resume();
+}
+
+void CWxUiServices::ShowExtracted(const std::string& text, const std::string& folder) {
+  m_progress.Suspend();
+  CExtractedDlg dialog(OwnerOf(nullptr), text, folder, ShowFolderOnDesktop);
+  dialog.ShowModal();
+  m_progress.Resume();
+}
+
 ReplaceAnswer CWxUiServices::AskReplace(const std::string& question) {
   m_progress.Suspend();
   CReplaceDlg dialog(OwnerOf(nullptr), question);
@@ -147,7 +162,11 @@ void CWxUiServices::AddToRecentFileList(const std::string& path) {
 
 void CWxUiServices::BeginProgress(const std::string& title) { m_progress.Begin(title); }
 
-bool CWxUiServices::StepProgress(const std::string& currentItem, uint64_t) { return m_progress.Step(currentItem); }
+bool CWxUiServices::StepProgress(const std::string& currentItem, uint64_t bytes) {
+  return m_progress.Step(currentItem, bytes);
+}
+
+void CWxUiServices::SetProgressTotal(uint64_t items, uint64_t bytes) { m_progress.SetTotal(items, bytes); }
 
 void CWxUiServices::EndProgress() { m_progress.End(); }
 

@@ -261,6 +261,7 @@ TEST_F(FrameTest, RecentFilesStandBeforeExitAndOpenTheirArchive) {
   std::vector<std::string> labels;
   for (const wxMenuItem* item : file->GetMenuItems()) labels.push_back(item->GetItemLabel().ToStdString());
   const std::vector<std::string> expected{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "",
+                                          "P&roperties\tAlt+Enter", "&Test Archive", "",
                                           "&1 " + m_home / "new && shiny.rez", "&2 " + older, "", "E&xit\tCtrl+Q"};
   EXPECT_EQ(labels, expected);
 

@@ -291,7 +291,9 @@ TEST_F(TransferCommandsTest, ExtractAsksBeforeReplacingAFileOnDiskAndTheAnswersH
     Run(cmd::kExtract);
     Names questions;
     for (const std::string& path : c.asked) questions.push_back(Format(msg::kReplaceOutput, path.c_str()));
-    // The questions and nothing else: a kept file is no problem to show.
+    // The questions and nothing else: a kept file is no problem to show;
+    // a Cancel says that nothing was written.
+    if (c.answers.back() == ReplaceAnswer::kCancel) questions.push_back(msg::kExtractionStoppedEmpty);
     EXPECT_EQ(m_ui.Texts(), questions);
     EXPECT_EQ(ReadFileText(a), c.a);
     EXPECT_EQ(ReadFileText(b), c.b);
