@@ -9,7 +9,9 @@ namespace quarry {
 // they hold exactly 1.
 struct TransferSettings {
   std::string DefaultFolder;
-  int ProjectFolder = 1;
+  // Off, as in the desktop's archive managers: the files land in the folder chosen,
+  // not in one named after the archive below it.
+  int ProjectFolder = 0;
   int ExtractFolder = 1;
   int ExtractDefault = 0;
   int AddSubFolders = 0;     // 0 include, 1 ask, 2 never; anything else: ask

@@ -61,7 +61,7 @@ TEST_F(SettingsDlgTest, ShowsTheSettingsWithTheBoxesInTheirStoredOrder) {
   // A first run's values.
   EXPECT_FALSE(Checked(*dialog, CSettingsDlg::kExtractDefaultCheck));
   EXPECT_TRUE(Checked(*dialog, CSettingsDlg::kExtractFolderCheck));
-  EXPECT_TRUE(Checked(*dialog, CSettingsDlg::kProjectFolderCheck));
+  EXPECT_FALSE(Checked(*dialog, CSettingsDlg::kProjectFolderCheck));
   EXPECT_EQ(dialog->AddingBox()->GetStringSelection(), "Start Adding Files in a New Folder.");
   EXPECT_EQ(dialog->SubFoldersBox()->GetStringSelection(), "Always - Subfolders will be Included.");
   EXPECT_EQ(Find<wxTextCtrl>(*dialog, CSettingsDlg::kFolderEdit)->GetValue(), "");
@@ -80,7 +80,7 @@ TEST_F(SettingsDlgTest, ShowsTheSettingsWithTheBoxesInTheirStoredOrder) {
 TEST_F(SettingsDlgTest, OkStoresEveryValueInTheApplicationAndTheProfileInOrder) {
   auto dialog = Open();
   Find<wxCheckBox>(*dialog, CSettingsDlg::kExtractDefaultCheck)->SetValue(true);
-  Find<wxCheckBox>(*dialog, CSettingsDlg::kProjectFolderCheck)->SetValue(false);
+  Find<wxCheckBox>(*dialog, CSettingsDlg::kProjectFolderCheck)->SetValue(true);
   Find<wxTextCtrl>(*dialog, CSettingsDlg::kFolderEdit)->SetValue(wxString::FromUTF8("/srv/caf\xc3\xa9"));
   dialog->AddingBox()->SetSelection(2);
   // Typing into the box's field removes its selection.
@@ -89,7 +89,7 @@ TEST_F(SettingsDlgTest, OkStoresEveryValueInTheApplicationAndTheProfileInOrder) 
 
   EXPECT_EQ(m_settings.ExtractDefault, 1);
   EXPECT_EQ(m_settings.ExtractFolder, 1);
-  EXPECT_EQ(m_settings.ProjectFolder, 0);
+  EXPECT_EQ(m_settings.ProjectFolder, 1);
   EXPECT_EQ(m_settings.DefaultFolder, "/srv/caf\xc3\xa9");
   EXPECT_EQ(m_settings.CreateRootFolder, 2);
   EXPECT_EQ(m_settings.AddSubFolders, -1);

@@ -222,7 +222,7 @@ TEST_F(StartTest, SettingsAreLoadedWhenTheFrameIsMade) {
   const TransferSettings& settings = App().Settings();
   EXPECT_EQ(settings.ExtractDefault, 2);
   EXPECT_EQ(settings.ExtractFolder, 1);
-  EXPECT_EQ(settings.ProjectFolder, 1);
+  EXPECT_EQ(settings.ProjectFolder, 0);
   EXPECT_EQ(settings.DefaultFolder, "/srv/out");
   EXPECT_EQ(settings.AddSubFolders, -1);
   EXPECT_EQ(settings.CreateRootFolder, 1);
