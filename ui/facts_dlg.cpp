@@ -1,5 +1,7 @@
 #include "ui/facts_dlg.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
@@ -15,7 +17,9 @@ namespace quarry {
 CFactsDlg::CFactsDlg(wxWindow* parent, const std::string& title, const std::vector<FactRow>& rows)
     : wxDialog(parent, wxID_ANY, ToWx(title), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
-  m_table = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(560, 320)),
+  // Tall enough for every row up to a screenful; more scroll.
+  const int height = std::clamp(static_cast<int>(rows.size()) * 24 + 8, 80, 440);
+  m_table = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(480, height)),
                            wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
   m_table->AppendColumn("");
   m_table->AppendColumn("");
@@ -25,6 +29,9 @@ CFactsDlg::CFactsDlg(wxWindow* parent, const std::string& title, const std::vect
   }
   m_table->SetColumnWidth(0, wxLIST_AUTOSIZE);
   m_table->SetColumnWidth(1, wxLIST_AUTOSIZE);
+  // As wide as the longest value, within reason.
+  const int wide = m_table->GetColumnWidth(0) + m_table->GetColumnWidth(1) + FromDIP(24);
+  m_table->SetInitialSize(wxSize(std::clamp(wide, FromDIP(480), FromDIP(820)), FromDIP(height)));
 
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(m_table, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 12);

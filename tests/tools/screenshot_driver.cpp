@@ -1,13 +1,14 @@
 // Starts the editor on an archive, selects a folder, and saves a picture of
 // the screen: screenshot_driver <archive.rez> <folder name> <output.png>
 // [settings | insert <disk folder> | by-size | large-icons | search <text> |
-// select <file name>].
+// select <file name> | properties | test | extracted].
 // "settings" shows the settings dialog over the window; "insert" inserts the
 // disk folder under the top folder, as Insert does with the tree active, and
 // shows the new folder; "by-size" sorts the rows by size, largest first;
 // "large-icons" shows them as large icons; "search" finds the text in every
 // folder of the archive; "select" selects the named file, which the preview
-// pane shows.
+// pane shows; "properties", "test" and "extracted" show Properties of the
+// selected file, what Test Archive found and the extraction summary.
 #include <cstdio>
 
 #include <wx/timer.h>
@@ -15,8 +16,11 @@
 
 #include "app/quarry_app.h"
 #include "app/settings_dlg.h"
+#include "archive/archive_check.h"
 #include "transfer/importer.h"
+#include "ui/archive_facts.h"
 #include "ui/command_ids.h"
+#include "ui/facts_dlg.h"
 #include "ui/find_bar.h"
 #include "ui/left_view.h"
 #include "ui/main_frame.h"
@@ -34,10 +38,11 @@ class ScreenshotApp : public quarry::CQuarryApp {
     m_largeIcons = argc == 5 && argv[4] == "large-icons";
     const bool search = argc == 6 && argv[4] == "search";
     const bool select = argc == 6 && argv[4] == "select";
-    if (argc != 4 && !settings && !insert && !m_bySize && !m_largeIcons && !search && !select) {
+    if (argc == 5 && (argv[4] == "properties" || argv[4] == "test" || argv[4] == "extracted")) m_dialogMode = argv[4];
+    if (argc != 4 && !settings && !insert && !m_bySize && !m_largeIcons && !search && !select && m_dialogMode.empty()) {
       std::fprintf(stderr,
                    "usage: screenshot_driver <archive.rez> <folder name> <output.png> [settings | insert <folder> | "
-                   "by-size | large-icons | search <text> | select <file name>]\n");
+                   "by-size | large-icons | search <text> | select <file name> | properties | test | extracted]\n");
       return false;
     }
     if (search) m_search = argv[5];
@@ -81,6 +86,7 @@ class ScreenshotApp : public quarry::CQuarryApp {
         m_dialog = new quarry::CSettingsDlg(frame, Settings(), GetDocument()->Profile(), GetDocument()->Ui());
         m_dialog->Show();
       }
+      if (!m_dialogMode.empty()) ShowDialog(*frame);
       return;
     }
     m_timer.Stop();
@@ -90,6 +96,24 @@ class ScreenshotApp : public quarry::CQuarryApp {
     if (status != 0) std::fprintf(stderr, "screenshot_driver: import failed (%ld)\n", status);
     if (m_dialog) m_dialog->Destroy();
     frame->Close(true);
+  }
+
+  void ShowDialog(quarry::CMainFrame& frame) {
+    const quarry::CQuarryDoc& doc = *GetDocument();
+    if (m_dialogMode == "properties") {
+      std::vector<quarry::FactRow> rows = quarry::ArchiveFactRows(doc);
+      const std::vector<quarry::FactRow> selection =
+          quarry::SelectionFactRows(doc, frame.GetListPane()->FilesOfRows(frame.GetListPane()->SelectedRows()));
+      rows.push_back({"", ""});
+      rows.insert(rows.end(), selection.begin(), selection.end());
+      m_dialog = new quarry::CFactsDlg(&frame, "Properties", rows);
+    } else if (m_dialogMode == "test") {
+      m_dialog = new quarry::CFactsDlg(&frame, "Test Archive", quarry::CheckFactRows(quarry::CheckArchive(doc)));
+    } else {
+      m_dialog = new quarry::CExtractedDlg(&frame, "Extracted 12 files (148.3 KiB) to /home/user/Harbour", "/home/user/Harbour",
+                                           [](const std::string&) { return true; });
+    }
+    m_dialog->Show();
   }
 
   void Insert(quarry::CMainFrame& frame) {
@@ -121,7 +145,8 @@ class ScreenshotApp : public quarry::CQuarryApp {
   bool m_settings = false;
   bool m_bySize = false;
   bool m_largeIcons = false;
-  quarry::CSettingsDlg* m_dialog = nullptr;
+  wxString m_dialogMode;
+  wxDialog* m_dialog = nullptr;
   wxTimer m_timer;
   int m_step = 0;
 };
