@@ -77,6 +77,9 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   extract->add_flag("-O,--to-stdout", inv.toStandardOutput,
                     "Write the named files' contents to standard output instead, as cat does");
   extract->add_flag("--flat", inv.flat, "Write every file straight into DEST, recreating no folder names");
+  extract->add_option("--strip-components", inv.stripComponents,
+                      "Drop the first N folder names of every archive path; entries with no more are left out")
+      ->check(CLI::NonNegativeNumber);
   extract->add_flag("--project", inv.project, "First make a folder named after the archive inside DEST");
   extract->add_flag("--keep-existing", inv.keepExisting,
                     "Keep files that exist in DEST instead of replacing them (exit status 1)");

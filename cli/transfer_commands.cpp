@@ -104,16 +104,33 @@ int RunExtract(const Invocation& inv) {
     return kExitNothingDone;
   }
 
-  // Files are extracted as a selection of their folder, all files named in
-  // one folder together, at the place of the first of them.
+  // Every entry lands at its archive path: files named in one folder go
+  // together, at the place of the first of them, and whatever a named
+  // folder holds already is not written twice.
   CExtractor extractor(doc, session.Settings(), session.Ui());
+  extractor.KeepArchivePaths(inv.stripComponents);
+  std::vector<bool> named(doc.FolderCount(), false);
+  for (const ArchiveTarget& t : targets) {
+    if (t.isFolder) named[t.index] = true;
+  }
+  const auto insideNamed = [&](int folder, bool self) {
+    for (int f = folder; f >= 0 && f < doc.FolderCount(); f = doc.m_folders[f].parent) {
+      if (named[f] && (self || f != folder)) return true;
+      if (doc.m_folders[f].parent >= f) break;
+    }
+    return false;
+  };
+  std::vector<bool> done(doc.FolderCount(), false);
   std::map<int, std::vector<int>> selections;
   for (const ArchiveTarget& t : targets) {
-    if (!t.isFolder) selections[doc.m_files[t.index].folder].push_back(t.index);
+    if (!t.isFolder && !insideNamed(doc.m_files[t.index].folder, true)) {
+      selections[doc.m_files[t.index].folder].push_back(t.index);
+    }
   }
   for (const ArchiveTarget& t : targets) {
     if (t.isFolder) {
-      session.Take(extractor.ExtractFolder(t.index));
+      if (!insideNamed(t.index, false) && !done[t.index]) session.Take(extractor.ExtractFolder(t.index));
+      done[t.index] = true;
       continue;
     }
     auto selection = selections.find(doc.m_files[t.index].folder);

@@ -10,7 +10,7 @@ _quarry_cli_options() {
         list) echo -l --long --json --match= ;;
         create) echo --sub-folders= --start= --keep-existing ;;
         add) echo --to= --sub-folders= --start= --keep-existing ;;
-        extract) echo -O --to-stdout --flat --project --keep-existing --match= --jobs ;;
+        extract) echo -O --to-stdout --flat --strip-components --project --keep-existing --match= --jobs ;;
         rm) echo --all --match= ;;
         mkdir) echo -p --parents ;;
         diff) echo --contents --json ;;
@@ -122,7 +122,7 @@ _quarry_cli() {
             case $w in
                 --) [[ -n $command ]] && dashdash=1 ;;
                 -O | --to-stdout) tostdout=1 ;;
-                --to | --sub-folders | --start | --match | --jobs) pending=$w ;;
+                --to | --sub-folders | --start | --match | --jobs | --strip-components) pending=$w ;;
             esac
         elif [[ -z $command ]]; then
             command=$w

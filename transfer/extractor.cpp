@@ -1,5 +1,6 @@
 #include "transfer/extractor.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "archive/document_messages.h"
@@ -130,25 +131,53 @@ Outcome CExtractor::ExtractFiles(const std::vector<int>& files) {
 
 void CExtractor::ExtractFilesOfFolder(CFile& archive, const std::vector<int>& entries, const SharedFolder& folder,
                                       Outcome& outcome) {
-  // The chain of folder names, innermost first, and its disk folders, outermost first.
   std::vector<int> chain;
   std::vector<SharedFolder> entered;
-  bool allEntered = true;
-  if (m_settings.ExtractFolder == 1 && !entries.empty()) {
-    for (int f = m_doc.m_files[entries.front()].folder; f > 0 && f < m_doc.FolderCount() && chain.size() < kMaxChainNames;
-         f = m_doc.m_folders[f].parent) {
-      chain.push_back(f);
-    }
-    for (auto f = chain.rbegin(); f != chain.rend() && allEntered; ++f) {
-      SharedFolder next;
-      allEntered = EnterFolder(*f, m_doc.m_folders[*f].name, entered.empty() ? *folder : *entered.back(), next, outcome);
-      if (allEntered) entered.push_back(std::move(next));
-    }
+  if (m_settings.ExtractFolder == 1 && !entries.empty() && !FoldersAbove(m_doc.m_files[entries.front()].folder, true, chain)) {
+    return;
   }
-  if (allEntered) {
+  if (EnterChain(chain, folder, entered, outcome)) {
     for (int i : entries) Extract(archive, i, entered.empty() ? folder : entered.back(), outcome);
   }
-  for (size_t depth = 0; depth < entered.size(); ++depth) KeepStoredTime(chain[chain.size() - 1 - depth], entered[depth]);
+  KeepStoredTimes(chain, entered);
+}
+
+std::vector<int> CExtractor::PathFolders(int folder) const {
+  std::vector<int> chain;
+  // A parent always stands before its sub-folder: anything else is no path.
+  for (int f = folder; f > 0 && f < m_doc.FolderCount(); f = m_doc.m_folders[f].parent) {
+    chain.push_back(f);
+    if (m_doc.m_folders[f].parent >= f) break;
+  }
+  return {chain.rbegin(), chain.rend()};
+}
+
+bool CExtractor::FoldersAbove(int folder, bool withFolder, std::vector<int>& chain) const {
+  chain = PathFolders(folder);
+  if (!withFolder && !chain.empty()) chain.pop_back();
+  if (!m_keepPaths && !withFolder) chain.clear();
+  // A file's name, or the folder's own, is one name more than the chain.
+  const bool kept = chain.size() >= m_strip;
+  if (m_keepPaths) chain.erase(chain.begin(), chain.begin() + std::min<size_t>(m_strip, chain.size()));
+  if (!kept) return false;
+  if (chain.size() > kMaxChainNames) chain.erase(chain.begin(), chain.end() - kMaxChainNames);
+  return true;
+}
+
+bool CExtractor::EnterChain(const std::vector<int>& chain, const SharedFolder& folder,
+                            std::vector<SharedFolder>& entered, Outcome& outcome) {
+  for (int f : chain) {
+    SharedFolder next;
+    if (!EnterFolder(f, m_doc.m_folders[f].name, entered.empty() ? *folder : *entered.back(), next, outcome)) {
+      return false;
+    }
+    entered.push_back(std::move(next));
+  }
+  return true;
+}
+
+void CExtractor::KeepStoredTimes(const std::vector<int>& chain, const std::vector<SharedFolder>& entered) {
+  for (size_t depth = entered.size(); depth-- > 0;) KeepStoredTime(chain[depth], entered[depth]);
 }
 
 Outcome CExtractor::ExtractFolder(int folder) {
@@ -182,7 +211,14 @@ Outcome CExtractor::ExtractFolder(int folder) {
   }
   ShowTotal(below);
   WithWorkers(archive, outcome, [&] {
-    ExtractTree(archive, folder, std::make_shared<OutputFolder>(std::move(destination)), outcome);
+    const auto top = std::make_shared<OutputFolder>(std::move(destination));
+    std::vector<int> chain;
+    std::vector<SharedFolder> entered;
+    if (m_settings.ExtractFolder == 1) FoldersAbove(folder, false, chain);
+    if (EnterChain(chain, top, entered, outcome)) {
+      ExtractTree(archive, folder, PathFolders(folder).size(), entered.empty() ? top : entered.back(), outcome);
+    }
+    KeepStoredTimes(chain, entered);
   });
   archive.Close();
   return outcome;
@@ -199,12 +235,13 @@ void CExtractor::ShowTotal(const std::vector<int>& files) const {
   m_ui.SetProgressTotal(count, bytes);
 }
 
-void CExtractor::ExtractTree(CFile& archive, int top, SharedFolder destination, Outcome& outcome) {
+void CExtractor::ExtractTree(CFile& archive, int top, size_t depth, SharedFolder destination, Outcome& outcome) {
   // A stack of the folders begun instead of a call per level: a deep tree
   // would run out of stack. `outputs` holds the disk folders entered, the
   // destination first; a folder without one of its own writes into the last.
   struct Level {
     int folder;
+    size_t depth;
     bool ownOutput;
     bool releasedAbove;
     size_t nextSub = 0;
@@ -212,11 +249,14 @@ void CExtractor::ExtractTree(CFile& archive, int top, SharedFolder destination, 
   std::vector<Level> levels;
   std::vector<SharedFolder> outputs;
   outputs.push_back(std::move(destination));
-  const auto begin = [&](int folder) {
+  const auto begin = [&](int folder, size_t at) {
     if (outcome.kind == Outcome::kCancelled) return;
     const std::string& name = m_doc.m_folders[folder].name;
-    if (m_settings.ExtractFolder != 1 || name.find(".rez") != std::string::npos) {
-      levels.push_back({folder, false, false});
+    // Kept at archive paths, a folder is one of their names unless stripped;
+    // the top folder never is.
+    const bool named = m_keepPaths ? at > m_strip : name.find(".rez") == std::string::npos;
+    if (m_settings.ExtractFolder != 1 || !named) {
+      levels.push_back({folder, at, false, false});
       return;
     }
     SharedFolder here;
@@ -230,18 +270,22 @@ void CExtractor::ExtractTree(CFile& archive, int top, SharedFolder destination, 
       ReleaseOutputFolder(*outputs.back());
     }
     outputs.push_back(std::move(here));
-    levels.push_back({folder, true, release});
+    levels.push_back({folder, at, true, release});
   };
-  begin(top);
+  begin(top, depth);
   while (!levels.empty()) {
     Level& level = levels.back();
     const std::vector<int>& subs = m_subFolders[level.folder];
     // Sub-folders first, depth first in table order, then the folder's own files.
     if (level.nextSub < subs.size()) {
-      begin(subs[level.nextSub++]);
+      begin(subs[level.nextSub++], level.depth + 1);
       continue;
     }
-    for (int i : m_folderFiles[level.folder]) Extract(archive, i, outputs.back(), outcome);
+    // Files whose paths are all stripped away are left out.
+    const bool filesKept = !m_keepPaths || m_settings.ExtractFolder != 1 || level.depth >= m_strip;
+    if (filesKept) {
+      for (int i : m_folderFiles[level.folder]) Extract(archive, i, outputs.back(), outcome);
+    }
     if (level.ownOutput) {
       KeepStoredTime(level.folder, outputs.back());
       const SharedFolder here = std::move(outputs.back());

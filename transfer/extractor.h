@@ -37,6 +37,15 @@ class CExtractor {
   Outcome ExtractFiles(const std::vector<int>& files);
   // A folder with everything below it.
   Outcome ExtractFolder(int folder);
+  // Scripts name entries by their archive paths and expect them back there,
+  // as tar does: from now on every entry, file or folder, lands at its path
+  // below the destination, less its first `strip` folder names; an entry
+  // with no more names than that is left out. Without it, a folder lands by
+  // its own name and files below their folders' names, as in the editor.
+  void KeepArchivePaths(unsigned strip) {
+    m_keepPaths = true;
+    m_strip = strip;
+  }
 
   // What the last extraction wrote: how many files, their bytes, and the
   // folder it wrote into (empty when none was chosen).
@@ -61,8 +70,21 @@ class CExtractor {
   // when folders are recreated.
   void ExtractFilesOfFolder(CFile& archive, const std::vector<int>& entries, const SharedFolder& folder,
                             Outcome& outcome);
-  // A folder with everything below it, into `destination`.
-  void ExtractTree(CFile& archive, int top, SharedFolder destination, Outcome& outcome);
+  // The folders whose names make the path of `folder`, outermost first,
+  // `folder` itself last; the unnamed top folder is none of them.
+  std::vector<int> PathFolders(int folder) const;
+  // The names to recreate above the files of `folder` or, with
+  // `withFolder` false, above `folder` itself, outermost first; false when
+  // its path is too short to keep anything after the names stripped.
+  bool FoldersAbove(int folder, bool withFolder, std::vector<int>& chain) const;
+  // Enters the folders of `chain` one in the other below `folder`; false
+  // when one could not be, with the problem said.
+  bool EnterChain(const std::vector<int>& chain, const SharedFolder& folder, std::vector<SharedFolder>& entered,
+                  Outcome& outcome);
+  void KeepStoredTimes(const std::vector<int>& chain, const std::vector<SharedFolder>& entered);
+  // A folder with everything below it, into `destination`; `depth` is the
+  // number of names in its archive path.
+  void ExtractTree(CFile& archive, int top, size_t depth, SharedFolder destination, Outcome& outcome);
   // The folder `name` in `parent` for the archive folder `folder`; false,
   // with the problem said, when it is not to be written into.
   bool EnterFolder(int folder, const std::string& name, const OutputFolder& parent, SharedFolder& entered,
@@ -90,6 +112,8 @@ class CExtractor {
   // Each folder's sub-folders and files, made once per folder extraction.
   std::vector<std::vector<int>> m_subFolders;
   std::vector<std::vector<int>> m_folderFiles;
+  bool m_keepPaths = false;
+  unsigned m_strip = 0;
   // Files written by the running command.
   size_t m_written = 0;
   uint64_t m_writtenBytes = 0;

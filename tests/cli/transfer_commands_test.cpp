@@ -174,8 +174,16 @@ TEST_F(TransferCommands, ExtractFollowsTheFolderRules) {
       {{"--project"}, inProject},
       {{"textures/walls/brick.DTX"}, {"textures/", "textures/walls/", "textures/walls/brick.DTX"}},
       {{"--flat", "textures/walls/brick.DTX"}, {"brick.DTX"}},
-      {{"textures/walls"}, {"walls/", "walls/brick.DTX"}},
+      {{"textures/walls"}, {"textures/", "textures/walls/", "textures/walls/brick.DTX"}},
       {{"textures/sky.DTX", "sounds/boom.WAV"}, {"sounds/", "sounds/boom.WAV", "textures/", "textures/sky.DTX"}},
+      // A folder and a file named together land at their archive paths alike.
+      {{"textures/walls", "sounds/boom.WAV", "textures/walls/brick.DTX", "textures/"},
+       {"sounds/", "sounds/boom.WAV", "textures/", "textures/sky.DTX", "textures/walls/", "textures/walls/brick.DTX"}},
+      {{"--strip-components=1", "textures/walls"}, {"walls/", "walls/brick.DTX"}},
+      {{"--strip-components=1"}, {"boom.WAV", "sky.DTX", "walls/", "walls/brick.DTX"}},
+      {{"--strip-components=2", "textures/walls/brick.DTX", "textures/sky.DTX"}, {"brick.DTX"}},
+      {{"--strip-components=1", "--project"}, {"sample/", "sample/boom.WAV", "sample/sky.DTX", "sample/walls/",
+                                               "sample/walls/brick.DTX"}},
   };
   int n = 0;
   for (const Case& c : cases) {
