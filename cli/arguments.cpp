@@ -2,6 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <numeric>
+#include <string_view>
+#include <vector>
+
 #include "cli/command_line_ui.h"
 #include "cli/command_session.h"
 #include "platform/work_pool.h"
@@ -24,6 +29,47 @@ void AddJobsOption(CLI::App* command, Invocation& inv) {
                       "Threads to spread the work on files over, 1 to 16 (default: one per core, at most 16); "
                       "1 writes one file at a time")
       ->check(CLI::Range(1u, kMaxJobs));
+}
+
+// Edits (insert, delete, replace one character) that turn `a` into `b`.
+size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  std::iota(row.begin(), row.end(), size_t{0});
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The first word that is no option names the command; one the program does
+// not have is said so, with the nearest it has when one is near.
+bool KnownCommand(CLI::App& app, int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--") return true;
+    if (word.starts_with('-')) continue;
+    std::string nearest;
+    size_t best = 3;  // farther than two edits is no typing slip
+    for (const CLI::App* command : app.get_subcommands({})) {
+      const std::string& name = command->get_name();
+      if (name == word) return true;
+      const size_t distance = EditDistance(word, name);
+      if (distance < best) {
+        best = distance;
+        nearest = name;
+      }
+    }
+    PrintError(std::string(word) + ": no such command" +
+               (nearest.empty() ? std::string("; see --help") : "; did you mean '" + nearest + "'?"));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -116,6 +162,7 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   unmount->add_option("DIR", inv.destination, "the mounted folder")->required();
   unmount->callback([&inv] { inv.command = "unmount"; });
 
+  if (!KnownCommand(app, argc, argv)) return kExitNothingDone;
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

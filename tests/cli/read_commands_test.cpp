@@ -265,6 +265,17 @@ TEST_F(ReadCommands, UsageErrorsExitTwoAndHelpExitsZero) {
     EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
     EXPECT_NE(r.err, "") << ::testing::PrintToString(args);
   }
+  // A command the program does not have is named, with the nearest one it has.
+  const std::vector<std::pair<std::vector<std::string>, std::string>> unknown = {
+      {{"lst", archive}, "quarry-cli: lst: no such command; did you mean 'list'?\n"},
+      {{"-q", "extrat", archive, "out"}, "quarry-cli: extrat: no such command; did you mean 'extract'?\n"},
+      {{"frobnicate", archive}, "quarry-cli: frobnicate: no such command; see --help\n"},
+  };
+  for (const auto& [args, err] : unknown) {
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+    EXPECT_EQ(r.err, err);
+  }
   const CliResult help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
   for (const char* command : {"list", "info", "verify"}) EXPECT_NE(help.out.find(command), std::string::npos);
