@@ -25,10 +25,9 @@ int RunCommandLine(int argc, char** argv) {
   try {
     return kCommands.at(inv.command)(inv);
   } catch (const CFileException& error) {
-    // A file-system error inside an open file ends the command, as the
-    // editor's standard error box does; what was written before stays.
-    std::fprintf(stderr, "%s\n", error.what());
-    return kExitReported;
+    // A file-system error inside an open file ends the command; what was
+    // written before stays.
+    return EndedBy(error, true);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "cli/command_session.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "archive/document_messages.h"
 #include "archive/seekable_source.h"
@@ -16,6 +17,11 @@ int ExitStatusOf(const Outcome& outcome) {
     case Outcome::kCancelled: return kExitNothingDone;
   }
   return kExitNothingDone;
+}
+
+int EndedBy(const CFileException& error, bool anythingDone) {
+  std::fprintf(stderr, "%s\n", error.what());
+  return anythingDone ? kExitReported : kExitNothingDone;
 }
 
 CCommandSession::CCommandSession(const Invocation& invocation)

@@ -5,6 +5,7 @@
 #include "archive/quarry_doc.h"
 #include "cli/arguments.h"
 #include "cli/command_line_ui.h"
+#include "platform/file_error.h"
 #include "platform/profile.h"
 #include "transfer/transfer_settings.h"
 
@@ -15,6 +16,10 @@ enum ExitStatus : int { kExitDone = 0, kExitReported = 1, kExitNothingDone = 2 }
 
 // The exit status an outcome gives.
 int ExitStatusOf(const Outcome& outcome);
+
+// Says the file-system error that ended a command, as the editor's error box
+// does; the exit status says whether anything was done before it.
+int EndedBy(const CFileException& error, bool anythingDone);
 
 // One document with the command line's services, as the editor's frame
 // would hold it, for the run of one command. Outcomes of the command's

@@ -127,16 +127,22 @@ int RunExtract(const Invocation& inv) {
       selections[doc.m_files[t.index].folder].push_back(t.index);
     }
   }
-  for (const ArchiveTarget& t : targets) {
-    if (t.isFolder) {
-      if (!insideNamed(t.index, false) && !done[t.index]) session.Take(extractor.ExtractFolder(t.index));
-      done[t.index] = true;
-      continue;
+  try {
+    for (const ArchiveTarget& t : targets) {
+      if (t.isFolder) {
+        if (!insideNamed(t.index, false) && !done[t.index]) session.Take(extractor.ExtractFolder(t.index));
+        done[t.index] = true;
+        continue;
+      }
+      auto selection = selections.find(doc.m_files[t.index].folder);
+      if (selection == selections.end()) continue;
+      session.Take(extractor.ExtractFiles(selection->second));
+      selections.erase(selection);
     }
-    auto selection = selections.find(doc.m_files[t.index].folder);
-    if (selection == selections.end()) continue;
-    session.Take(extractor.ExtractFiles(selection->second));
-    selections.erase(selection);
+  } catch (const CFileException& error) {
+    // A folder that took nothing ends the extraction: nothing written is
+    // nothing done, as when DEST itself refuses every file.
+    return EndedBy(error, extractor.Written() > 0);
   }
   return session.Finish();
 }

@@ -395,6 +395,7 @@ void CExtractor::Ended(const EntryCopy& copy, int file, const OutputFolder& fold
     case EntryCopy::kWritten:
       ++m_written;
       m_writtenBytes += m_doc.m_files[file].size;
+      ++m_writtenInAll;
       break;
     case EntryCopy::kFailed: outcome.AddProblem(copy.problem); break;
     case EntryCopy::kKept:

@@ -46,6 +46,8 @@ class CExtractor {
     m_keepPaths = true;
     m_strip = strip;
   }
+  // Files written by every extraction so far, also one that a failure ended.
+  size_t Written() const { return m_writtenInAll; }
 
   // What the last extraction wrote: how many files, their bytes, and the
   // folder it wrote into (empty when none was chosen).
@@ -118,6 +120,7 @@ class CExtractor {
   size_t m_written = 0;
   uint64_t m_writtenBytes = 0;
   std::string m_destination;
+  size_t m_writtenInAll = 0;
   CReplaceQuestions m_questions;
   // The workers of the running command.
   COrderedWork* m_work = nullptr;

@@ -32,8 +32,9 @@ TEST_F(FileErrors, EndTheCommandWithTheirMessageAndLeaveTheArchive) {
     int status;
   };
   const std::vector<Case> cases = {
-      // Extraction stops at the first failed write; nothing partial stays.
-      {{"extract", archive, dir / "dest"}, fault::FileOp::Write, 1},
+      // Extraction stops at the first failed write; nothing partial stays,
+      // and nothing written is nothing done.
+      {{"extract", archive, dir / "dest"}, fault::FileOp::Write, 2},
       // A save that fails changes nothing: the archive is as it was.
       {{"repack", archive}, fault::FileOp::Write, 2},
       {{"rm", archive, "readme.TXT"}, fault::FileOp::Sync, 2},
@@ -95,7 +96,7 @@ TEST_F(FileErrors, AnUnwritableDestinationEndsTheExtractionWithOneMessage) {
     const int status = RunInProcess(args);
     fault::Disarm();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(status, 2);
     const std::string what = flags.empty() ? "folder" : "file";
     EXPECT_EQ(Lines(err), std::vector<std::string>{"Could not create a " + what + " in '" + dest +
                                                    "': " + std::strerror(EROFS)});

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+
 #include "cli/cli_runner.h"
 
 #ifndef _WIN32
@@ -11,6 +14,14 @@ namespace quarry::test {
 namespace {
 
 #ifndef _WIN32
+
+// The sample archive as a.rez in `dir`, a folder that anyone may write.
+std::string SampleInOpenFolder(const TempDir& dir) {
+  EXPECT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  const std::string archive = dir / "a.rez";
+  WriteFileBytes(archive, BuildRez(SampleTree()));
+  return archive;
+}
 
 // A command that changes an archive, run by a user who may write its folder:
 // the archive's owner and mode decide whether that user may replace it.
@@ -31,9 +42,7 @@ TEST(SavePermissions, AnArchiveReadOnlyForTheSaverIsNeverReplaced) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const TempDir dir;
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-    const std::string archive = dir / "a.rez";
-    WriteFileBytes(archive, BuildRez(SampleTree()));
+    const std::string archive = SampleInOpenFolder(dir);
     WriteFileText(dir / "f.txt", "new file");
     if (c.ownedBySaver) ASSERT_EQ(::chown(archive.c_str(), user->uid, user->gid), 0);
     ASSERT_EQ(::chmod(archive.c_str(), c.mode), 0);
@@ -76,6 +85,40 @@ TEST(SavePermissions, RootSavesAnotherUsersReadOnlyArchiveAndKeepsItTheirs) {
   EXPECT_EQ(status.st_uid, user->uid);
   EXPECT_EQ(status.st_gid, user->gid);
   EXPECT_EQ(status.st_mode & 07777, 0444u);
+}
+
+// An extraction that could write nothing exits 2 wherever the folder that
+// refused it is: DEST itself or a folder below it.
+TEST(SavePermissions, AnExtractionThatWroteNothingExitsTwoWhereverTheRefusal) {
+  QUARRY_SKIP_WITHOUT_UNPRIVILEGED_USER(user);
+  struct Case {
+    const char* label;
+    std::vector<std::string> readOnly;
+    std::vector<std::string> args;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"DEST", {""}, {}, 2},
+      {"a folder below DEST", {"textures", "sounds"}, {"textures/", "sounds/"}, 2},
+      {"a folder below DEST, other files written", {"sounds"}, {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const TempDir dir;
+    const std::string archive = SampleInOpenFolder(dir);
+    const std::string dest = dir / "out";
+    for (const std::string& folder : c.readOnly) {
+      const std::string path = folder.empty() ? dest : dest + "/" + folder;
+      std::filesystem::create_directories(path);
+      ASSERT_EQ(::chmod(path.c_str(), 0555), 0);
+    }
+    if (!c.readOnly.front().empty()) ASSERT_EQ(::chmod(dest.c_str(), 0777), 0);
+    std::vector<std::string> args = {"extract", archive, dest};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliResult r = RunCliAs(*user, args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(std::strerror(EACCES)), std::string::npos) << r.err;
+  }
 }
 
 #endif
