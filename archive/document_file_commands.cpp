@@ -162,7 +162,7 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
   if (SavesInPlace(path, newRootName, changesOnly, writer)) return SaveInPlace(writer);
   if (!out.Open()) {
     return Outcome::Refused(
-        Format(msg::kErrorOpening, out.WritePath().c_str(), ErrorReason(out.File().LastOpenError()).c_str()));
+        Format(msg::kCantSave, path.c_str(), ErrorReason(out.File().LastOpenError()).c_str()));
   }
 
   StoreResult result;
@@ -182,6 +182,10 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
   } catch (const CFileException& error) {
     out.Discard();
     if (error.Error() == EEXIST) return Outcome::Refused(Format(msg::kArchiveAppeared, out.TargetPath().c_str()));
+    // The temporary file is gone: what the user knows is the archive, which is as it was.
+    if (error.Path() == out.WritePath()) {
+      return Outcome::Refused(Format(msg::kCantSave, path.c_str(), ErrorReason(error.Error()).c_str()));
+    }
     return Outcome::Refused(error.what());
   }
 

@@ -4,17 +4,19 @@
 namespace quarry::msg {
 
 inline constexpr const char* kArchiveFilter = "Quarry Files ( *.rez)|*.REZ|All Files (*.*)|*.*||";
-inline constexpr const char* kNotRezFile = "File: '%s' does not appear to be a Valid Rez File!";
-inline constexpr const char* kDamagedArchive = "File: '%s' is damaged and cannot be opened: %s.";
+inline constexpr const char* kNotRezFile = "Can't open '%s': it is not a REZ archive";
+inline constexpr const char* kDamagedArchive = "Can't open '%s': the archive is damaged: %s";
 // The path and the system's reason.
-inline constexpr const char* kErrorOpening = "Error opening: %s: %s";
+inline constexpr const char* kErrorOpening = "Can't open %s: %s";
 inline constexpr const char* kNotAPlainFile = "it is not a file";
 inline constexpr const char* kNotSavedYet = "the archive has not been saved yet";
 // Two different messages: the first for the file a save writes, the second
 // for the archive its contents are copied from.
-inline constexpr const char* kErrorOpeningArchive = "Error Opening: %s: %s";
-inline constexpr const char* kErrorAdding = "Error adding: %s: %s";
+inline constexpr const char* kErrorOpeningArchive = "Can't open the archive %s: %s";
+inline constexpr const char* kErrorAdding = "Can't add %s: %s";
 inline constexpr const char* kChangedSinceInserted = "it is no longer the file of the size inserted";
+// The archive and the system's reason: a save that failed before it replaced anything.
+inline constexpr const char* kCantSave = "Can't save '%s': %s. The archive is unchanged.";
 inline constexpr const char* kArchiveBusy =
     "The archive '%s' is being changed by another program.\n"
     "Nothing was written. Try again once it is done.";

@@ -12,15 +12,15 @@ const unsigned long long kEnd = kLargestArchiveEnd;
 }  // namespace
 
 std::string ImportNameTooLong(const std::string& path) {
-  return Format("Cannot add '%s': its name is longer than %u bytes.\nSkipping!", path.c_str(), kName);
+  return Format("Can't add '%s': its name is longer than %u bytes (skipped)", path.c_str(), kName);
 }
 
 std::string ImportNameRefused(const std::string& path, const std::string& reason) {
-  return Format("Cannot add '%s': %s.\nSkipping!", path.c_str(), reason.c_str());
+  return Format("Can't add '%s': %s (skipped)", path.c_str(), reason.c_str());
 }
 
 std::string ImportFileTooLarge(const std::string& path) {
-  return Format("Cannot add '%s': an archive entry holds at most %llu bytes.\nSkipping!", path.c_str(), kEnd);
+  return Format("Can't add '%s': an archive entry holds at most %llu bytes (skipped)", path.c_str(), kEnd);
 }
 
 std::string NameLengthRule() { return Format("a name in an archive holds at most %u bytes", kName); }

@@ -324,7 +324,7 @@ TEST_F(History, AfterASaveThatLeftAnEntryOutTheDocumentStaysModified) {
   AddPending(doc, 1, dir / "gone.DTX", "DTX", 4);
   const Outcome saved = doc.SaveAs(dir / "out.rez");
   EXPECT_EQ(saved.kind, Outcome::kDoneWithProblems);
-  EXPECT_EQ(saved.problems, std::vector<std::string>{"Error adding: " + dir / "gone.DTX: " + std::strerror(ENOENT)});
+  EXPECT_EQ(saved.problems, std::vector<std::string>{"Can't add " + dir / "gone.DTX: " + std::strerror(ENOENT)});
   EXPECT_TRUE(doc.IsModified());
   EXPECT_EQ(doc.GetTitle(), "out.rez *");
   EXPECT_FALSE(doc.CanUndo());

@@ -79,7 +79,7 @@ TEST_F(LoadBlocks, BlocksMetTwiceOrSharingBytesAreRefused) {
     f.ui.Clear();
     EXPECT_FALSE(LoadBytes(c.bytes())) << c.what;
     EXPECT_EQ(f.ui.Texts(),
-              std::vector<std::string>{std::string("File: 'crafted.rez' is damaged and cannot be opened: ") + c.reason + "."})
+              std::vector<std::string>{std::string("Can't open 'crafted.rez': the archive is damaged: ") + c.reason})
         << c.what;
     EXPECT_EQ(CaptureState(f.doc), before) << c.what;
   }

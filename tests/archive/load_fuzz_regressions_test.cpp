@@ -67,8 +67,8 @@ TEST_F(LoadKeepsOpenArchive, InputsTheFuzzerFoundAreRefused) {
     f.ui.Clear();
     WriteFileBytes(dir / "bad.rez", c.bytes);
     EXPECT_FALSE(f.doc.OpenDocumentFile(dir / "bad.rez")) << c.what;
-    EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{std::string("File: 'bad.rez' is damaged and cannot be opened: ") +
-                                                     c.reason + "."})
+    EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{std::string("Can't open 'bad.rez': the archive is damaged: ") +
+                                                     c.reason})
         << c.what;
     EXPECT_EQ(CaptureState(f.doc), before) << c.what;
   }

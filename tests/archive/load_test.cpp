@@ -209,7 +209,7 @@ TEST_F(Load, AWrongBannerIsRefusedWhateverItsLength) {
   for (const Bytes& bytes : cases) {
     f.ui.Clear();
     EXPECT_FALSE(LoadBytes(bytes, "bad.rez"));
-    EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"File: 'bad.rez' does not appear to be a Valid Rez File!"});
+    EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Can't open 'bad.rez': it is not a REZ archive"});
     EXPECT_EQ(CaptureState(f.doc), before);
   }
 }
@@ -222,11 +222,11 @@ TEST_F(Load, AFileThatCannotBeOpenedIsReportedWithTheReason) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {dir / "missing.rez", 0, "Error opening: " + dir / "missing.rez: " + std::strerror(ENOENT)},
-      {dir / "no/such/parent.rez", 0, "Error opening: " + dir / "no/such/parent.rez: " + std::strerror(ENOENT)},
-      {dir / "in.rez", EACCES, "Error opening: " + dir / "in.rez: " + std::strerror(EACCES)},
-      {dir / "in.rez", EROFS, "Error opening: " + dir / "in.rez: " + std::strerror(EROFS)},
-      {dir / "folder.rez", 0, "Error opening: " + dir / "folder.rez: " + std::strerror(EISDIR)},
+      {dir / "missing.rez", 0, "Can't open " + dir / "missing.rez: " + std::strerror(ENOENT)},
+      {dir / "no/such/parent.rez", 0, "Can't open " + dir / "no/such/parent.rez: " + std::strerror(ENOENT)},
+      {dir / "in.rez", EACCES, "Can't open " + dir / "in.rez: " + std::strerror(EACCES)},
+      {dir / "in.rez", EROFS, "Can't open " + dir / "in.rez: " + std::strerror(EROFS)},
+      {dir / "folder.rez", 0, "Can't open " + dir / "folder.rez: " + std::strerror(EISDIR)},
   };
   WriteFileBytes(dir / "in.rez", BuildRez(TestFolder{}));
   for (const Case& c : cases) {
@@ -280,7 +280,7 @@ TEST_F(Load, DamagedArchivesAreRefusedAndChangeNothing) {
     f.ui.Clear();
     EXPECT_FALSE(LoadBytes(bytes, "bad.rez")) << c.what;
     EXPECT_EQ(f.ui.Texts(),
-              std::vector<std::string>{std::string("File: 'bad.rez' is damaged and cannot be opened: ") + c.reason + "."})
+              std::vector<std::string>{std::string("Can't open 'bad.rez': the archive is damaged: ") + c.reason})
         << c.what;
     EXPECT_EQ(CaptureState(f.doc), before) << c.what;
   }
@@ -365,7 +365,7 @@ TEST_F(Load, NamesLongerThanTheFormatHoldsAreDamage) {
     EXPECT_EQ(LoadBytes(BuildRez(root)), c.loads) << c.folderName.size() << " " << c.fileName.size();
     if (!c.loads) {
       EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{
-                                  "File: 'sample.rez' is damaged and cannot be opened: a name is longer than 255 bytes."});
+                                  "Can't open 'sample.rez': the archive is damaged: a name is longer than 255 bytes"});
     }
   }
   // The refused archives left the good load in place.

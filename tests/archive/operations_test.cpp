@@ -46,8 +46,8 @@ TEST_F(Operations, EachEndsInTheOutcomeItsInputCalls) {
   const std::string noFolder = "There is no such folder in the archive.";
   const std::string noFile = "There is no such file in the archive.";
   const std::string longPath = "/disk/" + tooLong + ".DTX";
-  const std::string nameTooLong = "Cannot add '" + longPath + "': its name is longer than 255 bytes.\nSkipping!";
-  const std::string backslash = "Cannot add '/disk/x\\y.DTX': a name cannot hold '\\'.\nSkipping!";
+  const std::string nameTooLong = "Can't add '" + longPath + "': its name is longer than 255 bytes (skipped)";
+  const std::string backslash = "Can't add '/disk/x\\y.DTX': a name cannot hold '\\' (skipped)";
 #ifdef _WIN32
   // There "\\" separates: the file is y.DTX in the folder x.
   const std::vector<std::string> someRefused = {nameTooLong};
@@ -171,9 +171,9 @@ TEST_F(Operations, EachEndsInTheOutcomeItsInputCalls) {
        Outcome::kDoneWithProblems, someRefused, kChanges},
       {"insert files, a control character",
        [](CQuarryDoc& d) { return d.InsertFiles({Pending("/disk/a\rb.DTX")}, 1); }, Outcome::kRefused,
-       {"Cannot add '/disk/a\\rb.DTX': a name cannot hold a control character.\nSkipping!"}, kNoChange},
+       {"Can't add '/disk/a\\rb.DTX': a name cannot hold a control character (skipped)"}, kNoChange},
       {"insert files, a name that is '..'", [](CQuarryDoc& d) { return d.InsertFiles({Pending("/disk/..")}, 1); },
-       Outcome::kRefused, {"Cannot add '/disk/..': a name cannot be '.' or '..'.\nSkipping!"}, kNoChange},
+       Outcome::kRefused, {"Can't add '/disk/..': a name cannot be '.' or '..' (skipped)"}, kNoChange},
       {"insert files, all refused", [&](CQuarryDoc& d) { return d.InsertFiles({Pending(longPath)}, 1); },
        Outcome::kRefused, {nameTooLong}, kNoChange},
       {"insert nothing", [](CQuarryDoc& d) { return d.InsertFiles({}, 1); }, Outcome::kDone, {}, kNoChange},
@@ -391,8 +391,8 @@ TEST_F(Operations, ASaveThatLeavesOutTwoEntriesShowsThemInOneList) {
   EXPECT_TRUE(f.doc.DoFileSave());
   EXPECT_EQ(f.ui.problemLists, 1);
   const std::string reason = std::string(": ") + std::strerror(ENOENT);
-  EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{"Error adding: " + dir / "gone1.DTX" + reason,
-                                                    "Error adding: " + dir / "gone2.DTX" + reason}));
+  EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{"Can't add " + dir / "gone1.DTX" + reason,
+                                                    "Can't add " + dir / "gone2.DTX" + reason}));
   DocFixture reloaded;
   ASSERT_TRUE(reloaded.doc.OpenDocumentFile(dir / "in.rez"));
   EXPECT_EQ(reloaded.doc.FileCount(), 6);

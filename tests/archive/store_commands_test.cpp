@@ -102,7 +102,8 @@ TEST_F(StoreCommands, SaveAsOverTheOpenArchiveGoesThroughTheTemporaryFile) {
   const Outcome failed = f.doc.SaveAs(archive());
   EXPECT_EQ(failed.kind, Outcome::kRefused);
   ASSERT_EQ(failed.problems.size(), 1u);
-  EXPECT_EQ(MaskTemporary(failed.problems[0]), "Could not write '" + temp() + "': No space left on device");
+  // Named by the archive, not by the temporary file the user never made.
+  EXPECT_EQ(failed.problems[0], "Can't save '" + archive() + "': No space left on device. The archive is unchanged.");
   fault::Disarm();
 
   ASSERT_EQ(f.doc.SaveAs(archive()).kind, Outcome::kDone);
@@ -123,7 +124,7 @@ TEST_F(StoreCommands, SaveAsToANewFileGoesThroughATemporaryFileAndLeavesTheOldAr
   EXPECT_EQ(failed.kind, Outcome::kRefused);
   ASSERT_EQ(failed.problems.size(), 1u);
   // Never a partly written file under the new name.
-  EXPECT_EQ(MaskTemporary(failed.problems[0]), "Could not write '" + temp("other.rez") + "': Input/output error");
+  EXPECT_EQ(failed.problems[0], "Can't save '" + chosen + "': Input/output error. The archive is unchanged.");
   EXPECT_FALSE(FileExists(chosen));
   EXPECT_EQ(ListTree(dir.path()), std::vector<std::string>{"in.rez"});
   fault::Disarm();
@@ -221,7 +222,7 @@ TEST_F(StoreCommands, AnUnreadablePendingFileIsLeftOutAndStaysPending) {
     c.prepare(disk / "bad.DTX");
 
     ASSERT_TRUE(g.doc.DoFileSave());
-    EXPECT_EQ(g.ui.Texts(), std::vector<std::string>{"Error adding: " + disk / "bad.DTX" + ": " + c.reason});
+    EXPECT_EQ(g.ui.Texts(), std::vector<std::string>{"Can't add " + disk / "bad.DTX" + ": " + c.reason});
     const FileEntry& entry = g.doc.m_files[bad];
     EXPECT_EQ(entry.offset, 0u);
     EXPECT_EQ(entry.name, disk / "bad.DTX");
@@ -259,7 +260,7 @@ TEST_F(StoreCommands, AnArchiveThatCannotBeOpenedAbandonsTheSave) {
   // temporary file, the third opens the archive to copy from.
   fault::Arm(fault::FileOp::Open, 3, EACCES, false);
   EXPECT_FALSE(f.doc.DoFileSave());
-  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Error Opening: " + archive() + ": " + std::strerror(EACCES)});
+  EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{"Can't open the archive " + archive() + ": " + std::strerror(EACCES)});
   EXPECT_EQ(ReadFileBytes(archive()), old);
   EXPECT_EQ(ListTree(dir.path()), std::vector<std::string>{"in.rez"});
   EXPECT_EQ(CaptureState(f.doc), before);
@@ -272,10 +273,10 @@ TEST_F(StoreCommands, AFileThatCannotBeCreatedIsReportedAndNothingIsWritten) {
   const Outcome folder = f.doc.SaveAs(dir.path());  // a folder is never replaced
   EXPECT_EQ(missing.kind, Outcome::kRefused);
   ASSERT_EQ(missing.problems.size(), 1u);
-  EXPECT_EQ(MaskTemporary(missing.problems[0]),
-            "Error opening: " + dir / "missing/.x.rez.quarry-*: " + std::strerror(ENOENT));
+  EXPECT_EQ(missing.problems[0],
+            "Can't save '" + dir / "missing/x.rez" + "': " + std::strerror(ENOENT) + ". The archive is unchanged.");
   EXPECT_EQ(folder.kind, Outcome::kRefused);
-  EXPECT_EQ(folder.problems, std::vector<std::string>{"Error opening: " + dir.path() + ": " + msg::kNotAPlainFile});
+  EXPECT_EQ(folder.problems, std::vector<std::string>{"Can't open " + dir.path() + ": " + msg::kNotAPlainFile});
   EXPECT_EQ(ReadFileBytes(archive()), old);
   EXPECT_EQ(ListTree(dir.path()), std::vector<std::string>{"in.rez"});
   EXPECT_EQ(CaptureState(f.doc), before);

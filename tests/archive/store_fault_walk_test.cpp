@@ -183,7 +183,7 @@ class FaultWalk : public ::testing::Test {
     } else if (op == FileOp::Open) {
       EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
       // Only a pending entry's disk file may fail to open and the save go on without it.
-      for (const std::string& text : texts) EXPECT_EQ(text.rfind("Error adding: " + (dir / "p"), 0), 0u) << text;
+      for (const std::string& text : texts) EXPECT_EQ(text.rfind("Can't add " + (dir / "p"), 0), 0u) << text;
       EXPECT_TRUE(f->doc.IsModified());
       ExpectSaved(f->doc, scenario.written, 4 - static_cast<int>(texts.size()));
     } else {

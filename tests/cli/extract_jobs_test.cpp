@@ -85,9 +85,9 @@ TEST_F(ExtractJobs, ManyJobsWriteAndSayWhatOneJobDoes) {
   ASSERT_EQ(one.result.status, 1) << one.result.err;
   // 12 x 40 files, twelve of them kept, in their 12 folders.
   EXPECT_EQ(one.files.size(), 12u * 40 + 12);
-  // Twelve kept files and five problems of two lines each: the second k7
+  // Twelve kept files and five problems of one line each: the second k7
   // and the second f2, "..", the slash, the long name.
-  EXPECT_EQ(Lines(one.result.err).size(), 12u + 5 * 2) << one.result.err;
+  EXPECT_EQ(Lines(one.result.err).size(), 12u + 5) << one.result.err;
   for (const std::vector<std::string>& jobs : {std::vector<std::string>{"--jobs", "8"}, std::vector<std::string>{}}) {
     SCOPED_TRACE(jobs.empty() ? "default" : "--jobs 8");
     const Run many = run(jobs);

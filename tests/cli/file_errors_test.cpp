@@ -72,7 +72,7 @@ TEST_F(FileErrors, AFileThatVanishesBeforeTheSaveMakesTheStatusOne) {
     fault::SetHook(fault::FileOp::Write, nullptr);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 1);
-    EXPECT_NE(err.find("Error adding: " + dir / "gone.dat: "), std::string::npos) << err;
+    EXPECT_NE(err.find("Can't add " + dir / "gone.dat: "), std::string::npos) << err;
     const std::vector<std::string> listed = ListedPaths(args[1]);
     EXPECT_NE(std::find(listed.begin(), listed.end(), "good.dat"), listed.end());
     EXPECT_EQ(std::find(listed.begin(), listed.end(), "gone.dat"), listed.end());

@@ -26,7 +26,7 @@ class ImportClash : public CliTest {
 };
 
 Paths Taken(const std::string& skipped, const std::string& entry, const std::string& first) {
-  return {"Cannot add '" + skipped + "': '" + entry + "' comes from '" + first + "' in this same command.", "Skipping!"};
+  return {"Can't add '" + skipped + "': '" + entry + "' comes from '" + first + "' in this same command (skipped)"};
 }
 
 TEST_F(ImportClash, TheLaterInputIsLeftOutNamedWithTheArchiveAndExitIsOne) {

@@ -242,8 +242,8 @@ TEST_F(Mount, RefusesWhatItCannotMount) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{"mount", dir / "missing.rez", point}, "Error opening: " + (dir / "missing.rez") + ": No such file"},
-      {{"mount", dir / "plain", point}, "does not appear to be a Valid Rez File"},
+      {{"mount", dir / "missing.rez", point}, "Can't open " + (dir / "missing.rez") + ": No such file"},
+      {{"mount", dir / "plain", point}, "it is not a REZ archive"},
       {{"mount", archive, dir / "none"}, "quarry-cli: cannot mount on '" + (dir / "none") + "': there is no such folder"},
       {{"mount", archive, dir / "full"}, "quarry-cli: cannot mount on '" + (dir / "full") + "': the folder is not empty"},
       {{"mount", archive, dir / "plain"}, "quarry-cli: cannot mount on '" + (dir / "plain") + "': it is not a folder"},

@@ -39,7 +39,7 @@ void SaveWithAProblem(cli::CCommandLineUi& ui) {
   ui.BeginProgress("Saving big.rez");
   ui.StepProgress("a.dtx", 1 << 20);
   ui.StepProgress("b.dtx", 1 << 19);
-  ui.MessageBox("Error adding: b.dtx", MB_OK);
+  ui.MessageBox("Can't add b.dtx", MB_OK);
   ui.EndProgress();
 }
 
@@ -50,9 +50,9 @@ TEST(Progress, ShownOnATerminalUnlessQuietAndClearedForMessages) {
     std::string expected;
   };
   const Case cases[] = {
-      {false, true, "\rSaving big.rez: 1 files, 1.0 MiB\033[K\r\033[KError adding: b.dtx\n"},
-      {true, true, "Error adding: b.dtx\n"},
-      {false, false, "Error adding: b.dtx\n"},
+      {false, true, "\rSaving big.rez: 1 files, 1.0 MiB\033[K\r\033[KCan't add b.dtx\n"},
+      {true, true, "Can't add b.dtx\n"},
+      {false, false, "Can't add b.dtx\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.quiet) + " " + ::testing::PrintToString(c.terminal));

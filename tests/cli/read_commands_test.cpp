@@ -239,8 +239,8 @@ TEST_F(ReadCommands, RefusedArchivesExitTwoAndStayAsTheyWere) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"banner", wrongBanner, "does not appear to be a Valid Rez File!"},
-      {"damaged", damaged, "is damaged and cannot be opened"},
+      {"banner", wrongBanner, "it is not a REZ archive"},
+      {"damaged", damaged, "the archive is damaged"},
   };
   for (const Case& c : cases) {
     const std::string path = Archive(c.bytes, std::string(c.name) + ".rez");
@@ -254,7 +254,7 @@ TEST_F(ReadCommands, RefusedArchivesExitTwoAndStayAsTheyWere) {
   }
   const CliResult missing = RunCli({"list", dir / "missing.rez"});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "Error opening: " + (dir / "missing.rez") + ": " + std::strerror(ENOENT) + "\n");
+  EXPECT_EQ(missing.err, "Can't open " + (dir / "missing.rez") + ": " + std::strerror(ENOENT) + "\n");
 }
 
 TEST_F(ReadCommands, UsageErrorsExitTwoAndHelpExitsZero) {

@@ -95,7 +95,7 @@ TEST_F(ReplaceOnInsert, TwoDiskFilesOfOneNameAreAClash) {
     args.insert(args.end(), {dir / "a/x.txt", dir / "b/x.txt"});
     const CliResult r = RunCli(args);
     EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_EQ(Lines(r.err).size(), 2u) << r.err;
+    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
     EXPECT_EQ(ListedPaths(archive), (Paths{"x.txt"}));
     EXPECT_EQ(Extracted(archive, "x.txt"), c.kept);
   }

@@ -117,7 +117,7 @@ TEST_F(TransferCommands, CreateReportsASkippedFileAndKeepsTheOthers) {
   WriteFileText(dir / "good.dtx", "y");
   const CliResult r = RunCli({"create", dir / "out.rez", refused.path, dir / "good.dtx"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Cannot add '" + refused.path + "': " + refused.reason), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Can't add '" + refused.path + "': " + refused.reason), std::string::npos) << r.err;
   EXPECT_EQ(ListedPaths(dir / "out.rez"), (Paths{"good.dtx"}));
 }
 
@@ -207,11 +207,10 @@ TEST_F(TransferCommands, ExtractKeepsHostileNamesInsideTheDestination) {
   const CliResult r = RunCli({"extract", archive, dest});
   EXPECT_EQ(r.status, 1);
   // One message each: the folder ".." is skipped with everything in it.
-  EXPECT_EQ(Lines(r.err), (Paths{"Cant extract the folder '..' into " + dest +
-                                     ": the name cannot be a folder name on disk.",
-                                 "Skipping it and everything in it!",
-                                 "Cant create output file: " + JoinPath(dest, "../../evil.DTX") + ": " + msg::kNoFileName,
-                                 "Skipping!"}));
+  EXPECT_EQ(Lines(r.err), (Paths{"Can't extract the folder '..' into " + dest +
+                                     ": the name cannot be a folder name on disk (skipped with everything in it)",
+                                 "Can't create the output file " + JoinPath(dest, "../../evil.DTX") + ": " +
+                                     msg::kNoFileName + " (skipped)"}));
   EXPECT_EQ(ListTree(dir / "outer"), (Paths{"dest/", "dest/fine.TXT"}));
   EXPECT_EQ(ListTree(dir.path()).size(), ListTree(dir / "outer").size() + 2);  // outer/ and the archive
 }

@@ -52,7 +52,7 @@ std::vector<std::string> ListTree(const std::string& root);
 // A process number that no running process has, nor can have.
 long EndedProcessId();
 // A disk file no archive takes, made in `folder`, and how an import says so
-// ("Cannot add 'PATH': REASON.\nSkipping!"): a backslash inside its name; on
+// ("Can't add 'PATH': REASON (skipped)"): a backslash inside its name; on
 // Windows, where that is a separator and a disk holds no name an archive
 // refuses (none beyond 255 bytes under Wine), a sparse file of 4 GiB.
 struct RefusedDiskFile {

@@ -283,16 +283,16 @@ TEST_F(Extract, ARefusedExtractionWritesNothing) {
   const std::vector<Case> cases = {
       {"never saved",
        [](Extract& t) { t.f.doc.OnNewDocument(); },
-       [](Extract&) { return std::vector<std::string>{std::string("Error opening: : ") + msg::kNotSavedYet}; }},
+       [](Extract&) { return std::vector<std::string>{std::string("Can't open : ") + msg::kNotSavedYet}; }},
       {"archive gone",
        [](Extract& t) { RemoveFile(t.dir / "sample.rez"); },
        [](Extract& t) {
-         return std::vector<std::string>{"Error opening: " + t.dir / "sample.rez: " + std::strerror(ENOENT)};
+         return std::vector<std::string>{"Can't open " + t.dir / "sample.rez: " + std::strerror(ENOENT)};
        }},
       {"default folder gone",
        [](Extract& t) { t.f.settings.DefaultFolder = t.dir / "gone"; },
        [](Extract& t) {
-         return std::vector<std::string>{"Cant open the extraction folder: " + t.dir / "gone: " + std::strerror(ENOENT)};
+         return std::vector<std::string>{"Can't open the extraction folder " + t.dir / "gone: " + std::strerror(ENOENT)};
        }},
 
       {"changed by another program",
@@ -459,7 +459,7 @@ TEST_F(Extract, ShortOrMissingSourcesAreReportedAndLeaveNoOutput) {
   EXPECT_TRUE(f.ui.shown.empty());
   EXPECT_EQ(outcome.problems, (std::vector<std::string>{
                               Format(msg::kShortContents, (PathUnder(out, "shrinks.dtx")).c_str(), (dir / "disk/shrinks.dtx").c_str(), 10u),
-                              "Error opening: " + dir / "disk/vanishes.dtx: " + std::strerror(ENOENT),
+                              "Can't open " + dir / "disk/vanishes.dtx: " + std::strerror(ENOENT),
                               Format(msg::kShortContents, (PathUnder(out, "readme.TXT")).c_str(), (dir / "sample.rez").c_str(), 1000u),
                           }));
 }
@@ -551,7 +551,7 @@ TEST_F(Extract, AProjectFolderThatIsNoFolderOfItsOwnTakesNoFile) {
       EXPECT_EQ(outcome.kind, Outcome::kRefused);
       // One message for all: nothing can go anywhere.
       ASSERT_EQ(outcome.problems.size(), 1u);
-      EXPECT_EQ(outcome.problems[0].rfind("Cant open the extraction folder: " + project + ": ", 0), 0u)
+      EXPECT_EQ(outcome.problems[0].rfind("Can't open the extraction folder " + project + ": ", 0), 0u)
           << outcome.problems[0];
       EXPECT_TRUE(f.ui.shown.empty());
     }

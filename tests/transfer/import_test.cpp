@@ -32,18 +32,18 @@ Outcome InsertDiskFolder(DocFixture& d, const std::string& path, int target) {
 }
 
 std::string NotAFile(const std::string& path) {
-  return "Cannot add '" + path + "': it is not a readable file.\nSkipping!";
+  return "Can't add '" + path + "': it is not a readable file (skipped)";
 }
 std::string CannotAdd(const std::string& path, int error) {
-  return "Cannot add '" + path + "': " + std::strerror(error) + "\nSkipping!";
+  return "Can't add '" + path + "': " + std::strerror(error) + " (skipped)";
 }
 
 std::string DanglingLink(const std::string& path) {
-  return "Cannot add '" + path + "': it is a symbolic link to nothing.\nSkipping!";
+  return "Can't add '" + path + "': it is a symbolic link to nothing (skipped)";
 }
 
 std::string FolderLink(const std::string& path) {
-  return "Skipping '" + path + "': it is a symbolic link to a folder, and links inside a folder are not followed.";
+  return "Skipped '" + path + "': it is a symbolic link to a folder, and links inside a folder are not followed";
 }
 
 class Import : public ::testing::Test {
@@ -217,13 +217,13 @@ TEST_F(Import, FilesThatDoNotFitAreSkippedWithAProblemEachAndTheRestGoIn) {
       CannotAdd(longName, ENAMETOOLONG),
       CannotAdd(missing, ENOENT),
       NotAFile(dir / "folder.dtx"),
-      "Cannot add '" + huge + "': an archive entry holds at most 4294967295 bytes.\nSkipping!",
+      "Can't add '" + huge + "': an archive entry holds at most 4294967295 bytes (skipped)",
   };
 #ifndef _WIN32
   // There a backslash separates folders.
   const std::string backslash = Disk("back\\slash.dtx");
   paths.insert(paths.begin() + 1, backslash);
-  problems.push_back("Cannot add '" + backslash + "': a name cannot hold '\\'.\nSkipping!");
+  problems.push_back("Can't add '" + backslash + "': a name cannot hold '\\' (skipped)");
 #endif
   const Outcome outcome = AddFiles(f, paths, 0);
   EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
@@ -239,7 +239,7 @@ TEST_F(Import, FilesThatCannotGoInGiveOneOutcomeWithAProblemEachAndNoMessageBox)
   Disk("mixed/c.dtx");
   const RefusedDiskFile refused = MakeFileNoArchiveTakes(dir / "mixed");
   const std::vector<std::string> unreadable = {CannotAdd(missing, ENOENT), NotAFile(dir / "folder.dtx")};
-  std::vector<std::string> mixedProblems = {"Cannot add '" + refused.path + "': " + refused.reason + ".\nSkipping!"};
+  std::vector<std::string> mixedProblems = {"Can't add '" + refused.path + "': " + refused.reason + " (skipped)"};
   struct Case {
     const char* what;
     std::function<Outcome(DocFixture&)> run;
@@ -597,7 +597,7 @@ TEST_F(Import, ASubFolderWhoseNameBreaksARuleIsLeftOutWithItsTree) {
                                 {"tab\there", "tab\\there", "a name cannot hold a control character"}};
 #endif
   const auto refused = [](const std::string& path, const Bad& b) {
-    return "Cannot add the folder '" + path + "': " + b.rule + ".\nSkipping!";
+    return "Can't add the folder '" + path + "': " + b.rule + " (skipped)";
   };
   std::vector<std::string> problems;
   for (const Bad& b : bad) {
@@ -702,7 +702,7 @@ TEST_F(Import, AFolderThatCannotBeReadIsReportedAndNothingIsAdded) {
   f.settings.CreateRootFolder = 0;
   const Outcome outcome = InsertDiskFolder(f, dir / "missing", 0);
   EXPECT_EQ(outcome.kind, Outcome::kRefused);
-  EXPECT_EQ(outcome.problems, (std::vector<std::string>{"Cannot read the folder: " + dir / "missing: " + std::strerror(ENOENT) + "\nSkipping!"}));
+  EXPECT_EQ(outcome.problems, (std::vector<std::string>{"Can't read the folder " + dir / "missing: " + std::strerror(ENOENT) + " (skipped)"}));
   EXPECT_EQ(f.doc.FolderCount(), 1);
   EXPECT_FALSE(f.doc.CanUndo());
   EXPECT_TRUE(f.ui.shown.empty());  // not even the question where to start

@@ -153,7 +153,7 @@ TEST_F(InsertClash, ReplacedAndSkippedEntriesAreNamedInTheOutcome) {
 }
 
 std::string TakenInThisCommand(const std::string& skipped, const std::string& entry, const std::string& first) {
-  return "Cannot add '" + skipped + "': '" + entry + "' comes from '" + first + "' in this same command.\nSkipping!";
+  return "Can't add '" + skipped + "': '" + entry + "' comes from '" + first + "' in this same command (skipped)";
 }
 
 // Two inputs of one command, in one call or in several calls of one
@@ -273,11 +273,11 @@ TEST_F(InsertClash, AFileAndAFolderNeverShareAName) {
   const TableState before = CaptureState(f.doc);
   const Outcome file = CImporter(f.doc, f.settings, f.ui).AddFiles({dir / "inner"}, 1);
   EXPECT_EQ(file.kind, Outcome::kRefused);
-  EXPECT_EQ(file.problems, Texts{"Cannot add '" + dir / "inner" + "': 's' holds a folder of that name.\nSkipping!"});
+  EXPECT_EQ(file.problems, Texts{"Can't add '" + dir / "inner" + "': 's' holds a folder of that name (skipped)"});
   const Outcome folder = CImporter(f.doc, f.settings, f.ui).InsertDiskFolder(dir / "b.txt", 1);
   EXPECT_EQ(folder.kind, Outcome::kRefused);
   EXPECT_EQ(folder.problems,
-            Texts{"Cannot add the folder 'b.txt': 's' holds a file of that name.\nSkipping it and everything in it!"});
+            Texts{"Can't add the folder 'b.txt': 's' holds a file of that name (skipped with everything in it)"});
   EXPECT_TRUE(StateEquals(before, f.doc));
 }
 
