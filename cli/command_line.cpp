@@ -27,7 +27,7 @@ int RunCommandLine(int argc, char** argv) {
   } catch (const CFileException& error) {
     // A file-system error inside an open file ends the command; what was
     // written before stays.
-    return EndedBy(error, true);
+    return EndedBy(inv, error, true);
   }
 }
 

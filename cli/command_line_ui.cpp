@@ -15,9 +15,13 @@ CCommandLineUi::CCommandLineUi(bool quiet, bool toTerminal, std::chrono::millise
 
 bool CCommandLineUi::StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
-int CCommandLineUi::MessageBox(const std::string& text, unsigned type) {
+void CCommandLineUi::PrintMessage(const std::string& text) {
   ClearProgressLine();
-  std::fprintf(stderr, "%s\n", text.c_str());
+  PrintError(m_archive.empty() ? OneLine(text) : m_archive + ": " + OneLine(text));
+}
+
+int CCommandLineUi::MessageBox(const std::string& text, unsigned type) {
+  PrintMessage(text);
   switch (type & MB_BUTTONMASK) {
     case MB_YESNO:
       return IDNO;
@@ -33,8 +37,7 @@ ReplaceAnswer CCommandLineUi::AskReplace(const std::string&) {
 }
 
 void CCommandLineUi::ShowProblems(const std::vector<std::string>& problems, unsigned) {
-  ClearProgressLine();
-  for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
+  for (const std::string& problem : problems) PrintMessage(problem);
 }
 
 void CCommandLineUi::BeginProgress(const std::string& title) {
@@ -77,6 +80,20 @@ bool CCommandLineUi::OpenFileDialog(const FileDialogRequest&, std::vector<std::s
 bool CCommandLineUi::SaveFileDialog(const FileDialogRequest&, std::string&) { return false; }
 
 void CCommandLineUi::AddToRecentFileList(const std::string&) {}
+
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (char c : text) {
+    if (c != '\n') {
+      line += c;
+    } else if (!line.empty() && line.back() != ' ') {
+      // A blank line between parts is one space too.
+      line += ' ';
+    }
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
 
 void PrintError(const std::string& text) { std::fprintf(stderr, "quarry-cli: %s\n", text.c_str()); }
 

@@ -8,7 +8,8 @@
 namespace quarry::cli {
 
 // The command line's UI services: what the editor shows in a message box
-// goes to standard error with the same text. Nothing is ever asked: the
+// goes to standard error with the same text, as one line that begins with
+// the program's name and the archive the command works on. Nothing is ever asked: the
 // flags answer every setting before a command runs, so a question that
 // still arrives gets the answer that does less (No, Cancel). Existing files
 // and entries are replaced, or all kept with --keep-existing; the outcome
@@ -24,6 +25,7 @@ class CCommandLineUi : public IUiServices {
   int MessageBox(const std::string& text, unsigned type = MB_OK) override;
   ReplaceAnswer AskReplace(const std::string& question) override;
   void SetKeepExisting(bool keep) { m_keepExisting = keep; }
+  void SetArchive(const std::string& archive) { m_archive = archive; }
   std::string BrowseForFolder(OwnerWindow owner, const std::string& title) override;
   bool OpenFileDialog(const FileDialogRequest& request, std::vector<std::string>& paths) override;
   bool SaveFileDialog(const FileDialogRequest& request, std::string& path) override;
@@ -37,9 +39,11 @@ class CCommandLineUi : public IUiServices {
  private:
   // Clears the progress line, so that a message starts on a line of its own.
   void ClearProgressLine();
+  void PrintMessage(const std::string& text);
 
   bool m_showProgress;
   bool m_keepExisting = false;
+  std::string m_archive;
   std::chrono::milliseconds m_delay;
   int m_depth = 0;
   std::string m_title;
@@ -52,5 +56,7 @@ class CCommandLineUi : public IUiServices {
 
 // A message of the command line itself (bad usage, a path that names nothing).
 void PrintError(const std::string& text);
+// The lines of a text the editor shows in a box, as one line.
+std::string OneLine(const std::string& text);
 
 }  // namespace quarry::cli

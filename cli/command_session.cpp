@@ -1,7 +1,6 @@
 #include "cli/command_session.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "archive/document_messages.h"
 #include "archive/seekable_source.h"
@@ -19,14 +18,15 @@ int ExitStatusOf(const Outcome& outcome) {
   return kExitNothingDone;
 }
 
-int EndedBy(const CFileException& error, bool anythingDone) {
-  std::fprintf(stderr, "%s\n", error.what());
+int EndedBy(const Invocation& invocation, const CFileException& error, bool anythingDone) {
+  PrintError(invocation.archive + ": " + error.what());
   return anythingDone ? kExitReported : kExitNothingDone;
 }
 
 CCommandSession::CCommandSession(const Invocation& invocation)
     : m_ui(invocation.quiet), m_settings(SettingsFor(invocation)), m_doc(m_ui, m_profile) {
   m_ui.SetKeepExisting(invocation.keepExisting);
+  m_ui.SetArchive(invocation.archive);
   m_doc.SetSaveChangesOnly(!invocation.full);
 }
 
@@ -41,7 +41,7 @@ bool CCommandSession::Open(const std::string& path) {
 
 bool CCommandSession::OpenForChanges(const std::string& path) {
   if (!m_doc.LockArchive(path)) {
-    PrintError(Format(msg::kArchiveBusy, path.c_str()));
+    m_ui.MessageBox(Format(msg::kArchiveBusy, path.c_str()), MB_OK | MB_ICONERROR);
     return false;
   }
   return Open(path);

@@ -19,7 +19,7 @@ int ExitStatusOf(const Outcome& outcome);
 
 // Says the file-system error that ended a command, as the editor's error box
 // does; the exit status says whether anything was done before it.
-int EndedBy(const CFileException& error, bool anythingDone);
+int EndedBy(const Invocation& invocation, const CFileException& error, bool anythingDone);
 
 // One document with the command line's services, as the editor's frame
 // would hold it, for the run of one command. Outcomes of the command's

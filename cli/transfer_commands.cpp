@@ -142,7 +142,7 @@ int RunExtract(const Invocation& inv) {
   } catch (const CFileException& error) {
     // A folder that took nothing ends the extraction: nothing written is
     // nothing done, as when DEST itself refuses every file.
-    return EndedBy(error, extractor.Written() > 0);
+    return EndedBy(inv, error, extractor.Written() > 0);
   }
   return session.Finish();
 }

@@ -98,7 +98,7 @@ TEST_F(FileErrors, AnUnwritableDestinationEndsTheExtractionWithOneMessage) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 2);
     const std::string what = flags.empty() ? "folder" : "file";
-    EXPECT_EQ(Lines(err), std::vector<std::string>{"Could not create a " + what + " in '" + dest +
+    EXPECT_EQ(Lines(err), std::vector<std::string>{"quarry-cli: " + archive + ": Could not create a " + what + " in '" + dest +
                                                    "': " + std::strerror(EROFS)});
     EXPECT_TRUE(ListTree(dest).empty());
   }

@@ -25,8 +25,9 @@ class ImportClash : public CliTest {
   }
 };
 
-Paths Taken(const std::string& skipped, const std::string& entry, const std::string& first) {
-  return {"Can't add '" + skipped + "': '" + entry + "' comes from '" + first + "' in this same command (skipped)"};
+// The archive is named first, as in every message.
+Paths Taken(const std::string& archive, const std::string& skipped, const std::string& entry, const std::string& first) {
+  return {"quarry-cli: " + archive + ": Can't add '" + skipped + "': '" + entry + "' comes from '" + first + "' in this same command (skipped)"};
 }
 
 TEST_F(ImportClash, TheLaterInputIsLeftOutNamedWithTheArchiveAndExitIsOne) {
@@ -42,15 +43,15 @@ TEST_F(ImportClash, TheLaterInputIsLeftOutNamedWithTheArchiveAndExitIsOne) {
     Paths listed;
   };
   const std::vector<Case> cases = {
-      {"two disk files of one name", {"create", dir / "dup.rez", f1, f2}, Taken(f2, "dup.rez/f.txt", f1), "f.txt", "FIRST",
+      {"two disk files of one name", {"create", dir / "dup.rez", f1, f2}, Taken(dir / "dup.rez", f2, "dup.rez/f.txt", f1), "f.txt", "FIRST",
        {"f.txt"}},
 #ifndef _WIN32
       // Windows makes "x." the file "x".
       {"x and x. of one disk folder", {"create", dir / "dots.rez", "--start=selected", dir / "d"},
-       Taken(xDot, "dots.rez/x", x), "x", "PLAIN", {"x"}},
+       Taken(dir / "dots.rez", xDot, "dots.rez/x", x), "x", "PLAIN", {"x"}},
 #endif
       {"two disk folders of one name", {"add", sample, dir / "p1/conf", dir / "p2/conf"},
-       Taken(f2, "sample.rez/conf/f.txt", f1), "conf/f.txt", "FIRST",
+       Taken(sample, f2, "sample.rez/conf/f.txt", f1), "conf/f.txt", "FIRST",
        {"conf/f.txt", "conf/g.txt", "readme.TXT", "sounds/boom.WAV", "textures/sky.DTX", "textures/walls/brick.DTX"}},
   };
   for (const Case& c : cases) {

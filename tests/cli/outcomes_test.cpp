@@ -110,7 +110,7 @@ TEST_F(Outcomes, AProjectFolderPlantedAsALinkTakesNothingOutside) {
   const CliResult r = RunCli({"extract", archive, dir / "dest", "--project"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
-  EXPECT_EQ(r.err.rfind("Can't open the extraction folder " + dir / "dest/sample: ", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.rfind("quarry-cli: " + archive + ": Can't open the extraction folder " + dir / "dest/sample: ", 0), 0u) << r.err;
   EXPECT_EQ(ListTree(dir / "outside"), Paths{});
 }
 

@@ -39,7 +39,8 @@ void SaveWithAProblem(cli::CCommandLineUi& ui) {
   ui.BeginProgress("Saving big.rez");
   ui.StepProgress("a.dtx", 1 << 20);
   ui.StepProgress("b.dtx", 1 << 19);
-  ui.MessageBox("Can't add b.dtx", MB_OK);
+  // A box's lines make one line, after the program and the archive.
+  ui.MessageBox("Can't add b.dtx:\nit is gone", MB_OK);
   ui.EndProgress();
 }
 
@@ -50,13 +51,14 @@ TEST(Progress, ShownOnATerminalUnlessQuietAndClearedForMessages) {
     std::string expected;
   };
   const Case cases[] = {
-      {false, true, "\rSaving big.rez: 1 files, 1.0 MiB\033[K\r\033[KCan't add b.dtx\n"},
-      {true, true, "Can't add b.dtx\n"},
-      {false, false, "Can't add b.dtx\n"},
+      {false, true, "\rSaving big.rez: 1 files, 1.0 MiB\033[K\r\033[Kquarry-cli: big.rez: Can't add b.dtx: it is gone\n"},
+      {true, true, "quarry-cli: big.rez: Can't add b.dtx: it is gone\n"},
+      {false, false, "quarry-cli: big.rez: Can't add b.dtx: it is gone\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.quiet) + " " + ::testing::PrintToString(c.terminal));
     cli::CCommandLineUi ui(c.quiet, c.terminal, std::chrono::milliseconds(0));
+    ui.SetArchive("big.rez");
     EXPECT_EQ(StandardErrorOf([&] { SaveWithAProblem(ui); }), c.expected);
   }
 }

@@ -254,7 +254,7 @@ TEST_F(ReadCommands, RefusedArchivesExitTwoAndStayAsTheyWere) {
   }
   const CliResult missing = RunCli({"list", dir / "missing.rez"});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "Can't open " + (dir / "missing.rez") + ": " + std::strerror(ENOENT) + "\n");
+  EXPECT_EQ(missing.err, "quarry-cli: " + (dir / "missing.rez") + ": Can't open " + (dir / "missing.rez") + ": " + std::strerror(ENOENT) + "\n");
 }
 
 TEST_F(ReadCommands, UsageErrorsExitTwoAndHelpExitsZero) {

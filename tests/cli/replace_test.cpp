@@ -15,6 +15,8 @@ using Paths = std::vector<std::string>;
 
 class ReplaceOnInsert : public CliTest {
  protected:
+  // A line of standard error about the sample archive.
+  std::string Said(const std::string& text) const { return "quarry-cli: " + dir / "sample.rez" + ": " + text; }
   // The line `list` prints for one archive path, without its offset.
   std::string ListedLine(const std::string& archive, const std::string& path) {
     for (const std::string& line : Lines(RunCli({"list", archive}).out)) {
@@ -43,9 +45,9 @@ TEST_F(ReplaceOnInsert, AddReplacesAFileOfItsNameOrKeepsIt) {
     std::string brickLine;  // path, size, type, ID, time
   };
   const std::vector<Case> cases = {
-      {{}, 0, {"Replaced 'brick.DTX' in 'walls' with '" + brick + "'."}, "NEW BRICK",
+      {{}, 0, {Said("Replaced 'brick.DTX' in 'walls' with '" + brick + "'.")}, "NEW BRICK",
        "textures/walls/brick.DTX\t9\tDTX\t7\t"},
-      {{"--keep-existing"}, 1, {"Kept 'brick.DTX' in 'walls'; '" + brick + "' was not added."}, "BRICK",
+      {{"--keep-existing"}, 1, {Said("Kept 'brick.DTX' in 'walls'; '" + brick + "' was not added.")}, "BRICK",
        "textures/walls/brick.DTX\t5\tDTX\t7\t1234"},
   };
   for (const Case& c : cases) {
@@ -109,7 +111,7 @@ TEST_F(ReplaceOnInsert, ADiskFolderGoesIntoTheArchiveFolderOfItsName) {
   const std::string archive = Sample();
   const CliResult r = RunCli({"add", archive, dir / "textures"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Lines(r.err), Paths{"Replaced 'brick.DTX' in 'walls' with '" + dir / "textures/walls/brick.DTX" + "'."});
+  EXPECT_EQ(Lines(r.err), Paths{Said("Replaced 'brick.DTX' in 'walls' with '" + dir / "textures/walls/brick.DTX" + "'.")});
   EXPECT_EQ(ListedPaths(archive),
             (Paths{"readme.TXT", "sounds/boom.WAV", "textures/sky.DTX", "textures/top.dtx", "textures/walls/brick.DTX",
                    "textures/walls/mortar.dtx"}));
@@ -129,7 +131,7 @@ TEST_F(ReplaceOnInsert, ExtractReplacesWhatIsOnDiskOrKeepsIt) {
   const std::string readme = dir / "dest/readme.TXT";
   const std::vector<Case> cases = {
       {{}, 0, {}, "read me"},
-      {{"--keep-existing"}, 1, {"Kept '" + readme + "' as it was; it exists already."}, "mine"},
+      {{"--keep-existing"}, 1, {Said("Kept '" + readme + "' as it was; it exists already.")}, "mine"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.flags));

@@ -58,7 +58,7 @@ TEST(SavePermissions, AnArchiveReadOnlyForTheSaverIsNeverReplaced) {
       EXPECT_NE(ReadFileBytes(archive), before);
     } else {
       EXPECT_EQ(r.status, 2);
-      EXPECT_EQ(r.err, "The archive '" + archive + "' is read-only.\nNothing was written.\n");
+      EXPECT_EQ(r.err, "quarry-cli: " + archive + ": The archive '" + archive + "' is read-only. Nothing was written.\n");
       EXPECT_EQ(ReadFileBytes(archive), before);
       EXPECT_EQ(status.st_uid, c.ownedBySaver ? user->uid : 0u);
     }

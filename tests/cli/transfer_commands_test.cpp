@@ -207,9 +207,10 @@ TEST_F(TransferCommands, ExtractKeepsHostileNamesInsideTheDestination) {
   const CliResult r = RunCli({"extract", archive, dest});
   EXPECT_EQ(r.status, 1);
   // One message each: the folder ".." is skipped with everything in it.
-  EXPECT_EQ(Lines(r.err), (Paths{"Can't extract the folder '..' into " + dest +
+  const std::string said = "quarry-cli: " + archive + ": ";
+  EXPECT_EQ(Lines(r.err), (Paths{said + "Can't extract the folder '..' into " + dest +
                                      ": the name cannot be a folder name on disk (skipped with everything in it)",
-                                 "Can't create the output file " + JoinPath(dest, "../../evil.DTX") + ": " +
+                                 said + "Can't create the output file " + JoinPath(dest, "../../evil.DTX") + ": " +
                                      msg::kNoFileName + " (skipped)"}));
   EXPECT_EQ(ListTree(dir / "outer"), (Paths{"dest/", "dest/fine.TXT"}));
   EXPECT_EQ(ListTree(dir.path()).size(), ListTree(dir / "outer").size() + 2);  // outer/ and the archive
