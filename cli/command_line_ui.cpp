@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/text_format.h"
+
 namespace quarry::cli {
 
 namespace {
@@ -56,7 +58,7 @@ bool CCommandLineUi::StepProgress(const std::string&, uint64_t bytes) {
   const auto now = std::chrono::steady_clock::now();
   if (!m_showProgress || now - m_start < m_delay || now - m_lastShown < kProgressInterval) return true;
   m_lastShown = now;
-  std::fprintf(stderr, "\r%s: %llu files, %.1f MiB\033[K", m_title.c_str(), static_cast<unsigned long long>(m_files),
+  std::fprintf(stderr, "\r%s: %s, %.1f MiB\033[K", m_title.c_str(), Counted(m_files, "file", "files").c_str(),
                static_cast<double>(m_bytes) / (1 << 20));
   m_lineShown = true;
   return true;

@@ -185,10 +185,11 @@ int RunVerify(const Invocation& inv) {
   std::string out;
   for (const CheckFinding& finding : check.findings) out += FindingLine(finding, EscapeForLine) + "\n";
   if (check.Clean()) {
-    out += Format("%s: no problems in %d folders and %d files\n", inv.archive.c_str(), check.folders, check.files);
+    out += inv.archive + ": no problems in " + Counted(check.folders, "folder", "folders") + " and " +
+           Counted(check.files, "file", "files") + "\n";
   }
-  out += Format("an extraction of everything writes %llu bytes in %d files\n",
-                static_cast<unsigned long long>(check.extractBytes), check.files);
+  out += "an extraction of everything writes " + Counted(check.extractBytes, "byte", "bytes") + " in " +
+         Counted(check.files, "file", "files") + "\n";
   if (!WriteOut(out)) return kExitNothingDone;
   return check.Clean() ? kExitDone : kExitReported;
 }

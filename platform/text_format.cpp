@@ -22,4 +22,8 @@ std::string Format(const char* format, ...) {
   return text;
 }
 
+std::string Counted(unsigned long long count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 }  // namespace quarry

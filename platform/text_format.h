@@ -12,4 +12,7 @@ std::string Format(const char* format, ...) __attribute__((format(gnu_printf, 1,
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 #endif
 
+// "1 file", "2 files": a count with the noun it takes.
+std::string Counted(unsigned long long count, const char* one, const char* many);
+
 }  // namespace quarry

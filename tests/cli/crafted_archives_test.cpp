@@ -33,7 +33,7 @@ TEST_F(CliTest, CraftedDirectoriesCostWhatTheFileHolds) {
       {{"list", nested}, 0, "/d/leaf.DAT\t0\tDAT\t1\t7\t171\n", ""},
       {{"verify", nested},
        0,
-       "no problems in 30001 folders and 1 files\nan extraction of everything writes 0 bytes in 1 files\n",
+       "no problems in 30001 folders and 1 file\nan extraction of everything writes 0 bytes in 1 file\n",
        ""},
   };
   for (const Case& c : cases) {

@@ -51,7 +51,7 @@ TEST(Progress, ShownOnATerminalUnlessQuietAndClearedForMessages) {
     std::string expected;
   };
   const Case cases[] = {
-      {false, true, "\rSaving big.rez: 1 files, 1.0 MiB\033[K\r\033[Kquarry-cli: big.rez: Can't add b.dtx: it is gone\n"},
+      {false, true, "\rSaving big.rez: 1 file, 1.0 MiB\033[K\r\033[Kquarry-cli: big.rez: Can't add b.dtx: it is gone\n"},
       {true, true, "quarry-cli: big.rez: Can't add b.dtx: it is gone\n"},
       {false, false, "quarry-cli: big.rez: Can't add b.dtx: it is gone\n"},
   };

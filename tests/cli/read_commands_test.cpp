@@ -163,7 +163,7 @@ TEST_F(ReadCommands, VerifyReportsEntriesWhoseContentsOverlap) {
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases = {
-      {3, false, {"no problems in 1 folders and 3 files", "an extraction of everything writes 24 bytes in 3 files"}},
+      {3, false, {"no problems in 1 folder and 3 files", "an extraction of everything writes 24 bytes in 3 files"}},
       {3, true,
        {"f0.DAT and f1.DAT: their contents overlap (171 to 187 and 179 to 195)",
         "f1.DAT and f2.DAT: their contents overlap (179 to 195 and 187 to 195)", "2 pairs of entries overlap in all",
