@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "archive/quarry_doc.h"
-#include "cli/command_line_ui.h"
+#include "platform/ui_services.h"
 #include "cli/text_output.h"
 #include "platform/name_match.h"
 #include "platform/name_text.h"
@@ -96,7 +96,8 @@ std::vector<int> MatchedFiles(const CQuarryDoc& doc, const CNameMatcher& matcher
   return files;
 }
 
-bool MatchPatterns(const CQuarryDoc& doc, const std::vector<std::string>& patterns, std::vector<ArchiveTarget>& targets) {
+bool MatchPatterns(const CQuarryDoc& doc, const std::vector<std::string>& patterns, std::vector<ArchiveTarget>& targets,
+                   IUiServices& ui) {
   // A file named twice is still one file to act on.
   std::vector<bool> taken(doc.FileCount(), false);
   for (const ArchiveTarget& target : targets) {
@@ -105,7 +106,7 @@ bool MatchPatterns(const CQuarryDoc& doc, const std::vector<std::string>& patter
   for (const std::string& pattern : patterns) {
     const std::vector<int> files = MatchedFiles(doc, CNameMatcher(UnescapeLine(pattern)));
     if (files.empty()) {
-      PrintError(pattern + ": no file in the archive matches");
+      ui.MessageBox(pattern + ": no file in the archive matches", MB_OK | MB_ICONERROR);
       return false;
     }
     for (int file : files) {
@@ -117,11 +118,11 @@ bool MatchPatterns(const CQuarryDoc& doc, const std::vector<std::string>& patter
 }
 
 bool ResolveArchivePaths(const CQuarryDoc& doc, const std::vector<std::string>& paths,
-                         std::vector<ArchiveTarget>& targets) {
+                         std::vector<ArchiveTarget>& targets, IUiServices& ui) {
   for (const std::string& path : paths) {
     const auto target = ResolveArchivePath(doc, path);
     if (!target) {
-      PrintError(path + ": no such file or folder in the archive");
+      ui.MessageBox(path + ": no such file or folder in the archive", MB_OK | MB_ICONERROR);
       return false;
     }
     targets.push_back(*target);

@@ -9,6 +9,7 @@
 namespace quarry {
 class CNameMatcher;
 class CQuarryDoc;
+class IUiServices;
 struct FileEntry;
 }
 
@@ -29,9 +30,9 @@ struct ArchiveTarget {
 // copied from a listing, its odd names escaped, names the same entry.
 std::optional<ArchiveTarget> ResolveArchivePath(const CQuarryDoc& doc, std::string_view path);
 
-// Every path resolved, in order; false (after saying which) when one names nothing.
+// Every path resolved, in order; false (after saying which, through `ui`) when one names nothing.
 bool ResolveArchivePaths(const CQuarryDoc& doc, const std::vector<std::string>& paths,
-                         std::vector<ArchiveTarget>& targets);
+                         std::vector<ArchiveTarget>& targets, IUiServices& ui);
 
 // The folder a path names, or -1.
 int ResolveFolderPath(const CQuarryDoc& doc, std::string_view path);
@@ -40,9 +41,9 @@ int ResolveFolderPath(const CQuarryDoc& doc, std::string_view path);
 std::vector<int> MatchedFiles(const CQuarryDoc& doc, const CNameMatcher& matcher);
 
 // The files of every pattern (typed as list shows names), pattern by
-// pattern; false (after saying which) when one matches no file.
+// pattern; false (after saying which, through `ui`) when one matches no file.
 bool MatchPatterns(const CQuarryDoc& doc, const std::vector<std::string>& patterns,
-                   std::vector<ArchiveTarget>& targets);
+                   std::vector<ArchiveTarget>& targets, IUiServices& ui);
 
 // The first sub-folder of `parent` in table order with this name, stored or shown, or -1.
 int FindChildFolderShown(const CQuarryDoc& doc, int parent, std::string_view name);

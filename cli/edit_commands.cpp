@@ -38,7 +38,7 @@ int RunMkdir(const Invocation& inv) {
   if (parent < 0) {
     std::string missing = prefix(existing);
     if (!missing.empty()) missing.pop_back();
-    PrintError(missing + ": no such folder in the archive");
+    session.Ui().MessageBox(missing + ": no such folder in the archive", MB_OK | MB_ICONERROR);
     return kExitNothingDone;
   }
   // -p: a folder that exists already is no error, and nothing is saved.
@@ -58,7 +58,7 @@ int RunRm(const Invocation& inv) {
   CQuarryDoc& doc = session.Doc();
   std::vector<ArchiveTarget> targets;
   // A pattern picks files, never folders: "**" leaves the empty folders.
-  if (!ResolveArchivePaths(doc, inv.paths, targets) || !MatchPatterns(doc, inv.patterns, targets)) {
+  if (!ResolveArchivePaths(doc, inv.paths, targets, session.Ui()) || !MatchPatterns(doc, inv.patterns, targets, session.Ui())) {
     return kExitNothingDone;
   }
   // An empty word, such as an unset variable in a script, must not wipe the archive.
@@ -88,7 +88,7 @@ int RunRename(const Invocation& inv) {
   CQuarryDoc& doc = session.Doc();
   const auto target = ResolveArchivePath(doc, inv.entry);
   if (!target) {
-    PrintError(inv.entry + ": no such file or folder in the archive");
+    session.Ui().MessageBox(inv.entry + ": no such file or folder in the archive", MB_OK | MB_ICONERROR);
     return kExitNothingDone;
   }
   if (target->isFolder && target->index == 0) {

@@ -147,7 +147,7 @@ int RunCat(const Invocation& inv) {
   if (!session.Open(inv.archive)) return kExitNothingDone;
   const CQuarryDoc& doc = session.Doc();
   std::vector<ArchiveTarget> targets;
-  if (!ResolveArchivePaths(doc, inv.paths, targets) || !MatchPatterns(doc, inv.patterns, targets)) {
+  if (!ResolveArchivePaths(doc, inv.paths, targets, session.Ui()) || !MatchPatterns(doc, inv.patterns, targets, session.Ui())) {
     return kExitNothingDone;
   }
   CFile archive;

@@ -76,7 +76,7 @@ int RunAdd(const Invocation& inv) {
   // With the top folder deleted, the top folder the insert brings back is the target.
   const int target = doc.FolderCount() == 0 && (inv.folder.empty() || inv.folder == "/") ? 0 : ResolveFolderPath(doc, inv.folder);
   if (target < 0) {
-    PrintError(inv.folder + ": no such folder in the archive");
+    session.Ui().MessageBox(inv.folder + ": no such folder in the archive", MB_OK | MB_ICONERROR);
     return kExitNothingDone;
   }
   InsertDiskPaths(session, paths, target);
@@ -89,7 +89,7 @@ int RunExtract(const Invocation& inv) {
   CQuarryDoc& doc = session.Doc();
 
   std::vector<ArchiveTarget> targets;
-  if (!ResolveArchivePaths(doc, inv.paths, targets) || !MatchPatterns(doc, inv.patterns, targets)) {
+  if (!ResolveArchivePaths(doc, inv.paths, targets, session.Ui()) || !MatchPatterns(doc, inv.patterns, targets, session.Ui())) {
     return kExitNothingDone;
   }
   if (targets.empty()) {

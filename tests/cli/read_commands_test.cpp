@@ -270,6 +270,9 @@ TEST_F(ReadCommands, UsageErrorsExitTwoAndHelpExitsZero) {
       {{"lst", archive}, "quarry-cli: lst: no such command; did you mean 'list'?\n"},
       {{"-q", "extrat", archive, "out"}, "quarry-cli: extrat: no such command; did you mean 'extract'?\n"},
       {{"frobnicate", archive}, "quarry-cli: frobnicate: no such command; see --help\n"},
+      // What names nothing in an archive is said after the archive's name.
+      {{"cat", archive, "--match", "*.none"}, "quarry-cli: " + archive + ": *.none: no file in the archive matches\n"},
+      {{"rename", archive, "nothing", "x"}, "quarry-cli: " + archive + ": nothing: no such file or folder in the archive\n"},
   };
   for (const auto& [args, err] : unknown) {
     const CliResult r = RunCli(args);
