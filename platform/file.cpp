@@ -128,8 +128,7 @@ size_t CFile::ReadAt(uint64_t position, void* buffer, size_t count) {
 
 void CFile::Written(uint64_t count) {
   if (m_writeBackStep == 0) return;
-  m_unsubmitted += count;
-  if (m_unsubmitted < m_writeBackStep) return;
+  if (m_unsubmitted.fetch_add(count) + count < m_writeBackStep) return;
   m_unsubmitted = 0;
 #ifdef __linux__
   // Only a hint: it starts the writing and never waits, and a failure here
@@ -138,12 +137,13 @@ void CFile::Written(uint64_t count) {
 #endif
 }
 
-void CFile::Write(const void* buffer, size_t count) {
+void CFile::WriteFrom(const uint64_t* position, const void* buffer, size_t count) {
   if (int e = InjectedError(FileOp::Write)) Fail("write", e);
   size_t done = 0;
   const auto* in = static_cast<const char*>(buffer);
   while (done < count) {
-    const ssize_t n = ::write(m_fd, in + done, count - done);
+    const ssize_t n = position ? ::pwrite(m_fd, in + done, count - done, static_cast<off_t>(*position + done))
+                               : ::write(m_fd, in + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail("write", errno);
@@ -198,7 +198,7 @@ void CFile::Abort() noexcept {
   m_fd = -1;
 }
 
-uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count) {
+uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count, const uint64_t* at) {
   uint64_t done = 0;
 #ifdef __linux__
   // The kernel copies without passing the bytes through this process.
@@ -208,7 +208,8 @@ uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count) {
     if (int e = InjectedError(FileOp::Write)) Fail("write", e);
     auto offset = static_cast<off_t>(position + done);
     const size_t piece = static_cast<size_t>(std::min<uint64_t>(count - done, 1u << 30));
-    const ssize_t n = ::copy_file_range(source.m_fd, &offset, m_fd, nullptr, piece, 0);
+    off_t target = at ? static_cast<off_t>(*at + done) : 0;
+    const ssize_t n = ::copy_file_range(source.m_fd, &offset, m_fd, at ? &target : nullptr, piece, 0);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF) {
@@ -222,7 +223,7 @@ uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count) {
     Written(static_cast<uint64_t>(n));
   }
 #endif
-  return CopyInPieces(source, position, count, done);
+  return CopyInPieces(source, position, count, done, at);
 }
 
 }  // namespace quarry

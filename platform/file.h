@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,6 +43,9 @@ class CFile {
   // Reads at `position` without moving the file position.
   size_t ReadAt(uint64_t position, void* buffer, size_t count);
   void Write(const void* buffer, size_t count);
+  // Writes at `position`; threads may write different ranges of one file at
+  // once. Where the file position is left is the system's: seek before Write.
+  void WriteAt(uint64_t position, const void* buffer, size_t count);
   uint64_t Seek(int64_t offset, SeekFrom from);
   uint64_t GetLength();
   // Cuts or extends the file to `length` bytes.
@@ -53,9 +57,10 @@ class CFile {
   void Abort() noexcept;
 
   // Copies `count` bytes from `source` at `position` to this file's current
-  // position in bounded pieces (the kernel's file-to-file copy where it can).
-  // Returns the bytes copied: fewer when the source ends early.
-  uint64_t CopyFrom(CFile& source, uint64_t position, uint64_t count);
+  // position, or to `at` without moving it, in bounded pieces (the kernel's
+  // file-to-file copy where it can). Returns the bytes copied: fewer when
+  // the source ends early.
+  uint64_t CopyFrom(CFile& source, uint64_t position, uint64_t count, const uint64_t* at = nullptr);
 
   // Starts the system writing every `step` bytes out to disk while more are
   // written, so that a final Sync has little left to wait for.
@@ -79,14 +84,16 @@ class CFile {
                     unsigned createMode);
   [[noreturn]] void Fail(const char* operation, int error) const;
   // Copies the rest of CopyFrom's bytes, from `done` on, through a plain buffer.
-  uint64_t CopyInPieces(CFile& source, uint64_t position, uint64_t count, uint64_t done);
+  uint64_t CopyInPieces(CFile& source, uint64_t position, uint64_t count, uint64_t done, const uint64_t* at);
+  // Write and WriteAt: at the file position when `position` is null.
+  void WriteFrom(const uint64_t* position, const void* buffer, size_t count);
   void Written(uint64_t count);
 
   int m_fd = -1;
   int m_openError = 0;
   std::string m_path;
   uint64_t m_writeBackStep = 0;
-  uint64_t m_unsubmitted = 0;
+  std::atomic<uint64_t> m_unsubmitted = 0;
 };
 
 }  // namespace quarry

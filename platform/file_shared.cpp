@@ -21,13 +21,21 @@ bool CFile::OpenIn(const CFolderHandle& folder, const std::string& name, unsigne
 
 void CFile::Fail(const char* operation, int error) const { throw CFileException(operation, m_path, error); }
 
-uint64_t CFile::CopyInPieces(CFile& source, uint64_t position, uint64_t count, uint64_t done) {
+void CFile::Write(const void* buffer, size_t count) { WriteFrom(nullptr, buffer, count); }
+
+void CFile::WriteAt(uint64_t position, const void* buffer, size_t count) { WriteFrom(&position, buffer, count); }
+
+uint64_t CFile::CopyInPieces(CFile& source, uint64_t position, uint64_t count, uint64_t done, const uint64_t* at) {
   std::vector<char> buffer(static_cast<size_t>(std::min<uint64_t>(count - done, kCopyPiece)));
   while (done < count) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(count - done, buffer.size()));
     const size_t got = source.ReadAt(position + done, buffer.data(), want);
     if (got == 0) break;
-    Write(buffer.data(), got);
+    if (at) {
+      WriteAt(*at + done, buffer.data(), got);
+    } else {
+      Write(buffer.data(), got);
+    }
     done += got;
   }
   return done;

@@ -160,14 +160,20 @@ void CFile::Written(uint64_t) {
   // Windows has no hint to start writing back; Sync does it all.
 }
 
-void CFile::Write(const void* buffer, size_t count) {
+void CFile::WriteFrom(const uint64_t* position, const void* buffer, size_t count) {
   if (int e = InjectedError(FileOp::Write)) Fail("write", e);
   size_t done = 0;
   const auto* in = static_cast<const char*>(buffer);
   while (done < count) {
     DWORD put = 0;
     const DWORD want = static_cast<DWORD>(std::min(count - done, kMaxPiece));
-    if (!::WriteFile(ToHandle(m_fd), in + done, want, &put, nullptr)) Fail("write", LastErrno());
+    OVERLAPPED at{};
+    if (position) {
+      const uint64_t offset = *position + done;
+      at.Offset = static_cast<DWORD>(offset);
+      at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    }
+    if (!::WriteFile(ToHandle(m_fd), in + done, want, &put, position ? &at : nullptr)) Fail("write", LastErrno());
     if (put == 0) Fail("write", ENOSPC);
     done += put;
   }
@@ -226,8 +232,8 @@ void CFile::Abort() noexcept {
   m_fd = -1;
 }
 
-uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count) {
-  return CopyInPieces(source, position, count, 0);
+uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count, const uint64_t* at) {
+  return CopyInPieces(source, position, count, 0, at);
 }
 
 }  // namespace quarry
