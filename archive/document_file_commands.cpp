@@ -152,7 +152,7 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
   if (checksArchive) {
     if (std::string problem = ArchiveChangedProblem(); !problem.empty()) return Outcome::Refused(std::move(problem));
   }
-  CRezWriter writer(*this, m_ui);
+  CRezWriter writer(*this, m_ui, m_saveJobs);
   if (std::string problem = writer.StoreProblem(); !problem.empty()) return Outcome::Refused(std::move(problem));
   CReplacementFile out(path);
   // A folder or anything else that is no file is never replaced.

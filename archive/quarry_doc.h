@@ -51,6 +51,8 @@ class CQuarryDoc : public CDocument {
   Outcome SaveWhole();
   // Whether Save may change the archive in place ("Save only the changes").
   void SetSaveChangesOnly(bool on) { m_saveChangesOnly = on; }
+  // The threads a full save copies contents on; 1 copies them one by one.
+  void SetSaveJobs(unsigned jobs) { m_saveJobs = jobs; }
   // Save As to a chosen path, the part of Save As after its dialog.
   Outcome SaveAs(const std::string& chosen);
   // Save with its problems shown; true when the archive was written.
@@ -187,6 +189,7 @@ class CQuarryDoc : public CDocument {
 
   CEditHistory m_history;
   bool m_saveChangesOnly = true;
+  unsigned m_saveJobs = 1;
   // Held from LockArchive to the next save, load or new document.
   CArchiveLock m_lock;
   IUiServices& m_ui;

@@ -1,6 +1,8 @@
 #include "archive/rez_writer.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <map>
 
 #include "archive/archive_limits.h"
@@ -12,6 +14,7 @@
 #include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "platform/text_format.h"
+#include "platform/work_pool.h"
 
 namespace quarry {
 
@@ -35,18 +38,21 @@ class CContentsBatch {
     const uint64_t high = std::max<uint64_t>(m_high, uint64_t{entry.offset} + entry.size);
     return high - low <= kWindow;
   }
-  void Add(const FileEntry& entry) {
+  // `at`: where the entry goes in the new file.
+  void Add(const FileEntry& entry, uint64_t at) {
     if (Empty()) {
       m_low = entry.offset;
       m_high = entry.offset;
+      m_at = at;
     }
     m_low = std::min<uint64_t>(m_low, entry.offset);
     m_high = std::max<uint64_t>(m_high, uint64_t{entry.offset} + entry.size);
     m_entries.push_back({entry.offset, entry.size});
   }
-  // Writes the gathered entries in the order they came; false when the
+  // Writes the gathered entries in the order they came, at the file
+  // position or, `positioned`, where the first one goes; false when the
   // archive holds fewer bytes than they need.
-  bool WriteOut(CFile& archive, CFile& out) {
+  bool WriteOut(CFile& archive, CFile& out, bool positioned = false) {
     if (Empty()) return true;
     m_window.resize(static_cast<size_t>(m_high - m_low));
     const size_t got = archive.ReadAt(m_low, m_window.data(), m_window.size());
@@ -57,7 +63,11 @@ class CContentsBatch {
         const uint8_t* from = m_window.data() + (offset - m_low);
         m_out.insert(m_out.end(), from, from + size);
       }
-      out.Write(m_out.data(), m_out.size());
+      if (positioned) {
+        out.WriteAt(m_at, m_out.data(), m_out.size());
+      } else {
+        out.Write(m_out.data(), m_out.size());
+      }
     }
     m_entries.clear();
     return whole;
@@ -67,6 +77,7 @@ class CContentsBatch {
   std::vector<std::pair<uint32_t, uint32_t>> m_entries;  // offset and size
   uint64_t m_low = 0;
   uint64_t m_high = 0;
+  uint64_t m_at = 0;
   std::vector<uint8_t> m_window;
   std::vector<uint8_t> m_out;
 };
@@ -133,6 +144,7 @@ Outcome CRezWriter::Write(CFile& out, StoreResult& result) {
 }
 
 Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
+  if (m_jobs > 1) return WriteContentsOnWorkers(out, result);
   Outcome outcome;
   const std::string& archivePath = m_doc.m_archivePath;
   // Not reported yet: only an entry whose contents are in the archive needs it.
@@ -162,7 +174,7 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
       }
       if (!batch.Takes(entry) && !batch.WriteOut(archive, out)) return changed();
       if (batch.Takes(entry)) {
-        batch.Add(entry);
+        batch.Add(entry, pos);
       } else if (out.CopyFrom(archive, entry.offset, entry.size) != entry.size) {
         return changed();
       }
@@ -177,6 +189,144 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
   if (!batch.WriteOut(archive, out)) return changed();
   out.Flush();
   if (wroteOverShortCopy) out.SetLength(pos);
+  result.header.dataEnd = static_cast<uint32_t>(pos);
+  if (archiveOpen) archive.Close();
+  return outcome;
+}
+
+namespace {
+
+// A run of file slots that one worker copies, from `at` on in the new file.
+struct ContentsPiece {
+  static constexpr size_t kSlots = 128;
+  static constexpr uint64_t kBytes = 1u << 20;
+
+  size_t begin = 0;
+  size_t end = 0;
+  uint64_t at = 0;
+  // The pending entry left out, `end` when none, and why.
+  size_t failed = 0;
+  std::string reason;
+  // The archive held fewer bytes than its entries need.
+  bool archiveShort = false;
+};
+
+}  // namespace
+
+Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
+  const std::vector<FileEntry>& files = m_doc.m_files;
+  const std::string& archivePath = m_doc.m_archivePath;
+  const std::vector<int> shared = SharedSlots();
+  CFile archive;
+  const CQuarryDoc::ArchiveAccess access = m_doc.OpenArchive(archive);
+  const bool archiveOpen = access == CQuarryDoc::ArchiveAccess::kOpen;
+  const bool readsArchive = std::any_of(files.begin(), files.end(), [](const FileEntry& e) { return !e.IsPending(); });
+  if (readsArchive && access == CQuarryDoc::ArchiveAccess::kChanged) {
+    return Outcome::Refused(Format(msg::kArchiveChanged, archivePath.c_str()));
+  }
+  if (readsArchive && !archiveOpen) {
+    return Outcome::Refused(
+        Format(msg::kErrorOpeningArchive, archivePath.c_str(), ErrorReason(archive.LastOpenError()).c_str()));
+  }
+  // Each piece's place follows from the sizes inserted. A pending file that
+  // is left out moves everything after it: the pieces from there on are
+  // laid out and copied again, so the file is the one a single thread writes.
+  const auto copyPiece = [&](ContentsPiece& piece) {
+    CContentsBatch batch;
+    uint64_t at = piece.at;
+    for (size_t i = piece.begin; i < piece.end; ++i) {
+      const FileEntry& entry = files[i];
+      if (shared[i] >= 0) continue;
+      if (!entry.IsPending()) {
+        if (!batch.Takes(entry) && !batch.WriteOut(archive, out, true)) {
+          piece.archiveShort = true;
+          return;
+        }
+        if (batch.Takes(entry)) {
+          batch.Add(entry, at);
+        } else if (out.CopyFrom(archive, entry.offset, entry.size, &at) != entry.size) {
+          piece.archiveShort = true;
+          return;
+        }
+      } else {
+        if (!batch.WriteOut(archive, out, true)) {
+          piece.archiveShort = true;
+          return;
+        }
+        uint64_t copied = 0;
+        piece.reason = CopyDiskFile(entry, out, &at, copied);
+        if (!piece.reason.empty()) {
+          piece.failed = i;
+          return;
+        }
+      }
+      at += entry.size;
+    }
+    if (!batch.WriteOut(archive, out, true)) piece.archiveShort = true;
+  };
+
+  Outcome outcome;
+  size_t start = 0;
+  uint64_t pos = kContentsStart;
+  bool cut = false;
+  enum class Stop { kNone, kLaidOutAgain, kCancelled, kChanged } stop = Stop::kNone;
+  while (start < files.size() && stop != Stop::kCancelled && stop != Stop::kChanged) {
+    stop = Stop::kNone;
+    std::atomic<bool> halted{false};
+    COrderedWork work(m_jobs);
+    const auto finishPiece = [&](const ContentsPiece& piece) {
+      if (stop != Stop::kNone) return;
+      const auto halt = [&](Stop why) {
+        stop = why;
+        halted = true;
+      };
+      if (piece.archiveShort) return halt(Stop::kChanged);
+      for (size_t i = piece.begin; i < piece.end; ++i) {
+        const FileEntry& entry = files[i];
+        if (!m_ui.StepProgress(entry.DisplayName(), entry.size)) return halt(Stop::kCancelled);
+        if (shared[i] >= 0) {
+          result.offsets[i] = result.offsets[shared[i]];
+          continue;
+        }
+        if (i == piece.failed) {
+          outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str(), piece.reason.c_str()));
+          result.leftOutPending = true;
+          // Bytes copied after this one are at the wrong places.
+          start = i + 1;
+          cut = true;
+          return halt(Stop::kLaidOutAgain);
+        }
+        result.offsets[i] = static_cast<uint32_t>(pos);
+        pos += entry.size;
+      }
+    };
+    // A few pieces per worker even in a small save, so that all take part.
+    const size_t slots = std::clamp<size_t>((files.size() - start) / (m_jobs * 4), 1, ContentsPiece::kSlots);
+    uint64_t at = pos;
+    for (size_t i = start; i < files.size() && !halted;) {
+      auto piece = std::make_shared<ContentsPiece>();
+      piece->begin = i;
+      piece->at = at;
+      while (i < files.size() && i - piece->begin < slots && at - piece->at < ContentsPiece::kBytes) {
+        if (shared[i] < 0) at += files[i].size;
+        ++i;
+      }
+      piece->end = i;
+      piece->failed = i;
+      work.Add(
+          [&, piece] {
+            if (!halted) copyPiece(*piece);
+          },
+          [&, piece] { finishPiece(*piece); });
+    }
+    work.Finish();
+    if (stop == Stop::kNone) break;
+  }
+  if (stop == Stop::kCancelled) return Outcome::Cancelled();
+  if (stop == Stop::kChanged) return Outcome::Refused(Format(msg::kArchiveChanged, archivePath.c_str()));
+  if (cut) out.SetLength(pos);
+  out.Seek(static_cast<int64_t>(pos), CFile::SeekFrom::begin);
+  out.Flush();
   result.header.dataEnd = static_cast<uint32_t>(pos);
   if (archiveOpen) archive.Close();
   return outcome;
@@ -250,24 +400,27 @@ void CRezWriter::StartResult(StoreResult& result, std::vector<uint32_t> offsets)
   }
 }
 
-bool CRezWriter::CopyPending(const FileEntry& entry, CFile& out, uint64_t pos, Outcome& outcome, StoreResult& result,
-                             bool& cut) {
+std::string CRezWriter::CopyDiskFile(const FileEntry& entry, CFile& out, const uint64_t* at, uint64_t& copied) {
   // A FIFO must not stop the save, and a file that is no longer the one
   // inserted, of the size inserted, has no contents to keep.
+  copied = 0;
   CFile disk;
   FileStatus status;
   const bool opened = disk.Open(entry.diskPath, CFile::modeRead | CFile::modeNonBlocking);
-  if (!opened || !disk.GetStatus(status) || !status.isRegular || status.size != entry.size) {
-    const std::string reason = opened ? msg::kChangedSinceInserted : ErrorReason(disk.LastOpenError());
-    outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str(), reason.c_str()));
-    result.leftOutPending = true;
-    return false;
-  }
-  const uint64_t copied = out.CopyFrom(disk, 0, entry.size);
+  if (!opened) return ErrorReason(disk.LastOpenError());
+  if (!disk.GetStatus(status) || !status.isRegular || status.size != entry.size) return msg::kChangedSinceInserted;
+  copied = out.CopyFrom(disk, 0, entry.size, at);
   disk.Close();
-  if (copied == entry.size) return true;
   // The disk file shrank since it was inserted: its bytes are not kept.
-  outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str(), msg::kChangedSinceInserted));
+  return copied == entry.size ? std::string() : std::string(msg::kChangedSinceInserted);
+}
+
+bool CRezWriter::CopyPending(const FileEntry& entry, CFile& out, uint64_t pos, Outcome& outcome, StoreResult& result,
+                             bool& cut) {
+  uint64_t copied = 0;
+  const std::string reason = CopyDiskFile(entry, out, nullptr, copied);
+  if (reason.empty()) return true;
+  outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str(), reason.c_str()));
   result.leftOutPending = true;
   if (copied > 0) {
     out.Seek(static_cast<int64_t>(pos), CFile::SeekFrom::begin);

@@ -19,7 +19,9 @@ class CQuarryDoc;
 // changed: what was written comes back in a StoreResult.
 class CRezWriter {
  public:
-  CRezWriter(const CQuarryDoc& doc, IUiServices& ui) : m_doc(doc), m_ui(ui) {}
+  // With more than one job a full write copies the contents on that many
+  // threads, each to its final offset; the bytes written are the same.
+  CRezWriter(const CQuarryDoc& doc, IUiServices& ui, unsigned jobs = 1) : m_doc(doc), m_ui(ui), m_jobs(jobs) {}
 
   // Why the layout cannot hold the tables (a name, a type code, the size);
   // empty when it can.
@@ -49,6 +51,8 @@ class CRezWriter {
   // (the same offset and size), or -1.
   std::vector<int> SharedSlots() const;
   Outcome WriteContents(CFile& out, StoreResult& result);
+  // WriteContents on m_jobs threads; leaves the file position at the end of the contents.
+  Outcome WriteContentsOnWorkers(CFile& out, StoreResult& result);
   Outcome WriteDirectories(CFile& out, StoreResult& result);
   // The directory blocks for contents at `result.offsets`, placed from
   // `base` on; fills in the blocks' positions and sizes and the header.
@@ -61,9 +65,14 @@ class CRezWriter {
   // `cut` is set when bytes of a short copy lie past `pos` and must go.
   bool CopyPending(const FileEntry& entry, CFile& out, uint64_t pos, Outcome& outcome, StoreResult& result,
                    bool& cut);
+  // Copies a pending entry's disk file to `out`, at `*at` or at its
+  // position; why it is no longer what was inserted, or empty. `copied`
+  // tells how many bytes went out.
+  static std::string CopyDiskFile(const FileEntry& entry, CFile& out, const uint64_t* at, uint64_t& copied);
 
   const CQuarryDoc& m_doc;
   IUiServices& m_ui;
+  unsigned m_jobs;
 };
 
 }  // namespace quarry

@@ -114,9 +114,11 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   };
   CLI::App* create = AddCommand(app, "create", "Make a new archive from disk files and folders", inv);
   importOptions(create);
+  AddJobsOption(create, inv);
   CLI::App* add = AddCommand(app, "add", "Insert disk files and folders into an archive", inv);
   add->add_option("--to", inv.folder, "the archive folder to insert into (default: the top folder)");
   importOptions(add);
+  AddJobsOption(add, inv);
 
   CLI::App* extract = AddCommand(app, "extract", "Extract the whole archive, or the named folders and files", inv);
   extract->add_option("DEST", inv.destination, "the disk folder to extract into (none with -O)");
@@ -153,6 +155,7 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   diff->add_flag("--json", inv.json, "Print the differences as one JSON object");
   CLI::App* repack = AddCommand(app, "repack", "Load the archive and save it again, to itself or to OUT", inv);
   repack->add_option("OUT", inv.output, "the archive to write instead");
+  AddJobsOption(repack, inv);
 
   CLI::App* mount = AddCommand(app, "mount", "Show the archive as a read-only folder at DIR (FUSE)", inv);
   mount->add_option("DIR", inv.destination, "an empty folder to mount on")->required();

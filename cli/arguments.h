@@ -32,7 +32,7 @@ struct Invocation {
   bool parents = false;       // mkdir -p
   bool foreground = false;    // mount -f
   bool write = false;         // mount --write
-  unsigned jobs = 0;          // extract: threads; 0 the default
+  unsigned jobs = 0;          // extract, create, add, repack: threads; 0 the default
   unsigned stripComponents = 0;  // extract: leading folder names dropped
   std::vector<std::string> paths;  // disk paths or archive paths
 };

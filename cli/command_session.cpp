@@ -5,6 +5,7 @@
 #include "archive/document_messages.h"
 #include "archive/seekable_source.h"
 #include "platform/text_format.h"
+#include "platform/work_pool.h"
 
 namespace quarry::cli {
 
@@ -28,6 +29,7 @@ CCommandSession::CCommandSession(const Invocation& invocation)
   m_ui.SetKeepExisting(invocation.keepExisting);
   m_ui.SetArchive(invocation.archive);
   m_doc.SetSaveChangesOnly(!invocation.full);
+  m_doc.SetSaveJobs(JobsFor(invocation.jobs));
 }
 
 bool CCommandSession::Open(const std::string& path) {

@@ -209,6 +209,15 @@ TEST_F(FaultWalk, Save) {
   Walk({"Save", [](CQuarryDoc& doc, const std::string&) { return doc.SaveWhole(); }, "in.rez"});
 }
 
+TEST_F(FaultWalk, SaveOnSeveralThreads) {
+  Walk({"Save on several threads",
+        [](CQuarryDoc& doc, const std::string&) {
+          doc.SetSaveJobs(4);
+          return doc.SaveWhole();
+        },
+        "in.rez"});
+}
+
 TEST_F(FaultWalk, SaveOfTheChangesOnly) {
   Walk({"Save of the changes", [](CQuarryDoc& doc, const std::string&) { return doc.Save(); }, "in.rez", true});
 }
