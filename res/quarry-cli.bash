@@ -8,14 +8,15 @@ _quarry_cli_commands='list info verify cat diff create add extract mkdir rm rena
 _quarry_cli_options() {
     case $1 in
         list) echo -l --long --json --match= ;;
-        create) echo --sub-folders= --start= --keep-existing ;;
-        add) echo --to= --sub-folders= --start= --keep-existing ;;
+        create) echo --sub-folders= --start= --keep-existing --jobs ;;
+        add) echo --to= --sub-folders= --start= --keep-existing --jobs ;;
         extract) echo -O --to-stdout --flat --strip-components --project --keep-existing --match= --jobs ;;
         rm) echo --all --match= ;;
         mkdir) echo -p --parents ;;
         diff) echo --contents --json ;;
         cat) echo --match= ;;
         mount) echo -f --foreground --write ;;
+        repack) echo --jobs ;;
     esac
 }
 
