@@ -147,8 +147,11 @@ bool ListFolder(const std::string& path, std::vector<FolderEntryInfo>& entries) 
     if (name == "." || name == "..") continue;
     FolderEntryInfo info;
     info.name = name;
-    struct stat st {};
-    if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    // The type readdir gives saves a status call per entry; some file
+    // systems leave it unknown, and a link is looked at again itself.
+    if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) {
+      info.isFolder = e->d_type == DT_DIR;
+    } else if (struct stat st {}; ::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
       info.isSymlink = S_ISLNK(st.st_mode);
       info.isFolder = S_ISDIR(st.st_mode);
     }
