@@ -231,12 +231,22 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
   // Each piece's place follows from the sizes inserted. A pending file that
   // is left out moves everything after it: the pieces from there on are
   // laid out and copied again, so the file is the one a single thread writes.
+  // Small disk files that follow each other go out in one write: writers
+  // of one file wait for each other's every write.
   const auto copyPiece = [&](ContentsPiece& piece) {
     CContentsBatch batch;
+    std::vector<uint8_t> gathered;
+    uint64_t gatheredAt = piece.at;
     uint64_t at = piece.at;
+    const auto writeGathered = [&] {
+      if (!gathered.empty()) out.WriteAt(gatheredAt, gathered.data(), gathered.size());
+      gathered.clear();
+    };
     for (size_t i = piece.begin; i < piece.end; ++i) {
       const FileEntry& entry = files[i];
       if (shared[i] >= 0) continue;
+      const bool gathers = entry.IsPending() && entry.size <= CContentsBatch::kSmall;
+      if (!gathers) writeGathered();
       if (!entry.IsPending()) {
         if (!batch.Takes(entry) && !batch.WriteOut(archive, out, true)) {
           piece.archiveShort = true;
@@ -253,15 +263,18 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
           piece.archiveShort = true;
           return;
         }
+        if (gathers && gathered.empty()) gatheredAt = at;
         uint64_t copied = 0;
-        piece.reason = CopyDiskFile(entry, out, &at, copied);
+        piece.reason = CopyDiskFile(entry, out, &at, copied, gathers ? &gathered : nullptr);
         if (!piece.reason.empty()) {
           piece.failed = i;
+          writeGathered();
           return;
         }
       }
       at += entry.size;
     }
+    writeGathered();
     if (!batch.WriteOut(archive, out, true)) piece.archiveShort = true;
   };
 
@@ -400,7 +413,8 @@ void CRezWriter::StartResult(StoreResult& result, std::vector<uint32_t> offsets)
   }
 }
 
-std::string CRezWriter::CopyDiskFile(const FileEntry& entry, CFile& out, const uint64_t* at, uint64_t& copied) {
+std::string CRezWriter::CopyDiskFile(const FileEntry& entry, CFile& out, const uint64_t* at, uint64_t& copied,
+                                     std::vector<uint8_t>* gathered) {
   // A FIFO must not stop the save, and a file that is no longer the one
   // inserted, of the size inserted, has no contents to keep.
   copied = 0;
@@ -409,7 +423,14 @@ std::string CRezWriter::CopyDiskFile(const FileEntry& entry, CFile& out, const u
   const bool opened = disk.Open(entry.diskPath, CFile::modeRead | CFile::modeNonBlocking);
   if (!opened) return ErrorReason(disk.LastOpenError());
   if (!disk.GetStatus(status) || !status.isRegular || status.size != entry.size) return msg::kChangedSinceInserted;
-  copied = out.CopyFrom(disk, 0, entry.size, at);
+  if (gathered) {
+    const size_t before = gathered->size();
+    gathered->resize(before + entry.size);
+    copied = disk.ReadAt(0, gathered->data() + before, entry.size);
+    if (copied != entry.size) gathered->resize(before);
+  } else {
+    copied = out.CopyFrom(disk, 0, entry.size, at);
+  }
   disk.Close();
   // The disk file shrank since it was inserted: its bytes are not kept.
   return copied == entry.size ? std::string() : std::string(msg::kChangedSinceInserted);
@@ -418,7 +439,7 @@ std::string CRezWriter::CopyDiskFile(const FileEntry& entry, CFile& out, const u
 bool CRezWriter::CopyPending(const FileEntry& entry, CFile& out, uint64_t pos, Outcome& outcome, StoreResult& result,
                              bool& cut) {
   uint64_t copied = 0;
-  const std::string reason = CopyDiskFile(entry, out, nullptr, copied);
+  const std::string reason = CopyDiskFile(entry, out, nullptr, copied, nullptr);
   if (reason.empty()) return true;
   outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str(), reason.c_str()));
   result.leftOutPending = true;

@@ -66,9 +66,10 @@ class CRezWriter {
   bool CopyPending(const FileEntry& entry, CFile& out, uint64_t pos, Outcome& outcome, StoreResult& result,
                    bool& cut);
   // Copies a pending entry's disk file to `out`, at `*at` or at its
-  // position; why it is no longer what was inserted, or empty. `copied`
-  // tells how many bytes went out.
-  static std::string CopyDiskFile(const FileEntry& entry, CFile& out, const uint64_t* at, uint64_t& copied);
+  // position, or appends it to `gathered` when given; why it is no longer
+  // what was inserted, or empty. `copied` tells how many bytes were read.
+  static std::string CopyDiskFile(const FileEntry& entry, CFile& out, const uint64_t* at, uint64_t& copied,
+                                  std::vector<uint8_t>* gathered);
 
   const CQuarryDoc& m_doc;
   IUiServices& m_ui;
