@@ -63,7 +63,7 @@ void CMainFrame::OnRename() {
   if (folder < 0) return;
   const wxTreeItemId item = m_tree->ItemOfFolder(folder);
   m_tree->SelectItem(item);
-  m_tree->EditLabel(item);
+  m_tree->StartRename(item);
 }
 
 void CMainFrame::OnSelectAll() {
@@ -90,7 +90,7 @@ void CMainFrame::OnInsertEmptyFolder() {
   if (!outcome.Succeeded()) return;
   const wxTreeItemId item = m_tree->ItemOfFolder(outcome.index);
   m_tree->SelectItem(item);
-  m_tree->EditLabel(item);
+  m_tree->StartRename(item);
 }
 
 void CMainFrame::OnUndo() { ShowFolderAfterHistory(m_services.doc.Undo()); }

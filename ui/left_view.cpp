@@ -27,6 +27,13 @@ CLeftView::CLeftView(wxWindow* parent, CMainFrame& frame, wxImageList* images)
   // click, with the item's point.
   Bind(wxEVT_TREE_ITEM_MENU,
        [this](wxTreeEvent& event) { m_frame.OpenContextMenu(ClientToScreen(event.GetPoint())); });
+  // A click on the selected folder would start an edit of its own: a second
+  // click to open it renamed the folder by accident.
+  // The control may begin an asked edit later, once its layout is done.
+  Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, [this](wxTreeEvent& event) {
+    if (event.GetItem() != m_renameAsked) event.Veto();
+    m_renameAsked = wxTreeItemId();
+  });
   Bind(wxEVT_TREE_BEGIN_DRAG, [this](wxTreeEvent& event) {
     DraggedEntries entries;
     entries.folder = FolderOfItem(event.GetItem());
@@ -132,6 +139,11 @@ void CLeftView::SelectTopFolder() {
   wxTreeItemIdValue cookie;
   const wxTreeItemId top = GetFirstChild(GetRootItem(), cookie);
   if (top.IsOk()) SelectItem(top);
+}
+
+void CLeftView::StartRename(const wxTreeItemId& item) {
+  m_renameAsked = item;
+  EditLabel(item);
 }
 
 int CLeftView::OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& second) {

@@ -39,6 +39,8 @@ class CLeftView : public wxTreeCtrl, public CView, public IFolderTreeView {
   void SelectFolder(int folder);
   // Selects the first top-level folder, so that its files show.
   void SelectTopFolder();
+  // Opens the in-place edit of a folder's name; the one way an edit starts.
+  void StartRename(const wxTreeItemId& item);
 
  protected:
   // Alphabetical, as a user reads it: letter case only breaks ties.
@@ -55,6 +57,7 @@ class CLeftView : public wxTreeCtrl, public CView, public IFolderTreeView {
   CMainFrame& m_frame;
   wxImageList* m_images;  // shared with the list, owned by the application
   std::vector<wxTreeItemId> m_items;  // by folder index
+  wxTreeItemId m_renameAsked;  // the item whose edit a command asked for
 };
 
 }  // namespace quarry

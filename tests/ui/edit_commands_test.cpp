@@ -186,6 +186,22 @@ TEST_F(EditCommandsTest, RenameInTheTreeStoresWhatWasTyped) {
   }
 }
 
+TEST_F(EditCommandsTest, AClickOnTheSelectedFolderDoesNotOpenItsNameButF2Does) {
+  StartOnTree();
+  SelectFolder(0);
+  Frame().SetActivePane(0);
+  const wxTreeItemId top = Tree().ItemOfFolder(0);
+  // What the control does when the selected item is clicked again.
+  Tree().EditLabel(top);
+  Flush();
+  EXPECT_EQ(Tree().GetEditControl(), nullptr);
+  Tree().SetFocus();
+  PressKey(&Tree(), WXK_F2);
+  ASSERT_NE(Tree().GetEditControl(), nullptr);
+  FinishTreeEdit("Top");
+  EXPECT_EQ(Doc().m_folders[0].name, "Top");
+}
+
 TEST_F(EditCommandsTest, RenameInTheTreeWithNoFolderSelectedDoesNothing) {
   StartOnTree();
   // A rebuilt tree has nothing selected: the control has made its hidden root the selection.
@@ -228,7 +244,7 @@ TEST_F(EditCommandsTest, AnEditStartedInTheControlMarksTheDocumentWhenCommitted)
       StartOnTree();
       SelectFolder(1);
       if (pane == 0) {
-        Tree().EditLabel(Tree().ItemOfFolder(1));
+        Tree().StartRename(Tree().ItemOfFolder(1));
         FinishTreeEdit("Levels", c.cancel);
       } else {
         List().EditLabel(0);

@@ -217,7 +217,7 @@ TEST_F(ViewsTest, ARenamedFolderTakesItsPlaceAmongItsSiblings) {
     if (Doc().m_folders[i].name == "alpha") alpha = i;
   }
   ASSERT_GE(alpha, 0);
-  Tree().EditLabel(Tree().ItemOfFolder(alpha));
+  Tree().StartRename(Tree().ItemOfFolder(alpha));
   FinishTreeEdit("omega");
   EXPECT_EQ(TreeOutline(), (Outline{"game.rez+", "  Beta", "    sub", "      deep", "  omega", "  Zeta", "    A", "    b"}));
 }
