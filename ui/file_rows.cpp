@@ -13,6 +13,7 @@ namespace quarry {
 void CFileRows::Clear() {
   m_rows.clear();
   m_nameRank.clear();
+  m_searched = 0;
 }
 
 void CFileRows::Fill(const CQuarryDoc& doc, int folder, bool wholeArchive, const CNameMatcher& matcher) {
@@ -21,6 +22,7 @@ void CFileRows::Fill(const CQuarryDoc& doc, int folder, bool wholeArchive, const
   for (int i = 0; i < doc.FileCount(); ++i) {
     const FileEntry& file = doc.m_files[i];
     if (!wholeArchive && file.folder != folder) continue;
+    ++m_searched;
     if (!matcher.MatchesAll() && !matcher.Matches(ShownFileName(file))) continue;
     m_rows.push_back(i);
   }

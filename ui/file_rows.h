@@ -33,6 +33,8 @@ class CFileRows {
   void ForgetNameOrder() { m_nameRank.clear(); }
 
   long Count() const { return static_cast<long>(m_rows.size()); }
+  // How many files the last fill looked at, kept by the matcher or not.
+  long Searched() const { return m_searched; }
   // -1 for a row that is not there.
   int FileAt(long row) const;
   // -1 for a file that no row shows.
@@ -45,6 +47,7 @@ class CFileRows {
   void RankByName(const CQuarryDoc& doc);
 
   std::vector<int> m_rows;  // file-table indexes, in the order shown
+  long m_searched = 0;
   std::vector<uint32_t> m_nameRank;  // by file index; empty until ranked
 };
 

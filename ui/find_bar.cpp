@@ -15,9 +15,11 @@ CFindBar::CFindBar(wxWindow* parent, std::function<void()> changed, std::functio
   m_wholeArchive = new wxCheckBox(this, wxID_ANY, "&Whole archive");
   m_wholeArchive->SetToolTip("Search every folder of the archive, not only the selected one");
 
+  m_count = new wxStaticText(this, wxID_ANY, wxString());
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(new wxStaticText(this, wxID_ANY, "Fi&nd:"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
   row->Add(m_text, 1, wxALIGN_CENTER_VERTICAL);
+  row->Add(m_count, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
   row->Add(m_wholeArchive, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 6);
   SetSizer(row);
 
@@ -43,6 +45,17 @@ void CFindBar::Reset() {
   m_text->Clear();
   m_wholeArchive->SetValue(false);
   m_resetting = false;
+}
+
+void CFindBar::ShowCount(long shown, long searched) {
+  wxString text;
+  if (!m_text->IsEmpty()) {
+    text = shown == 0 ? wxString("No file matches")
+                      : wxString::Format(wxPLURAL("%ld of %ld file", "%ld of %ld files", searched), shown, searched);
+  }
+  if (text == m_count->GetLabel()) return;
+  m_count->SetLabel(text);
+  Layout();
 }
 
 void CFindBar::FocusText() {

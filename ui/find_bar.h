@@ -4,6 +4,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/panel.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace quarry {
@@ -22,12 +23,16 @@ class CFindBar : public wxPanel {
   // Empties the text and unchecks "Whole archive".
   void Reset();
   void FocusText();
+  // Tells beside the box how many of the searched files a find keeps.
+  void ShowCount(long shown, long searched);
+  wxString CountText() const { return m_count->GetLabel(); }
   wxTextCtrl* TextBox() const { return m_text; }
   wxCheckBox* WholeArchiveBox() const { return m_wholeArchive; }
 
  private:
   wxTextCtrl* m_text;
   wxCheckBox* m_wholeArchive;
+  wxStaticText* m_count;
   std::function<void()> m_changed;
   bool m_resetting = false;
 };

@@ -126,6 +126,7 @@ void CQuarryView::FillRows() {
 }
 
 void CQuarryView::RowsReplaced() {
+  m_findBar->ShowCount(m_rows.Count(), m_rows.Searched());
   // Told as a list control tells it, so that the window's figures follow.
   wxListEvent event(wxEVT_LIST_DELETE_ALL_ITEMS, GetId());
   event.SetEventObject(this);

@@ -156,19 +156,24 @@ TEST_F(FileListTest, TheFindBoxKeepsTheNamesThatHoldTheTextOrMatchThePattern) {
   struct Case {
     const char* text;
     Names names;
+    const char* count;
   };
   const Case cases[] = {
-      {"TEX", {"Tex_2.WAV", "tex_10.DTX"}},  // case ignored
-      {"a.", {"alpha.ABC", "beta.DAT"}},
-      {"*.d??", {"beta.DAT", "tex_10.DTX"}},  // a pattern matches the whole name
-      {"t*", {"Tex_2.WAV", "tex_10.DTX"}},
-      {"omega", {}},  // only the selected folder is searched
-      {"", {"alpha.ABC", "beta.DAT", "Tex_2.WAV", "tex_10.DTX"}},
+      {"TEX", {"Tex_2.WAV", "tex_10.DTX"}, "2 of 4 files"},  // case ignored
+      {"a.", {"alpha.ABC", "beta.DAT"}, "2 of 4 files"},
+      {"*.d??", {"beta.DAT", "tex_10.DTX"}, "2 of 4 files"},  // a pattern matches the whole name
+      {"t*", {"Tex_2.WAV", "tex_10.DTX"}, "2 of 4 files"},
+      {"omega", {}, "No file matches"},  // only the selected folder is searched
+      {"", {"alpha.ABC", "beta.DAT", "Tex_2.WAV", "tex_10.DTX"}, ""},
   };
   for (const Case& c : cases) {
     Find(c.text);
     EXPECT_EQ(Column(0), c.names) << c.text;
+    EXPECT_EQ(List().FindBar().CountText(), c.count) << c.text;
   }
+  Find("a", true);
+  EXPECT_EQ(List().FindBar().CountText(), "4 of 6 files");
+  Find("", false);
   // Another folder is searched by the same text.
   Find("o");
   SelectFolder(1);
