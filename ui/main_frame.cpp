@@ -27,7 +27,8 @@ namespace {
 
 // The tree's width at the opening size; it keeps that share as the window grows.
 constexpr int kTreeWidth = 200;
-// The preview's height when first shown.
+// The preview's height when first shown, unless that would take more than a
+// third of the list's room: the list is what the window opens for.
 constexpr int kPreviewHeight = 220;
 // How often a window is given back its size as the manager's frame comes.
 constexpr int kFrameFixes = 4;
@@ -71,7 +72,6 @@ class CFrameDropTarget : public wxFileDropTarget {
 
 CMainFrame::CMainFrame(const FrameServices& services)
     : m_services(services),
-      m_previewHeight(kPreviewHeight),
       m_clock(this, cmd::kClockTimer),
       m_transfers(std::make_unique<CEntryTransfers>(*this, m_services)),
       m_clipboard(std::make_unique<CClipboardFormats>()),
@@ -200,7 +200,9 @@ void CMainFrame::OnListSplitterSize(wxSizeEvent& event) {
 }
 
 void CMainFrame::PlacePreviewSash(int height) {
-  m_listSplitter->SetSashPosition(std::max(height - m_previewHeight - m_listSplitter->GetSashSize(), height / 2),
+  const int room = height - m_listSplitter->GetSashSize();
+  const int preview = m_previewHeight >= 0 ? m_previewHeight : std::min(kPreviewHeight, room / 3);
+  m_listSplitter->SetSashPosition(std::max(room - preview, height / 2),
                                   false);
 }
 

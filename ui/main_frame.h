@@ -219,7 +219,7 @@ class CMainFrame : public wxFrame {
   CQuarryView* m_list = nullptr;
   wxSplitterWindow* m_listSplitter = nullptr;  // the list above the preview
   CPreviewPane* m_preview = nullptr;
-  int m_previewHeight;
+  int m_previewHeight = -1;  // the height the user dragged it to; -1 before
   int m_datePane = 6;
   int m_timePane = 7;
   bool m_totalsStale = true;

@@ -145,7 +145,9 @@ TEST_F(WindowTest, PreviewKeepsItsHeightAndTheListTakesTheRest) {
   wxWindow& preview = *Frame().GetPreviewPane();
   wxWindow& list = List();
   wxSplitterWindow& listSplitter = *static_cast<wxSplitterWindow*>(preview.GetParent());
-  EXPECT_EQ(preview.GetSize().y, 220);
+  // The first window gives the list two thirds at least.
+  EXPECT_GE(list.GetSize().y, 2 * preview.GetSize().y);
+  EXPECT_GT(preview.GetSize().y, 100);
   // Sizes the window passes through on its way, smaller first, as wxMSW gives them.
   Resize(300, 150);
   EXPECT_GE(list.GetSize().y, preview.GetSize().y - 1) << "a short window keeps half for the list";
