@@ -26,9 +26,8 @@ wxSize CPreviewPicture::FittedSize() const {
   if (!m_image.IsOk()) return wxSize();
   const wxSize room = GetClientSize();
   const double w = m_image.GetWidth(), h = m_image.GetHeight();
-  double scale = std::min(room.x / w, room.y / h);
-  // Enlarged only by whole steps, and at most eight times.
-  if (scale >= 1) scale = std::min(8.0, std::max(1.0, static_cast<double>(static_cast<int>(scale))));
+  // Never enlarged: a small picture blown up shows blocks, not its pixels.
+  const double scale = std::min({1.0, room.x / w, room.y / h});
   return wxSize(std::max(1, static_cast<int>(w * scale)), std::max(1, static_cast<int>(h * scale)));
 }
 
@@ -45,8 +44,7 @@ void CPreviewPicture::OnPaint(wxPaintEvent&) {
   if (!m_image.IsOk()) return;
   const wxSize fitted = FittedSize();
   if (!m_scaled.IsOk() || m_scaled.GetSize() != fitted) {
-    const bool smaller = fitted.x < m_image.GetWidth();
-    m_scaled = wxBitmap(m_image.Scale(fitted.x, fitted.y, smaller ? wxIMAGE_QUALITY_HIGH : wxIMAGE_QUALITY_NEAREST));
+    m_scaled = wxBitmap(fitted == m_image.GetSize() ? m_image : m_image.Scale(fitted.x, fitted.y, wxIMAGE_QUALITY_HIGH));
   }
   dc.DrawBitmap(m_scaled, (room.x - fitted.x) / 2, (room.y - fitted.y) / 2, true);
 }

@@ -6,8 +6,8 @@
 namespace quarry {
 
 // A picture fitted into the window, its aspect kept: scaled down smoothly
-// when it is larger, by whole steps when it is small, so pixel art stays
-// sharp. It is scaled again only when the window's size changes.
+// when it is larger, shown at its own size otherwise. It is scaled again
+// only when the window's size changes.
 class CPreviewPicture : public wxWindow {
  public:
   explicit CPreviewPicture(wxWindow* parent);

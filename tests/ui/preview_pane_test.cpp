@@ -10,6 +10,7 @@
 #include "platform/fault_injection.h"
 #include "support/test_support.h"
 #include "ui/preview_pane.h"
+#include "ui/preview_picture.h"
 #include "ui/wx_text.h"
 
 namespace quarry::test {
@@ -154,6 +155,25 @@ TEST_F(PreviewPaneTest, ViewAsOverridesTheChoiceUntilSetBack) {
   EXPECT_EQ(pane->ShownKind(), PreviewKind::kText);
   pane->ViewAs(0);
   EXPECT_EQ(pane->ShownKind(), PreviewKind::kHex);
+}
+
+TEST_F(PreviewPaneTest, APictureIsShownAtItsSizeUnlessItIsLargerThanThePane) {
+  auto* picture = new CPreviewPicture(frame);
+  picture->SetSize(200, 100);
+  struct Case {
+    wxSize image;
+    wxSize shown;
+  };
+  const Case cases[] = {
+      {{4, 3}, {4, 3}},          // not blown up into blocks
+      {{200, 100}, {200, 100}},  // as large as the pane
+      {{400, 100}, {200, 50}},   // larger: fitted, its aspect kept
+      {{100, 400}, {25, 100}},
+  };
+  for (const Case& c : cases) {
+    picture->SetImage(RedAndBlue(c.image.x, c.image.y));
+    EXPECT_EQ(picture->FittedSize(), c.shown) << c.image.x << "x" << c.image.y;
+  }
 }
 
 TEST_F(PreviewPaneTest, PicturesAreDecodedOffTheWindowsThreadAndOnlyTheLastOneShown) {
