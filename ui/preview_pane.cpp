@@ -121,6 +121,11 @@ void CPreviewPane::ShowFile(int file) {
   const bool valid = file >= 0 && file < m_doc.FileCount();
   if (!valid) file = -1;
   if (file == m_file && (!valid || m_doc.m_files[file] == m_entry)) return;
+  // "View as" is for the file it was chosen for; the next is shown by its kind.
+  if (file != m_file) {
+    m_forced.reset();
+    m_viewAs->SetSelection(0);
+  }
   m_file = file;
   m_entry = valid ? m_doc.m_files[file] : FileEntry{};
   Refill();
@@ -252,5 +257,6 @@ wxString CPreviewPane::ShownText() const {
 }
 const wxImage& CPreviewPane::ShownImage() const { return m_picture->GetImage(); }
 bool CPreviewPane::CanPlay() const { return m_play->IsShown(); }
+int CPreviewPane::ViewAsChoice() const { return m_viewAs->GetSelection(); }
 
 }  // namespace quarry

@@ -42,8 +42,10 @@ class CPreviewPane : public wxPanel {
   wxString ShownText() const;  // of the text or the hex view
   const wxImage& ShownImage() const;
   bool CanPlay() const;
-  // "View as": 0 by its kind, then text, hex, image.
+  // "View as": 0 by its kind, then text, hex, image. A new file is shown
+  // by its kind again.
   void ViewAs(int choice);
+  int ViewAsChoice() const;
   // Waits for the picture being decoded and shows it (for tests).
   void FinishDecoding();
 

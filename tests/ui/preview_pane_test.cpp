@@ -145,8 +145,12 @@ TEST_F(PreviewPaneTest, ViewAsOverridesTheChoiceUntilSetBack) {
   pane->ViewAs(2);
   EXPECT_EQ(pane->ShownKind(), PreviewKind::kHex);
   EXPECT_TRUE(pane->ShownText().StartsWith("00000000  89 50 4e 47")) << pane->ShownText();
-  Show("notes.TXT");  // the choice holds for the next file
+  Show("red.PNG");  // the same file keeps it
   EXPECT_EQ(pane->ShownKind(), PreviewKind::kHex);
+  pane->ViewAs(2);
+  Show("notes.TXT");  // the next file is shown by its kind
+  EXPECT_EQ(pane->ShownKind(), PreviewKind::kText);
+  EXPECT_EQ(pane->ViewAsChoice(), 0);
   pane->ViewAs(3);
   EXPECT_EQ(pane->ShownKind(), PreviewKind::kHex);
   EXPECT_TRUE(pane->InfoText().Contains("Not a picture Quarry can show.")) << pane->InfoText();
