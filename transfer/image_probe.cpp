@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "transfer/probe_bytes.h"
+
 namespace quarry {
 
 namespace {
@@ -18,21 +20,7 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
-class Bytes {
- public:
-  explicit Bytes(std::string_view bytes) : m_bytes(bytes) {}
-  bool Has(size_t position, size_t count) const { return position <= m_bytes.size() && count <= m_bytes.size() - position; }
-  uint8_t At(size_t i) const { return static_cast<uint8_t>(m_bytes[i]); }
-  uint32_t Le16(size_t i) const { return At(i) | At(i + 1) << 8; }
-  uint32_t Be16(size_t i) const { return At(i) << 8 | At(i + 1); }
-  uint32_t Le32(size_t i) const { return Le16(i) | Le16(i + 2) << 16; }
-  uint32_t Be32(size_t i) const { return Be16(i) << 16 | Be16(i + 2); }
-  bool StartsWith(std::string_view mark) const { return m_bytes.substr(0, mark.size()) == mark; }
-  size_t Size() const { return m_bytes.size(); }
-
- private:
-  std::string_view m_bytes;
-};
+using Bytes = ProbeBytes;
 
 std::optional<PixelSize> Sized(uint32_t width, uint32_t height) {
   if (width == 0 || height == 0) return std::nullopt;

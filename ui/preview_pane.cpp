@@ -41,6 +41,19 @@ const char* FormatName(ImageFormat format) {
   return "";
 }
 
+// Why a sound will not play, before the user tries; empty when it may.
+wxString SoundRefusal(const std::optional<WaveFormat>& wave, uint64_t size) {
+  if (!wave) return "Its format cannot be read, so it cannot be played.";
+  if (size > kPlayableBytes) return "It cannot be played: it is larger than 64 MiB.";
+#ifndef __WXMSW__
+  // The sound player of wxWidgets on Unix takes plain samples only.
+  if (!wave->IsPcm() || (wave->bits != 8 && wave->bits != 16)) {
+    return "It cannot be played: only uncompressed (PCM) sounds of 8 or 16 bits play here.";
+  }
+#endif
+  return wxString();
+}
+
 }  // namespace
 
 void CPreviewPane::AddImageHandlers() {
@@ -192,10 +205,14 @@ void CPreviewPane::ShowPreview(EntryPreview preview) {
       m_pages->ChangeSelection(kTextPage);
       break;
     }
-    case PreviewKind::kSound:
-      m_play->Show();
-      ShowHex(preview, name + ": WAV sound, " + ToWx(size));
+    case PreviewKind::kSound: {
+      const std::optional<WaveFormat> wave = ReadWaveFormat(preview.bytes, preview.size);
+      m_soundInfo = name + ": WAV sound, " + (wave ? ToWx(wave->Description()) + ", " : wxString()) + ToWx(size);
+      const wxString refusal = SoundRefusal(wave, preview.size);
+      m_play->Show(refusal.empty());
+      ShowHex(preview, refusal.empty() ? m_soundInfo : m_soundInfo + ". " + refusal);
       break;
+    }
     case PreviewKind::kHex:
       ShowHex(preview, name + ": " + ToWx(size) + (preview.note.empty() ? "" : ". " + ToWx(preview.note)));
       return;
@@ -236,15 +253,19 @@ void CPreviewPane::ShowHex(const EntryPreview& preview, const wxString& info) {
 
 void CPreviewPane::OnPlay() {
   CPreviewSource source(m_doc, m_file);
-  if (!source.Problem().empty() || source.Size() > kPlayableBytes) {
-    m_info->SetLabel(m_info->GetLabel() + ". It cannot be played.");
+  if (!source.Problem().empty()) {
+    m_info->SetLabel(m_soundInfo + ". It cannot be played: " + ToWx(source.Problem()));
     return;
   }
   const std::string_view bytes = source.Prefix(kPlayableBytes);
   m_sound = std::make_unique<wxSound>();
   wxLogNull quiet;
-  if (!m_sound->Create(bytes.size(), bytes.data()) || !m_sound->Play(wxSOUND_ASYNC)) {
-    m_info->SetLabel(m_info->GetLabel() + ". It cannot be played here.");
+  if (!m_sound->Create(bytes.size(), bytes.data())) {
+    m_info->SetLabel(m_soundInfo + ". It cannot be played: its samples cannot be read.");
+  } else if (!m_sound->Play(wxSOUND_ASYNC)) {
+    m_info->SetLabel(m_soundInfo + ". It cannot be played: no sound output is available.");
+  } else {
+    m_info->SetLabel(m_soundInfo);
   }
 }
 

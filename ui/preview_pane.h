@@ -75,6 +75,7 @@ class CPreviewPane : public wxPanel {
   wxTextCtrl* m_text = nullptr;
   wxTextCtrl* m_hex = nullptr;
   std::unique_ptr<wxSound> m_sound;
+  wxString m_soundInfo;  // what the pane says of the shown sound
   std::unique_ptr<CPictureDecoder> m_decoder;
   // Counts what was shown; a decoded picture of an earlier count is dropped.
   uint64_t m_ticket = 0;

@@ -11,6 +11,7 @@
 #include "support/test_support.h"
 #include "transfer/entry_preview.h"
 #include "transfer/importer.h"
+#include "transfer/preview_choice.h"
 #include "transfer/preview_text.h"
 
 namespace quarry::test {
@@ -217,6 +218,49 @@ TEST(PreviewChoice, PixelSizesComeFromEachHeader) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ImagePixelSize(c.format, c.bytes), c.size);
+  }
+}
+
+std::string WaveFmt(uint32_t coding, uint32_t channels, uint32_t rate, uint32_t bits, uint32_t extra = 0) {
+  return "fmt " + Le32(16 + extra) + Le16(coding) + Le16(channels) + Le32(rate) + Le32(rate * channels * bits / 8) +
+         Le16(std::max(1u, channels * bits / 8)) + Le16(bits) + Zeros(extra);
+}
+std::string Riff(const std::string& chunks) { return "RIFF" + Le32(4 + chunks.size()) + "WAVE" + chunks; }
+
+TEST(WaveFormat, TheHeaderGivesTheCodingTheLayoutAndTheLength) {
+  // WAVE_FORMAT_EXTENSIBLE: 22 bytes more, the sub-format's coding at their eighth.
+  const std::string extensible = "fmt " + Le32(40) + Le16(0xFFFE) + Le16(2) + Le32(48000) + Le32(192000) + Le16(4) +
+                                 Le16(16) + Le16(22) + Le16(16) + Le32(3) + Le16(1) + Zeros(14);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    uint64_t fileSize;
+    std::optional<std::string> description;
+    bool pcm;
+  };
+  const Case cases[] = {
+      {"8-bit mono", Riff(WaveFmt(1, 1, 8000, 8) + "data" + Le32(800)), 844, "PCM, 8000 Hz, 8-bit mono, 0.1 s", true},
+      {"a chunk before the format, odd-sized and padded",
+       Riff("LIST" + Le32(3) + std::string("abc\0", 4) + WaveFmt(1, 2, 22050, 16) + "data" + Le32(220500)), 1u << 20,
+       "PCM, 22050 Hz, 16-bit stereo, 2.5 s", true},
+      {"a data chunk longer than the file", Riff(WaveFmt(1, 1, 8000, 8) + "data" + Le32(80000)), 44 + 4000,
+       "PCM, 8000 Hz, 8-bit mono, 0.5 s", true},
+      {"compressed", Riff(WaveFmt(2, 1, 11025, 4, 2) + "data" + Le32(11025 * 75)), 1u << 20,
+       "MS ADPCM, 11025 Hz, 4-bit mono, 2:30 min", false},
+      {"extensible", Riff(extensible + "data" + Le32(192000)), 1u << 20, "PCM, 48000 Hz, 16-bit stereo, 1.0 s", true},
+      {"unknown coding", Riff(WaveFmt(0x1234, 6, 44100, 24) + "data" + Le32(0)), 100,
+       "format 4660, 44100 Hz, 24-bit 6 channels, 0.0 s", false},
+      {"no format chunk", Riff("data" + Le32(4) + "abcd"), 100, std::nullopt, false},
+      {"a format cut short", Riff("fmt " + Le32(16) + Le16(1)), 100, std::nullopt, false},
+      {"not RIFF", "RIFX" + Zeros(40), 100, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<WaveFormat> format = ReadWaveFormat(c.bytes, c.fileSize);
+    ASSERT_EQ(format.has_value(), c.description.has_value());
+    if (!format) continue;
+    EXPECT_EQ(format->Description(), *c.description);
+    EXPECT_EQ(format->IsPcm(), c.pcm);
   }
 }
 

@@ -37,10 +37,10 @@ std::string Le(uint32_t value, int bytes) {
   return out;
 }
 
-// A tenth of a second of 8-bit mono silence.
-std::string Wave() {
+// A tenth of a second of 8-bit mono silence, or of some other coding.
+std::string Wave(uint32_t coding = 1) {
   const std::string samples(800, '\x80');
-  return "RIFF" + Le(36 + samples.size(), 4) + "WAVEfmt " + Le(16, 4) + Le(1, 2) + Le(1, 2) + Le(8000, 4) +
+  return "RIFF" + Le(36 + samples.size(), 4) + "WAVEfmt " + Le(16, 4) + Le(coding, 2) + Le(1, 2) + Le(8000, 4) +
          Le(8000, 4) + Le(1, 2) + Le(8, 2) + "data" + Le(samples.size(), 4) + samples;
 }
 
@@ -65,6 +65,8 @@ class PreviewPaneTest : public testing::Test {
                   {"anim", "GIF", TwoFrames()},
                   {"notes", "TXT", "first line\ncaf\xE9 second line\n"},
                   {"boom", "WAV", Wave()},
+                  {"law", "WAV", Wave(6)},
+                  {"cut", "WAV", Wave().substr(0, 30)},
                   {"blob", "DTX", binary},
                   {"broken", "PNG", damaged},
                   // A PNM whose largest value is 0 makes its decoder divide by zero.
@@ -114,10 +116,25 @@ TEST_F(PreviewPaneTest, ShowsEachKindOfFileAsItIs) {
   EXPECT_EQ(pane->ShownText(), wxString::FromUTF8("first line\ncaf\xC3\xA9 second line\n"));
   EXPECT_FALSE(pane->ShownImage().IsOk());
 
-  Show("boom.WAV");
-  EXPECT_EQ(pane->ShownKind(), PreviewKind::kSound);
-  EXPECT_TRUE(pane->CanPlay());
-  EXPECT_TRUE(pane->InfoText().Contains("WAV sound")) << pane->InfoText();
+  // A sound tells its format and length, and why it cannot be played.
+  struct Sound {
+    const char* name;
+    bool playable;
+    const char* info;
+  };
+  const Sound sounds[] = {
+      {"boom.WAV", true, "boom.WAV: WAV sound, PCM, 8000 Hz, 8-bit mono, 0.1 s, 844 bytes"},
+      {"law.WAV", false,
+       "law.WAV: WAV sound, A-law, 8000 Hz, 8-bit mono, 0.1 s, 844 bytes. It cannot be played: only uncompressed "
+       "(PCM) sounds of 8 or 16 bits play here."},
+      {"cut.WAV", false, "cut.WAV: WAV sound, 30 bytes. Its format cannot be read, so it cannot be played."},
+  };
+  for (const Sound& sound : sounds) {
+    Show(sound.name);
+    EXPECT_EQ(pane->ShownKind(), PreviewKind::kSound);
+    EXPECT_EQ(pane->CanPlay(), sound.playable) << sound.name;
+    EXPECT_EQ(pane->InfoText(), sound.info);
+  }
 
   Show("blob.DTX");
   EXPECT_EQ(pane->ShownKind(), PreviewKind::kHex);
