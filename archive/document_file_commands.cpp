@@ -1,6 +1,8 @@
 // Open, Save and Save As: the dialogs, the load through the reader, and the
 // store into a file that takes the archive's place only once it is complete.
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "archive/archive_limits.h"
 #include "archive/directory_source.h"
@@ -198,7 +200,7 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
   m_archiveStamp = written;
   // A lock held on the file just replaced guards nothing any more.
   m_lock.Release();
-  ApplyStore(result);
+  ApplyStore(result, false);
   if (lateError) outcome.AddProblem(lateError->what());
   // The other names of the old file still reach it, not the saved archive.
   // A save in place never gets here: it keeps them.
@@ -254,28 +256,51 @@ Outcome CQuarryDoc::SaveInPlace(CRezWriter& writer) {
   }
   m_archiveStamp = StampOf(update.File());
   m_lock.Release();
-  ApplyStore(result);
+  ApplyStore(result, true);
   return outcome;
 }
 
-void CQuarryDoc::ApplyStore(const StoreResult& result) {
-  for (size_t i = 0; i < m_files.size(); ++i) {
-    FileEntry& entry = m_files[i];
-    if (result.offsets[i] == 0) continue;
-    if (entry.IsPending()) {
-      entry.name = entry.DisplayName();
-      entry.diskPath.clear();
-    }
-    entry.offset = result.offsets[i];
+namespace {
+
+// What an entry's contents are: a range of the archive, or a disk file.
+using ContentsKey = std::tuple<uint32_t, uint32_t, std::string>;
+ContentsKey ContentsOf(const FileEntry& entry) { return {entry.offset, entry.size, entry.diskPath}; }
+
+// The entry as the save stored it at `offset`.
+void MoveToStored(FileEntry& entry, uint32_t offset) {
+  if (entry.IsPending()) {
+    entry.name = entry.DisplayName();
+    entry.diskPath.clear();
   }
+  entry.offset = offset;
+}
+
+}  // namespace
+
+void CQuarryDoc::ApplyStore(const StoreResult& result, bool oldBytesKept) {
+  std::map<ContentsKey, uint32_t> stored;
+  for (size_t i = 0; i < m_files.size(); ++i) {
+    if (result.offsets[i] == 0) continue;
+    stored.emplace(ContentsOf(m_files[i]), result.offsets[i]);
+    MoveToStored(m_files[i], result.offsets[i]);
+  }
+  // Entries out of the tables follow theirs, known by their contents; one
+  // whose bytes the save did not keep takes its steps out of the history.
+  m_history.RebaseFiles([&stored, oldBytesKept](FileEntry& entry) {
+    const auto found = stored.find(ContentsOf(entry));
+    if (found != stored.end()) {
+      MoveToStored(entry, found->second);
+      return true;
+    }
+    return entry.IsPending() || oldBytesKept;
+  });
   for (size_t d = 0; d < m_folders.size(); ++d) {
     m_folders[d].dirPos = result.dirPos[d];
     m_folders[d].dirSize = result.dirSize[d];
   }
   m_header = result.header;
   if (IFileListView* list = FileList()) list->OnEntriesStored();
-  // The offsets now refer to the new file: no step before the save applies to it.
-  ClearHistory();
+  m_history.MarkSaved();
   SetTitle(LastPathComponent(m_archivePath));
   SetModifiedFlag(false);
   // A pending entry that could not be read waits for the next save.

@@ -50,30 +50,40 @@ void CQuarryDoc::ShowHistoryState() {
   SetModifiedFlag(false);
 }
 
-int CQuarryDoc::Undo() {
-  if (!CanUndo()) return -1;
+EditStep& CQuarryDoc::TakeBackStep() {
   EditStep& step = m_history.StepToUndo();
   for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change) Apply(*change, false);
+  return step;
+}
+
+EditStep& CQuarryDoc::MakeStepAgain() {
+  EditStep& step = m_history.StepToRedo();
+  for (TableChange& change : step.changes) Apply(change, true);
+  return step;
+}
+
+int CQuarryDoc::Undo() {
+  if (!CanUndo()) return -1;
+  const int folder = TakeBackStep().folderBefore;
   ShowHistoryState();
   UpdateAllViews(nullptr);
-  return step.folderBefore;
+  return folder;
 }
 
 int CQuarryDoc::Redo() {
   if (!CanRedo()) return -1;
-  EditStep& step = m_history.StepToRedo();
-  for (TableChange& change : step.changes) Apply(change, true);
+  const int folder = MakeStepAgain().folderAfter;
   ShowHistoryState();
   UpdateAllViews(nullptr);
-  return step.folderAfter;
+  return folder;
 }
 
 void CQuarryDoc::UndoAllChanges() {
-  // Step by step, so that every step can still be made again.
-  while (CanUndo()) {
-    EditStep& step = m_history.StepToUndo();
-    for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change) Apply(*change, false);
-  }
+  if (!CanUndoAllChanges()) return;
+  // Step by step, so that every step can still be made again; past a save
+  // taken back, the way to it is forward.
+  for (long steps = m_history.StepsToSave(); steps < 0; ++steps) TakeBackStep();
+  for (long steps = m_history.StepsToSave(); steps > 0; --steps) MakeStepAgain();
   ShowHistoryState();
   UpdateAllViews(nullptr);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,19 @@ struct EditStep {
   int folderBefore = -1;
 };
 
-// The steps since the document was new, loaded or saved: those before the
-// position can be taken back, those after it made again.
+// The steps since the document was new or loaded, a save among them: those
+// before the position can be taken back, those after it made again.
 class CEditHistory {
  public:
   // Empties the history; the saved state is where it starts.
   void Clear();
+  // The tables as they are now are the saved ones.
+  void MarkSaved();
+  // Gives every file entry the history holds to `rebase`, after a save moved
+  // contents. A step with an entry it refuses cannot be made any more: it
+  // goes, and with it the steps it depends on (the earlier ones for a step
+  // to take back, the later ones for a step to make again).
+  void RebaseFiles(const std::function<bool(FileEntry&)>& rebase);
   // A new step drops the steps that could have been made again.
   void Push(EditStep step);
 
@@ -48,18 +56,21 @@ class CEditHistory {
   EditStep& StepToUndo();
   EditStep& StepToRedo();
 
-  // Every step taken back at once.
-  void RewindAll() { m_position = 0; }
   // True when the steps made are exactly those of the saved state.
-  bool AtSavedState() const { return m_savedReachable && m_position == 0; }
-  // The saved state differs from every state the history reaches (a save
-  // that left an entry out).
-  void ForgetSavedState() { m_savedReachable = false; }
+  bool AtSavedState() const { return m_savedMatches && static_cast<long>(m_position) == m_savedPosition; }
+  // Steps to take back (negative) or make again (positive) to reach the
+  // tables of the last save; 0 there, or when the history no longer reaches it.
+  long StepsToSave() const;
+  // The archive on disk differs from the tables of the last save (a save
+  // that left an entry out), though Undo All still goes back to them.
+  void ForgetSavedState() { m_savedMatches = false; }
 
  private:
   std::vector<EditStep> m_steps;
   size_t m_position = 0;
-  bool m_savedReachable = true;
+  // -1 once the steps leading to the saved tables went.
+  long m_savedPosition = 0;
+  bool m_savedMatches = true;
 };
 
 }  // namespace quarry

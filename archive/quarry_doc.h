@@ -98,8 +98,10 @@ class CQuarryDoc : public CDocument {
   // step touched, to show, or -1.
   int Undo();
   int Redo();
-  // Back to the saved state at once; the steps can still be made again.
+  // Back to the tables of the last save at once; the steps can still be
+  // made again. Possible when they differ and the history still reaches them.
   void UndoAllChanges();
+  bool CanUndoAllChanges() const { return m_history.StepsToSave() != 0; }
 
   // --- Lookups
   int FolderCount() const { return static_cast<int>(m_folders.size()); }
@@ -163,6 +165,9 @@ class CQuarryDoc : public CDocument {
   void Make(EditStep& step, TableChange change);
   // Records a step that changed the tables, marks the document.
   void Commit(EditStep step);
+  // One step of the history taken back or made again, the views not told.
+  EditStep& TakeBackStep();
+  EditStep& MakeStepAgain();
   // The modified flag and title after moving through the history.
   void ShowHistoryState();
   void ClearHistory();
@@ -184,7 +189,9 @@ class CQuarryDoc : public CDocument {
                     const CRezWriter& writer) const;
   // Appends what changed to the archive and switches its header over.
   Outcome SaveInPlace(CRezWriter& writer);
-  void ApplyStore(const StoreResult& result);
+  // Takes over what a save wrote; `oldBytesKept` when the save appended to
+  // the archive, so that contents it did not write are still where they were.
+  void ApplyStore(const StoreResult& result, bool oldBytesKept);
   void ApplyLoad(LoadedArchive loaded, const std::string& path, const ArchiveStamp& stamp);
 
   CEditHistory m_history;

@@ -98,6 +98,7 @@ void CMainFrame::OnUndo() { ShowFolderAfterHistory(m_services.doc.Undo()); }
 void CMainFrame::OnRedo() { ShowFolderAfterHistory(m_services.doc.Redo()); }
 
 void CMainFrame::OnUndoAllChanges() {
+  if (!m_services.doc.CanUndoAllChanges()) return;
   if (m_services.ui.MessageBox(msg::kConfirmUndo, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
   // The list empties itself on the update: no row may show an entry that the
   // restored tables do not hold.

@@ -67,6 +67,8 @@ void CMainFrame::BindCommands() {
   BindCommand(cmd::kEditUndo, &CMainFrame::OnUndo);
   BindCommand(cmd::kEditRedo, &CMainFrame::OnRedo);
   BindCommand(cmd::kUndoAllChanges, &CMainFrame::OnUndoAllChanges);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(m_services.doc.CanUndoAllChanges()); },
+       cmd::WxId(cmd::kUndoAllChanges));
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUndoRedo, this, cmd::WxId(cmd::kEditUndo), cmd::WxId(cmd::kEditRedo));
   BindCommand(cmd::kInsertEmptyFolder, &CMainFrame::OnInsertEmptyFolder);
   BindCommand(cmd::kOpenFile, &CMainFrame::OnOpenFile);

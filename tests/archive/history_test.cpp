@@ -184,9 +184,9 @@ TEST_F(History, TheMarkerFollowsTheWayToTheSavedState) {
   EXPECT_EQ(doc.GetTitle(), "in.rez *");
 }
 
-// Load, save and new each begin the history again: nothing before them can
-// be taken back or made again, and they are the state the marker leaves at.
-TEST_F(History, LoadSaveAndNewEachStartTheHistoryAgain) {
+// Load and new each begin the history again: nothing before them can be
+// taken back or made again, and they are the state the marker leaves at.
+TEST_F(History, LoadAndNewEachStartTheHistoryAgain) {
   struct Case {
     const char* label;
     std::function<bool(CQuarryDoc&)> reset;
@@ -194,8 +194,6 @@ TEST_F(History, LoadSaveAndNewEachStartTheHistoryAgain) {
   };
   const Case cases[] = {
       {"load", [&](CQuarryDoc& d) { return d.OpenDocumentFile(archive()); }, "in.rez"},
-      {"save", [](CQuarryDoc& d) { return d.Save().kind == Outcome::kDone; }, "in.rez"},
-      {"save as", [&](CQuarryDoc& d) { return d.SaveAs(dir / "copy.rez").kind == Outcome::kDone; }, "copy.rez"},
       {"new", [](CQuarryDoc& d) { return d.OnNewDocument(); }, "Untitled"},
   };
   for (const Case& c : cases) {
@@ -226,6 +224,75 @@ TEST_F(History, LoadSaveAndNewEachStartTheHistoryAgain) {
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetTitle(), c.title);
     EXPECT_EQ(TablesOf(doc), (Tables{reset.folders, reset.files}));
+  }
+}
+
+// A save keeps the steps: taken back, they make the document modified again
+// and give entries whose offsets hold their bytes in the archive as it now
+// is. A save that rewrites the archive keeps no bytes of a deleted entry,
+// so the step that would bring it back goes, with the steps before it.
+TEST_F(History, StepsBeforeASaveAreTakenBackOntoTheSavedArchive) {
+  struct Case {
+    const char* label;
+    std::function<Outcome(CQuarryDoc&)> save;
+    bool bytesKept;
+  };
+  const Case cases[] = {
+      {"quick save", [](CQuarryDoc& d) { return d.Save(); }, true},
+      {"full save", [](CQuarryDoc& d) { return d.SaveWhole(); }, false},
+      {"save as", [&](CQuarryDoc& d) { return d.SaveAs(dir / "copy.rez"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    // Large contents, so that the quick save is not turned into a compacting one.
+    TestFolder tree = SaveSampleTree();
+    tree.files.push_back({"big", "DAT", std::string(4096, 'b'), 105, 10});
+    WriteFileBytes(archive(), BuildRez(tree));
+    auto g = Open();
+    CQuarryDoc& doc = g->doc;
+    const FileEntry stone = doc.m_files[0];
+    const FileEntry readme = doc.m_files[3];
+    ASSERT_EQ(doc.DeleteFiles({3}).kind, Outcome::kDone);  // readme, "hello"
+    ASSERT_EQ(doc.RenameFile(0, "pebble.DTX").kind, Outcome::kDone);  // stone, "abc"
+    const int fresh = AddDiskFile(doc, 2, dir / "fresh.DTX", "fresh!!", "DTX");
+    ASSERT_EQ(doc.RenameFile(fresh, "newer.DTX").kind, Outcome::kDone);
+
+    ASSERT_EQ(c.save(doc).kind, Outcome::kDone);
+    const Tables saved = TablesOf(doc);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.CanUndoAllChanges());
+    if (c.bytesKept) {
+      const Bytes bytes = ReadFileBytes(doc.m_archivePath);
+      ASSERT_EQ(std::string(bytes.begin() + readme.offset, bytes.begin() + readme.offset + 5), "hello");
+    }
+    // The pending entry's rename taken back: the entry is the one saved.
+    ASSERT_EQ(doc.UndoName(), "Rename");
+    doc.Undo();
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetTitle(), LastPathComponent(doc.m_archivePath) + " *");
+    EXPECT_TRUE(doc.CanUndoAllChanges());
+    EXPECT_EQ(doc.m_files[fresh].name, "fresh.DTX");
+    EXPECT_FALSE(doc.m_files[fresh].IsPending());
+    EXPECT_EQ(StoredContents(doc, fresh), "fresh!!");
+    doc.Redo();
+    EXPECT_FALSE(doc.IsModified());
+    doc.Undo();
+    doc.Undo();  // the insert
+    ASSERT_EQ(doc.UndoName(), "Rename");
+    doc.Undo();
+    EXPECT_EQ(doc.m_files[0].name, stone.name);
+    EXPECT_EQ(StoredContents(doc, 0), "abc");
+    EXPECT_EQ(doc.CanUndo(), c.bytesKept);
+    if (c.bytesKept) {
+      doc.Undo();
+      EXPECT_EQ(doc.m_files[3].name, readme.name);
+      EXPECT_EQ(StoredContents(doc, 3), "hello");
+    }
+    // Undo All goes forward to the save that was taken back.
+    doc.UndoAllChanges();
+    EXPECT_EQ(TablesOf(doc), saved);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.CanRedo());
   }
 }
 
@@ -327,7 +394,7 @@ TEST_F(History, AfterASaveThatLeftAnEntryOutTheDocumentStaysModified) {
   EXPECT_EQ(saved.problems, std::vector<std::string>{"Can't add " + dir / "gone.DTX: " + std::strerror(ENOENT)});
   EXPECT_TRUE(doc.IsModified());
   EXPECT_EQ(doc.GetTitle(), "out.rez *");
-  EXPECT_FALSE(doc.CanUndo());
+  EXPECT_FALSE(doc.CanUndoAllChanges());
   doc.UndoAllChanges();
   EXPECT_TRUE(doc.IsModified());
   EXPECT_EQ(doc.GetTitle(), "out.rez *");

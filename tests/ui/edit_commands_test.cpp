@@ -328,6 +328,37 @@ TEST_F(EditCommandsTest, UndoAllChangesReturnsToTheLastSaveAndEmptiesTheList) {
   EXPECT_EQ(Doc().RedoName(), "Insert File");
 }
 
+TEST_F(EditCommandsTest, ASaveKeepsTheStepsAndUndoAllGoesBackToIt) {
+  StartOnTree();
+  const auto enabled = [this](int command) {
+    Frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    return Frame().GetMenuBar()->IsEnabled(cmd::WxId(command));
+  };
+  EXPECT_FALSE(enabled(cmd::kUndoAllChanges));
+  SelectFolder(1);
+  Frame().SetActivePane(0);
+  Run(cmd::kRename);
+  FinishTreeEdit("Levels");
+  Run(cmd::kFileSave);
+  ASSERT_FALSE(Doc().IsModified());
+  EXPECT_EQ(Doc().UndoName(), "Rename");
+  EXPECT_FALSE(enabled(cmd::kUndoAllChanges));
+
+  // Past the save the document is changed again; Undo All comes back to it.
+  Run(cmd::kEditUndo);
+  EXPECT_EQ(Doc().m_folders[1].name, "Maps");
+  EXPECT_TRUE(Modified());
+  ASSERT_TRUE(enabled(cmd::kUndoAllChanges));
+  m_ui.Clear();
+  m_ui.answers = {IDOK};
+  Run(cmd::kUndoAllChanges);
+  EXPECT_EQ(m_ui.Texts(), Names{msg::kConfirmUndo});
+  EXPECT_EQ(Doc().m_folders[1].name, "Levels");
+  EXPECT_FALSE(Doc().IsModified());
+  EXPECT_EQ(Doc().GetTitle(), "edit.rez");
+  EXPECT_FALSE(enabled(cmd::kUndoAllChanges));
+}
+
 TEST_F(EditCommandsTest, UndoAndRedoTakeOneStepAndNameIt) {
   StartOnTree();
   const auto item = [this](int command) {

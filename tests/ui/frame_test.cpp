@@ -74,10 +74,11 @@ TEST_F(FrameTest, PrintIsOffTheBarsAndTheObjectCommandsAreEnabled) {
   EXPECT_EQ(menus->FindItem(cmd::WxId(cmd::kFilePrint)), nullptr);
   EXPECT_EQ(Frame().GetToolBar()->FindById(cmd::WxId(cmd::kFilePrint)), nullptr);
   for (int command : {cmd::kInsert, cmd::kExtract, cmd::kDelete, cmd::kRename, cmd::kInsertEmptyFolder,
-                      cmd::kUndoAllChanges, cmd::kSettings, cmd::kFileSave}) {
+                      cmd::kSettings, cmd::kFileSave}) {
     EXPECT_TRUE(menus->IsEnabled(cmd::WxId(command))) << command;
   }
   // A new document has no step to take back or make again.
+  EXPECT_FALSE(menus->IsEnabled(cmd::WxId(cmd::kUndoAllChanges)));
   for (int command : {cmd::kEditUndo, cmd::kEditRedo}) {
     EXPECT_FALSE(menus->IsEnabled(cmd::WxId(command))) << command;
     EXPECT_FALSE(Frame().GetToolBar()->GetToolEnabled(cmd::WxId(command))) << command;
