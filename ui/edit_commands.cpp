@@ -42,13 +42,21 @@ void CMainFrame::OnDelete() {
     ReportOutcome(ui, doc.DeleteFiles(files));
     // The entries after the deleted ones moved up in the table.
     m_list->Refill();
+    // The row that came into the first deleted one's place is selected.
+    m_list->SelectRowsOrNear({}, rows->front());
     return;
   }
 
   const std::optional<int> folder = SelectedFolderOrReport();
   if (!folder) return;
   if (ui.MessageBox(msg::kConfirmDeleteFolder, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+  // The selection goes to a neighbour: the next folder beside it, else the one before, else its parent.
+  const wxTreeItemId item = m_tree->ItemOfFolder(*folder);
+  wxTreeItemId neighbour = m_tree->GetNextSibling(item);
+  if (!neighbour.IsOk()) neighbour = m_tree->GetPrevSibling(item);
+  if (!neighbour.IsOk()) neighbour = m_tree->GetItemParent(item);
   ReportOutcome(ui, doc.DeleteFolder(*folder));
+  if (neighbour.IsOk() && m_tree->FolderOfItem(neighbour) >= 0) m_tree->SelectItem(neighbour);
   // Found files of other folders may have moved up in the table.
   m_list->Refill();
 }
@@ -93,21 +101,63 @@ void CMainFrame::OnInsertEmptyFolder() {
   m_tree->StartRename(item);
 }
 
-void CMainFrame::OnUndo() { ShowFolderAfterHistory(m_services.doc.Undo()); }
+void CMainFrame::OnUndo() {
+  const HistoryPlace place = PlaceBeforeHistory();
+  ShowPlaceAfterHistory(place, m_services.doc.Undo());
+}
 
-void CMainFrame::OnRedo() { ShowFolderAfterHistory(m_services.doc.Redo()); }
+void CMainFrame::OnRedo() {
+  const HistoryPlace place = PlaceBeforeHistory();
+  ShowPlaceAfterHistory(place, m_services.doc.Redo());
+}
 
 void CMainFrame::OnUndoAllChanges() {
   if (!m_services.doc.CanUndoAllChanges()) return;
   if (m_services.ui.MessageBox(msg::kConfirmUndo, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
   // The list empties itself on the update: no row may show an entry that the
   // restored tables do not hold.
+  const HistoryPlace place = PlaceBeforeHistory();
   m_services.doc.UndoAllChanges();
+  ShowPlaceAfterHistory(place, -1);
 }
 
-void CMainFrame::ShowFolderAfterHistory(int folder) {
+CMainFrame::HistoryPlace CMainFrame::PlaceBeforeHistory() const {
+  const CQuarryDoc& doc = m_services.doc;
+  HistoryPlace place;
+  const int selected = m_tree->GetSelectedFolder();
+  place.hadFolder = selected >= 0;
+  for (int folder = selected; folder > 0; folder = doc.m_folders[folder].parent) {
+    place.folderPath.insert(place.folderPath.begin(), doc.m_folders[folder].name);
+  }
+  const std::vector<long> rows = m_list->SelectedRows();
+  for (int file : m_list->FilesOfRows(rows)) place.files.push_back(doc.m_files[file].name);
+  place.firstRow = rows.empty() ? -1 : rows.front();
+  return place;
+}
+
+void CMainFrame::ShowPlaceAfterHistory(const HistoryPlace& place, int folder) {
+  const CQuarryDoc& doc = m_services.doc;
+  if (doc.FolderCount() == 0) return;
+  // The folder of the path, or the deepest of its parents that is left.
+  int found = 0;
+  size_t depth = 0;
+  for (; depth < place.folderPath.size(); ++depth) {
+    const int child = doc.FindChildFolder(found, place.folderPath[depth]);
+    if (child < 0) break;
+    found = child;
+  }
+  const bool samePlace = place.hadFolder && depth == place.folderPath.size();
+  if (folder < 0 && !place.hadFolder) return;
+  if (folder < 0) folder = found;
   // The views were rebuilt: show where the step took place.
-  if (folder >= 0) m_tree->SelectFolder(folder);
+  m_tree->SelectFolder(folder);
+  if (!samePlace || folder != found) return;
+  std::vector<long> rows;
+  for (const std::string& name : place.files) {
+    const int file = doc.FindFile(folder, name);
+    if (const long row = file >= 0 ? m_list->RowOfFile(file) : -1; row >= 0) rows.push_back(row);
+  }
+  m_list->SelectRowsOrNear(rows, place.firstRow);
 }
 
 }  // namespace quarry

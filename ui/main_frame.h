@@ -189,8 +189,18 @@ class CMainFrame : public wxFrame {
   std::optional<int> SelectedFolderOrReport(const char* nothingSelected = msg::kNoSelection);
   // An item other than the hidden root is selected in the tree.
   bool HasFolderSelection() const;
-  // Selects the folder that Undo or Redo touched.
-  void ShowFolderAfterHistory(int folder);
+  // Where the user was before a step of the history: the selected folder by
+  // its names below the top folder, the selected files by name.
+  struct HistoryPlace {
+    std::vector<std::string> folderPath;
+    bool hadFolder = false;
+    std::vector<std::string> files;
+    long firstRow = -1;
+  };
+  HistoryPlace PlaceBeforeHistory() const;
+  // Selects the folder the step touched (-1: the one selected before, or the
+  // nearest that is left) and there the same files, or the row nearest.
+  void ShowPlaceAfterHistory(const HistoryPlace& place, int folder);
   // The Edit menu's Undo and Redo items name the steps they take.
   void OnUpdateUndoRedo(wxUpdateUIEvent& event);
 

@@ -230,6 +230,16 @@ std::vector<long> CQuarryView::SelectedRows() const { return Rows().SelectedRows
 
 void CQuarryView::SetRowSelected(long row, bool selected) { Rows().SetRowSelected(row, selected); }
 
+void CQuarryView::SelectRowsOrNear(const std::vector<long>& rows, long near) {
+  for (long row : SelectedRows()) Rows().SetRowSelected(row, false);
+  std::vector<long> chosen;
+  for (long row : rows) {
+    if (row >= 0 && row < RowCount()) chosen.push_back(row);
+  }
+  if (chosen.empty() && near >= 0 && RowCount() > 0) chosen.push_back(std::min(near, RowCount() - 1));
+  for (long row : chosen) Rows().SetRowSelected(row, true);
+}
+
 std::vector<int> CQuarryView::FilesOfRows(const std::vector<long>& rows) const {
   std::vector<int> files;
   for (long row : rows) {

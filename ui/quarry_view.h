@@ -75,6 +75,9 @@ class CQuarryView : public wxPanel,
   // The selected rows, in ascending order.
   std::vector<long> SelectedRows() const;
   void SetRowSelected(long row, bool selected);
+  // Selects exactly these rows; with none of them there, the row nearest
+  // `near` instead (-1: none).
+  void SelectRowsOrNear(const std::vector<long>& rows, long near);
   // The files that these rows show.
   std::vector<int> FilesOfRows(const std::vector<long>& rows) const;
 

@@ -291,7 +291,7 @@ TEST_F(EditCommandsTest, ClosingCommitsARunningEditBeforeTheSavePrompt) {
   EXPECT_EQ(Doc().m_folders[1].name, "Levels");
 }
 
-TEST_F(EditCommandsTest, UndoAllChangesReturnsToTheLastSaveAndEmptiesTheList) {
+TEST_F(EditCommandsTest, UndoAllChangesReturnsToTheLastSaveAndShowsTheFolderAgain) {
   StartOnTree();
   const TableState loaded = CaptureState(Doc());
   const std::string disk = m_home / "extra.dat";
@@ -316,7 +316,9 @@ TEST_F(EditCommandsTest, UndoAllChangesReturnsToTheLastSaveAndEmptiesTheList) {
   Run(cmd::kUndoAllChanges);
   EXPECT_EQ(m_ui.Texts(), Names{msg::kConfirmUndo});
   EXPECT_EQ(TreeOutline(), (Outline{"edit.rez+", "  Maps", "  Sounds", "    Deep"}));
-  EXPECT_EQ(List().RowCount(), 0);
+  // The folder selected before, the one beside the deleted one, with its files as they were.
+  EXPECT_EQ(Tree().GetSelectedFolder(), 1);
+  EXPECT_EQ(List().RowCount(), 5);
   // The deleted entries are back with their offsets, the inserted one is
   // gone, and nothing is changed any more: no marker, no close prompt.
   const TableState now = CaptureState(Doc());
@@ -357,6 +359,42 @@ TEST_F(EditCommandsTest, ASaveKeepsTheStepsAndUndoAllGoesBackToIt) {
   EXPECT_FALSE(Doc().IsModified());
   EXPECT_EQ(Doc().GetTitle(), "edit.rez");
   EXPECT_FALSE(enabled(cmd::kUndoAllChanges));
+}
+
+TEST_F(EditCommandsTest, TheSelectionStaysOrGoesToTheNeighbourAfterDeleteUndoAndRedo) {
+  StartOnTree();
+  const auto selectedNames = [this] {
+    Names names;
+    for (long row : List().SelectedRows()) names.push_back(FromWx(List().CellText(row, 0)));
+    return names;
+  };
+  SelectFolder(1);
+  Frame().SetActivePane(1);
+  SelectRows({RowNamed("b.DAT"), RowNamed("c.DAT")});
+  m_ui.answers = {IDOK};
+  Run(cmd::kDelete);
+  EXPECT_EQ(selectedNames(), Names{"d.DAT"});  // the row that took their place
+  SelectRows({RowNamed("e.DAT")});
+  m_ui.answers = {IDOK};
+  Run(cmd::kDelete);
+  EXPECT_EQ(selectedNames(), Names{"d.DAT"});  // the last row went: the one before it
+
+  // Undo and Redo keep the folder and the files selected, wherever they are now.
+  SelectRows({RowNamed("a.DAT"), RowNamed("d.DAT")});
+  Run(cmd::kEditUndo);
+  EXPECT_EQ(Tree().GetSelectedFolder(), 1);
+  EXPECT_EQ(selectedNames(), (Names{"a.DAT", "d.DAT"}));
+  Run(cmd::kEditRedo);
+  EXPECT_EQ(selectedNames(), (Names{"a.DAT", "d.DAT"}));
+
+  // A folder deleted in the tree hands the selection to the one beside it.
+  SelectFolder(1);
+  Frame().SetActivePane(0);
+  m_ui.answers = {IDOK};
+  Run(cmd::kDelete);
+  ASSERT_GE(Tree().GetSelectedFolder(), 0);
+  EXPECT_EQ(Doc().m_folders[Tree().GetSelectedFolder()].name, "Sounds");
+  EXPECT_EQ(ListRows(1), (std::vector<Names>{{"boom.DAT"}}));
 }
 
 TEST_F(EditCommandsTest, UndoAndRedoTakeOneStepAndNameIt) {

@@ -57,12 +57,12 @@ TEST_F(StatusTest, TotalsFollowTheFolderTheSelectionAndTheChanges) {
   Run(cmd::kDelete);
   EXPECT_EQ(Totals(), (Texts{"0 files, 0 bytes", ""}));
 
-  // Undo All Changes rebuilds the tree; until a folder is selected no totals show.
+  // Undo All Changes rebuilds the tree and shows the folder again, with its totals.
   m_ui.answers = {IDOK};
   Run(cmd::kUndoAllChanges);
-  ASSERT_LT(Tree().GetSelectedFolder(), 0);
-  EXPECT_EQ(Totals(), (Texts{"", ""}));
-  // So does a rebuild that no command asked for.
+  EXPECT_EQ(Tree().GetSelectedFolder(), 1);
+  EXPECT_EQ(Totals(), (Texts{"1 file, 1 byte", ""}));
+  // A rebuild that no command asked for selects nothing: no totals show.
   SelectFolder(1);
   EXPECT_EQ(Totals(), (Texts{"1 file, 1 byte", ""}));
   Doc().UpdateAllViews(nullptr);
