@@ -52,7 +52,7 @@ ArchiveCheck CheckArchive(const CQuarryDoc& doc, IUiServices* progress) {
                      Format("their contents overlap (%u to %llu and %u to %llu)", a.offset,
                             Wide(uint64_t{a.offset} + a.size), b.offset, Wide(uint64_t{b.offset} + b.size))});
   }
-  if (overlaps.count > 0) found.push_back({{}, Format("%llu pairs of entries overlap in all", Wide(overlaps.count))});
+  if (overlaps.count > 0) found.push_back({{}, Counted(overlaps.count, "pair of entries overlaps", "pairs of entries overlap") + " in all"});
 
   if (!step("names for the disk")) return check;
   for (const UnwritableName& name : FindUnwritableNames(doc)) found.push_back({{name.path}, name.reason});

@@ -78,7 +78,7 @@ TEST_F(ArchiveFacts, FindingLinesNameEachPathAsShown) {
   const std::string pair = FindingLine(check.findings[0], quoted);
   EXPECT_NE(pair.find("> and <"), std::string::npos) << pair;
   EXPECT_NE(pair.find(": their contents overlap ("), std::string::npos) << pair;
-  EXPECT_EQ(FindingLine(check.findings[1], quoted), "1 pairs of entries overlap in all");
+  EXPECT_EQ(FindingLine(check.findings[1], quoted), "1 pair of entries overlaps in all");
 }
 
 TEST_F(ArchiveFacts, TheSummaryCountsTheBytesAQuickSaveLeavesUnused) {
