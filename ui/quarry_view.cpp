@@ -230,13 +230,13 @@ std::vector<long> CQuarryView::SelectedRows() const { return Rows().SelectedRows
 
 void CQuarryView::SetRowSelected(long row, bool selected) { Rows().SetRowSelected(row, selected); }
 
-void CQuarryView::SelectRowsOrNear(const std::vector<long>& rows, long near) {
+void CQuarryView::SelectRowsOrNear(const std::vector<long>& rows, long neighbour) {
   for (long row : SelectedRows()) Rows().SetRowSelected(row, false);
   std::vector<long> chosen;
   for (long row : rows) {
     if (row >= 0 && row < RowCount()) chosen.push_back(row);
   }
-  if (chosen.empty() && near >= 0 && RowCount() > 0) chosen.push_back(std::min(near, RowCount() - 1));
+  if (chosen.empty() && neighbour >= 0 && RowCount() > 0) chosen.push_back(std::min(neighbour, RowCount() - 1));
   for (long row : chosen) Rows().SetRowSelected(row, true);
 }
 

@@ -77,7 +77,7 @@ class CQuarryView : public wxPanel,
   void SetRowSelected(long row, bool selected);
   // Selects exactly these rows; with none of them there, the row nearest
   // `near` instead (-1: none).
-  void SelectRowsOrNear(const std::vector<long>& rows, long near);
+  void SelectRowsOrNear(const std::vector<long>& rows, long neighbour);
   // The files that these rows show.
   std::vector<int> FilesOfRows(const std::vector<long>& rows) const;
 
