@@ -189,8 +189,9 @@ TEST_F(ExtractKeep, ANameTheDiskRefusesIsReportedAndTheRestAreWritten) {
     ASSERT_EQ(outcome.problems.size(), 1u);
 #ifdef _WIN32
     // Wine gives its own reason for the same refusal.
+    // The message up to where its reason begins.
     const std::string reasonless = Format(msg::kCantCreateOutput, output.c_str(), "");
-    EXPECT_EQ(outcome.problems[0].rfind(reasonless.substr(0, reasonless.find('\n')), 0), 0u);
+    EXPECT_EQ(outcome.problems[0].rfind(reasonless.substr(0, reasonless.find(": ") + 2), 0), 0u);
 #else
     EXPECT_EQ(outcome.problems[0], problem);
 #endif
