@@ -21,8 +21,7 @@ class CRezWriter {
  public:
   // With more than one job a full write copies the contents on that many
   // threads, each to its final offset; the bytes written are the same.
-  CRezWriter(const CQuarryDoc& doc, IUiServices& ui, unsigned jobs = 1)
-      : m_doc(doc), m_ui(ui), m_jobs(CFile::TakesWritesFromManyThreads() ? jobs : 1) {}
+  CRezWriter(const CQuarryDoc& doc, IUiServices& ui, unsigned jobs = 1) : m_doc(doc), m_ui(ui), m_jobs(jobs) {}
 
   // Why the layout cannot hold the tables (a name, a type code, the size);
   // empty when it can.

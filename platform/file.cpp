@@ -226,6 +226,4 @@ uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count, const
   return CopyInPieces(source, position, count, done, at);
 }
 
-bool CFile::TakesWritesFromManyThreads() { return true; }
-
 }  // namespace quarry

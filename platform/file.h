@@ -46,9 +46,6 @@ class CFile {
   // Writes at `position`; threads may write different ranges of one file at
   // once. Where the file position is left is the system's: seek before Write.
   void WriteAt(uint64_t position, const void* buffer, size_t count);
-  // True where several threads may WriteAt and CopyFrom into one file at
-  // once and get exactly the bytes one thread would write.
-  static bool TakesWritesFromManyThreads();
   uint64_t Seek(int64_t offset, SeekFrom from);
   uint64_t GetLength();
   // Cuts or extends the file to `length` bytes.

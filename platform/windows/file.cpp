@@ -236,8 +236,4 @@ uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count, const
   return CopyInPieces(source, position, count, 0, at);
 }
 
-// Saves on several threads gave other bytes than on one under Wine; until
-// that is understood, a save here copies on one thread.
-bool CFile::TakesWritesFromManyThreads() { return false; }
-
 }  // namespace quarry

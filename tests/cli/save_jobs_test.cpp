@@ -1,6 +1,7 @@
 // create, add and repack copy on several threads what one thread copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,12 @@ TEST_F(SaveJobs, EachCommandWritesTheArchiveOneThreadWrites) {
     }
     added[run] = ReadFileBytes(archive);
     written[run] = ReadFileBytes(copy);
+    // The header's creation time (bytes 147 to 150) is the clock's, which
+    // may have moved on between the runs.
+    for (Bytes* bytes : {&added[run], &written[run]}) {
+      ASSERT_GT(bytes->size(), 151u);
+      std::fill(bytes->begin() + 147, bytes->begin() + 151, 0);
+    }
   }
   EXPECT_TRUE(added[1] == added[0]);
   EXPECT_TRUE(written[1] == written[0]);
