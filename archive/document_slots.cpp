@@ -158,6 +158,10 @@ std::string CQuarryDoc::RootFolderName() const {
   return m_archivePath.empty() ? std::string(kUntitled) : LastPathComponent(m_archivePath);
 }
 
+void CQuarryDoc::NameTopFolderFor(const std::string& archivePath) {
+  if (!m_folders.empty()) m_folders[0].name = LastPathComponent(archivePath);
+}
+
 bool CQuarryDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return false;
   m_folders.assign(1, RootFolderEntry(kUntitled));

@@ -114,6 +114,10 @@ class CQuarryDoc : public CDocument {
   std::vector<int> FolderTreeIndexes(int folder) const;
   // The root's name: the archive's file name, or "Untitled" without one.
   std::string RootFolderName() const;
+  // Names the top folder of a new archive after the file it will be saved
+  // as, the name the save would give it, so that what is reported before
+  // then names the archive.
+  void NameTopFolderFor(const std::string& archivePath);
 
   // --- The archive on disk
   // Why the file at m_archivePath may not be read as the one loaded or

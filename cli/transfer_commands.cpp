@@ -57,9 +57,7 @@ int RunCreate(const Invocation& inv) {
   if (!GatherDiskPaths(inv, paths)) return kExitNothingDone;
   CCommandSession session(inv);
   session.New();
-  // The top folder takes now the name the save gives it, so that what the
-  // inserts report names the archive.
-  session.Doc().m_folders[0].name = LastPathComponent(AbsolutePath(inv.archive));
+  session.Doc().NameTopFolderFor(AbsolutePath(inv.archive));
   InsertDiskPaths(session, paths, 0);
   // Inputs that were all refused leave no archive; inputs with nothing in
   // them (an empty folder) still give the archive asked for, empty.
