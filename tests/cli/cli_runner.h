@@ -25,6 +25,11 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& outPat
 // The same as another user: the child takes that user's ids, without
 // supplementary groups, before it starts the program.
 CliResult RunCliAs(const UserIds& user, const std::vector<std::string>& args);
+// A build folder private to root (a checkout made with mktemp -d) keeps
+// the program out of that user's reach: exec then fails with 127.
+#define QUARRY_SKIP_UNLESS_CLI_RUNS_AS(user)                     \
+  if (::quarry::test::RunCliAs(user, {"--version"}).status == 127) \
+  GTEST_SKIP() << "the built quarry-cli lies in a folder that user cannot reach"
 #endif
 
 // The lines of a text, without their line ends.

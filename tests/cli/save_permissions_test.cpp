@@ -27,6 +27,7 @@ std::string SampleInOpenFolder(const TempDir& dir) {
 // the archive's owner and mode decide whether that user may replace it.
 TEST(SavePermissions, AnArchiveReadOnlyForTheSaverIsNeverReplaced) {
   QUARRY_SKIP_WITHOUT_UNPRIVILEGED_USER(user);
+  QUARRY_SKIP_UNLESS_CLI_RUNS_AS(*user);
   struct Case {
     const char* label;
     bool ownedBySaver;
@@ -91,6 +92,7 @@ TEST(SavePermissions, RootSavesAnotherUsersReadOnlyArchiveAndKeepsItTheirs) {
 // refused it is: DEST itself or a folder below it.
 TEST(SavePermissions, AnExtractionThatWroteNothingExitsTwoWhereverTheRefusal) {
   QUARRY_SKIP_WITHOUT_UNPRIVILEGED_USER(user);
+  QUARRY_SKIP_UNLESS_CLI_RUNS_AS(*user);
   struct Case {
     const char* label;
     std::vector<std::string> readOnly;
