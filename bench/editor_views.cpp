@@ -17,7 +17,7 @@
 
 #include "app/quarry_app.h"
 #include "app/wx_profile.h"
-#include "platform/scripted_ui_services.h"
+#include "support/scripted_ui_services.h"
 #include "support/test_support.h"
 #include "ui/command_ids.h"
 #include "ui/find_bar.h"

@@ -13,8 +13,8 @@
 #include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "platform/name_text.h"
-#include "platform/scripted_ui_services.h"
 #include "platform/temporary_files.h"
+#include "support/scripted_ui_services.h"
 #include "support/test_support.h"
 
 namespace quarry::test {

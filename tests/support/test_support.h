@@ -9,7 +9,7 @@
 #include "archive/quarry_doc.h"
 #include "platform/disk_path.h"
 #include "platform/profile.h"
-#include "platform/scripted_ui_services.h"
+#include "support/scripted_ui_services.h"
 #include "transfer/transfer_settings.h"
 
 namespace quarry::test {

@@ -8,7 +8,7 @@
 
 #include "app/shell_registration.h"
 #include "platform/file_system.h"
-#include "platform/scripted_ui_services.h"
+#include "support/scripted_ui_services.h"
 #include "support/test_support.h"
 #include "ui/file_list_text.h"
 #include "ui/scoped_environment.h"

@@ -1,4 +1,4 @@
-#include "platform/scripted_ui_services.h"
+#include "support/scripted_ui_services.h"
 
 namespace quarry {
 
