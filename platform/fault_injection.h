@@ -1,33 +1,20 @@
 #pragma once
-#include <functional>
 
-// A seam beneath the file object and the file-system helpers: tests make the
-// k-th call of one kind of operation fail with a chosen errno, once or from
-// then on. Every operation is counted whether or not a fault is armed, so a
-// test can run an operation cleanly first and learn how many calls to walk.
+// A seam beneath the file object and the file-system helpers: each operation
+// asks it first whether to fail, and with which errno. Only the core the
+// tests link (built with QUARRY_FILE_FAULTS) answers, through the faults the
+// tests arm (tests/support/file_faults.h); in the programs the answer is a
+// constant 0 and the check compiles away.
 namespace quarry::fault {
 
 enum class FileOp { Open, Read, Write, Seek, Flush, Sync, Close, Rename, Remove };
 inline constexpr int kFileOpCount = 9;
 
-const char* FileOpName(FileOp op);
-
-// Fail the k-th (1-based, counted from now) call of `op` with `error`;
-// persistent: that call and every later one of the same kind.
-void Arm(FileOp op, int k, int error, bool persistent);
-void Disarm();
-void ResetCounts();
-int Count(FileOp op);
-
-// Runs `hook` before every later call of `op`, ahead of any armed fault: a
-// test changes the disk at the very moment between two steps of a command.
-// One hook at a time: it replaces the last one, and an empty hook removes
-// it. Operations the hook itself makes do not run it.
-void SetHook(FileOp op, std::function<void()> hook);
-// The same before every operation of any kind, told which; apart from the hook above.
-void SetHookOnAll(std::function<void(FileOp)> hook);
-
-// Called by the platform layer before each operation: 0, or the errno to fail with.
+#ifdef QUARRY_FILE_FAULTS
+// 0, or the errno to fail with.
 int InjectedError(FileOp op);
+#else
+constexpr int InjectedError(FileOp) { return 0; }
+#endif
 
 }  // namespace quarry::fault

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "archive/archive_header.h"
-#include "platform/fault_injection.h"
+#include "support/file_faults.h"
 #include "support/test_support.h"
 
 namespace quarry::test {

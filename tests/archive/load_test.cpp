@@ -8,9 +8,9 @@
 
 #include "archive/document_messages.h"
 #include "archive/rez_banner.h"
-#include "platform/fault_injection.h"
 #include "platform/file_system.h"
 #include "platform/text_format.h"
+#include "support/file_faults.h"
 #include "support/test_support.h"
 
 namespace quarry::test {

@@ -11,10 +11,10 @@
 #include "archive/store_fixture.h"
 #include "platform/replacement_file.h"
 #include "platform/temporary_files.h"
-#include "platform/fault_injection.h"
 #include "platform/file_system.h"
 #include "platform/text_format.h"
 #include "support/fake_views.h"
+#include "support/file_faults.h"
 
 namespace quarry::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "archive/store_fixture.h"
-#include "platform/fault_injection.h"
 #include "platform/file_system.h"
 #include "platform/temporary_files.h"
+#include "support/file_faults.h"
 
 namespace quarry::test {
 namespace {

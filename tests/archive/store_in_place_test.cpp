@@ -10,7 +10,7 @@
 
 #include "archive/rez_banner.h"
 #include "archive/store_fixture.h"
-#include "platform/fault_injection.h"
+#include "support/file_faults.h"
 
 namespace quarry::test {
 namespace {

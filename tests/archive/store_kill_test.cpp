@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "archive/store_fixture.h"
-#include "platform/fault_injection.h"
+#include "support/file_faults.h"
 
 namespace quarry::test {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "cli/cli_runner.h"
 #include "cli/command_line.h"
-#include "platform/fault_injection.h"
+#include "support/file_faults.h"
 
 namespace quarry::test {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/fault_injection.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
 #include "platform/file_error.h"
 #include "platform/folder_handle.h"
 #include "platform/temporary_files.h"
+#include "support/file_faults.h"
 #include "support/test_support.h"
 
 namespace quarry::test {

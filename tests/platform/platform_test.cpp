@@ -8,12 +8,12 @@
 
 #include "platform/disk_path.h"
 #include "platform/document.h"
-#include "platform/fault_injection.h"
 #include "platform/file.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "platform/name_text.h"
 #include "platform/temporary_files.h"
+#include "support/file_faults.h"
 #include "support/scripted_ui_services.h"
 #include "support/test_support.h"
 

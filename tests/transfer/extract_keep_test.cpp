@@ -7,10 +7,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/fault_injection.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "platform/text_format.h"
+#include "support/file_faults.h"
 #include "support/test_support.h"
 #include "transfer/extractor.h"
 #include "transfer/transfer_messages.h"

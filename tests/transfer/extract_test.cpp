@@ -16,12 +16,12 @@
 
 #include "archive/document_messages.h"
 #include "platform/disk_path.h"
-#include "platform/fault_injection.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "platform/temporary_files.h"
 #include "big_disk_tree.h"
 #include "platform/text_format.h"
+#include "support/file_faults.h"
 #include "support/test_support.h"
 #include "transfer/extractor.h"
 #include "transfer/importer.h"

@@ -7,7 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/wfstream.h>
 
-#include "platform/fault_injection.h"
+#include "support/file_faults.h"
 #include "support/test_support.h"
 #include "ui/preview_pane.h"
 #include "ui/preview_picture.h"

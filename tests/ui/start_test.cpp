@@ -8,8 +8,8 @@
 #include <wx/dnd.h>
 
 #include "archive/document_messages.h"
-#include "platform/fault_injection.h"
 #include "platform/text_format.h"
+#include "support/file_faults.h"
 #include "ui/command_ids.h"
 #include "ui/editor_fixture.h"
 #include "ui/wx_text.h"

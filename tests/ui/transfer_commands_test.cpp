@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "support/file_faults.h"
 #include "transfer/transfer_messages.h"
 #include "ui/command_ids.h"
 #include "ui/editor_fixture.h"
@@ -15,7 +16,6 @@
 #include "ui/problems_dlg.h"
 #include "ui/replace_dlg.h"
 #include "ui/wx_text.h"
-#include "platform/fault_injection.h"
 #include "platform/text_format.h"
 
 namespace quarry::test {

@@ -1,4 +1,4 @@
-#include "platform/fault_injection.h"
+#include "support/file_faults.h"
 
 #include <array>
 #include <mutex>
