@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what lands where:
 # the programs and their version, the desktop entry, MIME type and icons,
-# the AppStream metadata, the manual pages and the bash completion.
+# the AppStream metadata, the manual pages and the bash completion, and
+# that the programs hold no test code.
 #   install_test.sh CMAKE BUILD_FOLDER VERSION WITH_EDITOR(0|1)
 set -uo pipefail
 cmake=$1
@@ -63,6 +64,14 @@ for program in "${programs[@]}"; do
     got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/$program" --version)
     [[ $got == "Quarry $version" ]] || fail "$program --version printed '$got'"
     env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/$program" --help >/dev/null || fail "$program --help failed"
+done
+
+# The programs carry none of the tests' code: no fault seam, no scripted
+# answers to the user's questions, no fixtures.
+for program in "${programs[@]}"; do
+    symbols=$(nm -C "$prefix/bin/$program" 2>&1) || { fail "nm cannot read $program: $symbols"; continue; }
+    leaked=$(grep -m 3 -E 'quarry::fault::|quarry::test::|CScriptedUiServices' <<<"$symbols")
+    [[ -z $leaked ]] || fail "$program carries test code: $leaked"
 done
 
 # The manual pages: compressed, free of groff warnings, carrying the version,
