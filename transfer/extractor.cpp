@@ -59,7 +59,7 @@ Outcome CExtractor::ChooseDestination(OutputFolder& destination) {
 }
 
 Outcome CExtractor::Prepare(CFile& archive, OutputFolder& destination) {
-  m_written = 0;
+  m_writtenBefore = m_written;
   m_writtenBytes = 0;
   m_destination.clear();
   // Contents come only from the very file the tables describe.
@@ -99,7 +99,7 @@ void CExtractor::WithWorkers(CFile& archive, Outcome& outcome, Walk walk) {
   }
   InTurn({});
   work.Finish();
-  outcome.RefuseIfNothingChanged(m_written > 0);
+  outcome.RefuseIfNothingChanged(WrittenFiles() > 0);
 }
 
 Outcome CExtractor::ExtractFiles(const std::vector<int>& files) {
@@ -395,7 +395,6 @@ void CExtractor::Ended(const EntryCopy& copy, int file, const OutputFolder& fold
     case EntryCopy::kWritten:
       ++m_written;
       m_writtenBytes += m_doc.m_files[file].size;
-      ++m_writtenInAll;
       break;
     case EntryCopy::kFailed: outcome.AddProblem(copy.problem); break;
     case EntryCopy::kKept:

@@ -47,11 +47,11 @@ class CExtractor {
     m_strip = strip;
   }
   // Files written by every extraction so far, also one that a failure ended.
-  size_t Written() const { return m_writtenInAll; }
+  size_t Written() const { return m_written; }
 
   // What the last extraction wrote: how many files, their bytes, and the
   // folder it wrote into (empty when none was chosen).
-  size_t WrittenFiles() const { return m_written; }
+  size_t WrittenFiles() const { return m_written - m_writtenBefore; }
   uint64_t WrittenBytes() const { return m_writtenBytes; }
   const std::string& Destination() const { return m_destination; }
 
@@ -116,11 +116,11 @@ class CExtractor {
   std::vector<std::vector<int>> m_folderFiles;
   bool m_keepPaths = false;
   unsigned m_strip = 0;
-  // Files written by the running command.
+  // Files written by every extraction, and by those before the last one.
   size_t m_written = 0;
+  size_t m_writtenBefore = 0;
   uint64_t m_writtenBytes = 0;
   std::string m_destination;
-  size_t m_writtenInAll = 0;
   CReplaceQuestions m_questions;
   // The workers of the running command.
   COrderedWork* m_work = nullptr;

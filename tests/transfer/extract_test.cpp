@@ -326,6 +326,34 @@ TEST_F(Extract, ARefusedExtractionWritesNothing) {
   }
 }
 
+TEST_F(Extract, CountsOfTheLastExtractionAndOfAllOfThem) {
+  Load(SampleTree());
+  CExtractor extractor(f.doc, f.settings, f.ui);
+  struct Step {
+    std::function<Outcome()> extract;
+    size_t lastFiles;
+    uint64_t lastBytes;
+    size_t inAll;
+  };
+  const std::vector<Step> steps = {
+      {[&] { return extractor.ExtractFolder(Folder("textures")); }, 2, 13, 2},
+      {[&] { return extractor.ExtractFiles({File("readme.TXT")}); }, 1, 5, 3},
+      // Refused before anything is written: nothing of its own, the others still count.
+      {[&] {
+         RemoveFile(dir / "sample.rez");
+         return extractor.ExtractFiles({File("readme.TXT")});
+       },
+       0, 0, 3},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(i);
+    steps[i].extract();
+    EXPECT_EQ(extractor.WrittenFiles(), steps[i].lastFiles);
+    EXPECT_EQ(extractor.WrittenBytes(), steps[i].lastBytes);
+    EXPECT_EQ(extractor.Written(), steps[i].inAll);
+  }
+}
+
 TEST_F(Extract, OnlyTheTwentyInnermostFolderNamesOfADeepFileAreRecreated) {
   TestFolder root;
   TestFolder* at = &root;
