@@ -9,19 +9,14 @@
 
 namespace quarry::cli {
 
-int ExitStatusOf(const Outcome& outcome) {
-  switch (outcome.kind) {
-    case Outcome::kDone: return kExitDone;
-    case Outcome::kDoneWithProblems: return kExitReported;
-    case Outcome::kRefused:
-    case Outcome::kCancelled: return kExitNothingDone;
-  }
-  return kExitNothingDone;
+int ExitStatusOf(bool anythingDone, bool anythingReported) {
+  if (!anythingReported) return kExitDone;
+  return anythingDone ? kExitReported : kExitNothingDone;
 }
 
 int EndedBy(const Invocation& invocation, const CFileException& error, bool anythingDone) {
   PrintError(invocation.archive + ": " + error.what());
-  return anythingDone ? kExitReported : kExitNothingDone;
+  return ExitStatusOf(anythingDone, true);
 }
 
 CCommandSession::CCommandSession(const Invocation& invocation)
@@ -72,19 +67,16 @@ void CCommandSession::Take(Outcome outcome) {
   if (outcome.kind != Outcome::kDone || !outcome.skipped.empty()) m_anyProblems = true;
 }
 
-int CCommandSession::Finish() const {
-  if (!m_anyProblems) return kExitDone;
-  return m_anyDone ? kExitReported : kExitNothingDone;
-}
+int CCommandSession::Finish() const { return ExitStatusOf(m_anyDone, m_anyProblems); }
 
 int CCommandSession::SaveAndFinish(const std::string& saveAs, bool evenIfUnchanged) {
   if (!evenIfUnchanged && !m_doc.IsModified()) return Finish();
   // What is written even though nothing changed is a rewrite: whole, compacted.
   Outcome saved = !saveAs.empty() ? m_doc.SaveAs(saveAs) : evenIfUnchanged ? m_doc.SaveWhole() : m_doc.Save();
-  ReportOutcome(m_ui, saved);
+  const bool written = saved.Succeeded();
+  Take(std::move(saved));
   // An archive that was not written is nothing done, whatever came before.
-  if (!saved.Succeeded()) return kExitNothingDone;
-  if (saved.kind == Outcome::kDoneWithProblems) return kExitReported;
+  if (!written) m_anyDone = false;
   return Finish();
 }
 

@@ -14,8 +14,9 @@ namespace quarry::cli {
 // Exit statuses: all done; done, but some entry was reported; nothing done.
 enum ExitStatus : int { kExitDone = 0, kExitReported = 1, kExitNothingDone = 2 };
 
-// The exit status an outcome gives.
-int ExitStatusOf(const Outcome& outcome);
+// The one rule for the exit status: 0 when everything asked was done and
+// nothing reported, 1 when some of it was done, 2 when nothing was.
+int ExitStatusOf(bool anythingDone, bool anythingReported);
 
 // Says the file-system error that ended a command, as the editor's error box
 // does; the exit status says whether anything was done before it.
@@ -46,7 +47,6 @@ class CCommandSession {
   // status of everything taken.
   int SaveAndFinish(const std::string& saveAs = std::string(), bool evenIfUnchanged = false);
   // The exit status of everything taken.
-  // 0 when everything was done, 1 when some of it was, 2 when nothing was.
   int Finish() const;
 
   CQuarryDoc& Doc() { return m_doc; }
