@@ -25,9 +25,10 @@ int RunCommandLine(int argc, char** argv) {
   try {
     return kCommands.at(inv.command)(inv);
   } catch (const CFileException& error) {
-    // A file-system error inside an open file ends the command; what was
-    // written before stays.
-    return EndedBy(inv, error, true);
+    // A file-system error inside an open file ends the command, and this
+    // far up nothing is known to be done: a command that gives some of its
+    // work out before its end (extract, cat) says so itself.
+    return EndedBy(inv, error, false);
   }
 }
 

@@ -154,23 +154,29 @@ int RunCat(const Invocation& inv) {
   if (!session.OpenContents(archive)) return kExitNothingDone;
   Outcome outcome;
   bool written = false;
-  for (size_t i = 0; i < targets.size(); ++i) {
-    // Files a pattern picked come after the paths named.
-    const std::string shown = EscapeForLine(i < inv.paths.size() ? inv.paths[i] : FileArchivePath(doc, targets[i].index));
-    if (targets[i].isFolder) {
-      outcome.AddProblem(shown + ": is a folder; cat writes the contents of files only");
-      continue;
+  try {
+    for (size_t i = 0; i < targets.size(); ++i) {
+      // Files a pattern picked come after the paths named.
+      const std::string shown =
+          EscapeForLine(i < inv.paths.size() ? inv.paths[i] : FileArchivePath(doc, targets[i].index));
+      if (targets[i].isFolder) {
+        outcome.AddProblem(shown + ": is a folder; cat writes the contents of files only");
+        continue;
+      }
+      const FileEntry& entry = doc.m_files[targets[i].index];
+      CEntryContents contents(archive, entry);
+      for (std::string_view piece = contents.Next(); !piece.empty(); piece = contents.Next()) {
+        if (!WriteOut(piece)) return kExitNothingDone;
+      }
+      if (contents.Whole()) {
+        written = true;
+      } else {
+        outcome.AddProblem(Format("%s: the archive holds fewer than its %u bytes", shown.c_str(), entry.size));
+      }
     }
-    const FileEntry& entry = doc.m_files[targets[i].index];
-    CEntryContents contents(archive, entry);
-    for (std::string_view piece = contents.Next(); !piece.empty(); piece = contents.Next()) {
-      if (!WriteOut(piece)) return kExitNothingDone;
-    }
-    if (contents.Whole()) {
-      written = true;
-    } else {
-      outcome.AddProblem(Format("%s: the archive holds fewer than its %u bytes", shown.c_str(), entry.size));
-    }
+  } catch (const CFileException& error) {
+    // The entries written out before it are done.
+    return EndedBy(inv, error, written);
   }
   outcome.RefuseIfNothingChanged(written);
   session.Take(std::move(outcome));

@@ -54,6 +54,49 @@ TEST_F(FileErrors, EndTheCommandWithTheirMessageAndLeaveTheArchive) {
   EXPECT_FALSE(std::filesystem::exists(dir / "copy.rez"));
 }
 
+// A read that fails part-way ends a command that only reads: 1 when some
+// of its work went out before (an entry cat wrote), 2 when none did, and 2
+// for diff, whose 1 means that the archives differ.
+TEST_F(FileErrors, AFailedReadEndsAReadingCommandWithTheStatusOfWhatWasDone) {
+  const std::string archive = Sample();
+  const std::string copy = dir / "copy.rez";
+  std::filesystem::copy_file(archive, copy);
+  // The reads a command makes before the first read of contents.
+  const auto readsOf = [](std::vector<std::string> args) {
+    ::testing::internal::CaptureStdout();
+    fault::ResetCounts();
+    RunInProcess(std::move(args));
+    const int reads = fault::Count(fault::FileOp::Read);
+    ::testing::internal::GetCapturedStdout();
+    return reads;
+  };
+  const int catLoad = readsOf({"list", archive});
+  const int diffLoad = readsOf({"diff", archive, copy});
+  struct Case {
+    std::vector<std::string> args;
+    int failingRead;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {{"cat", archive, "readme.TXT", "textures/sky.DTX"}, catLoad + 1, 2},
+      {{"cat", archive, "readme.TXT", "textures/sky.DTX"}, catLoad + 2, 1},
+      {{"diff", "--contents", archive, copy}, diffLoad + 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args) + " " + std::to_string(c.failingRead));
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    fault::ResetCounts();
+    fault::Arm(fault::FileOp::Read, c.failingRead, EIO, true);
+    const int status = RunInProcess(c.args);
+    fault::Disarm();
+    ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status) << err;
+    EXPECT_NE(err.find(std::strerror(EIO)), std::string::npos) << err;
+  }
+}
+
 // Every insert went well, but the save had to leave a vanished disk file
 // out: the save's own outcome decides the exit status.
 TEST_F(FileErrors, AFileThatVanishesBeforeTheSaveMakesTheStatusOne) {
