@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/disk_path.h"
 #include "platform/text_format.h"
 
 namespace quarry::cli {
@@ -17,9 +18,22 @@ CCommandLineUi::CCommandLineUi(bool quiet, bool toTerminal, std::chrono::millise
 
 bool CCommandLineUi::StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
+namespace {
+
+// The line names the archive first; the core's text, written for a box,
+// names it again before its reason ("Can't open x.rez: ..."): once is enough.
+std::string WithoutArchiveName(std::string text, const std::string& archive) {
+  for (const std::string& named : {" " + archive + ":", " '" + archive + "':", " '" + LastPathComponent(archive) + "':"}) {
+    if (const size_t at = text.find(named); at != std::string::npos) return text.replace(at, named.size(), ":");
+  }
+  return text;
+}
+
+}  // namespace
+
 void CCommandLineUi::PrintMessage(const std::string& text) {
   ClearProgressLine();
-  PrintError(m_archive.empty() ? OneLine(text) : m_archive + ": " + OneLine(text));
+  PrintError(m_archive.empty() ? OneLine(text) : m_archive + ": " + WithoutArchiveName(OneLine(text), m_archive));
 }
 
 int CCommandLineUi::MessageBox(const std::string& text, unsigned type) {

@@ -18,7 +18,7 @@ TEST_F(CliTest, CraftedDirectoriesCostWhatTheFileHolds) {
   const std::string shared = Archive(SharedBlocksRez(40), "shared.rez");
   const std::string nested = Archive(NestedRez(30000), "nested.rez");
   const std::string refused =
-      "quarry-cli: " + shared + ": Can't open 'shared.rez': the archive is damaged: two folders share one directory block\n";
+      "quarry-cli: " + shared + ": Can't open: the archive is damaged: two folders share one directory block\n";
   struct Case {
     std::vector<std::string> args;
     int status;

@@ -242,7 +242,7 @@ TEST_F(Mount, RefusesWhatItCannotMount) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{"mount", dir / "missing.rez", point}, "Can't open " + (dir / "missing.rez") + ": No such file"},
+      {{"mount", dir / "missing.rez", point}, (dir / "missing.rez") + ": Can't open: No such file"},
       {{"mount", dir / "plain", point}, "it is not a REZ archive"},
       {{"mount", archive, dir / "none"}, "quarry-cli: cannot mount on '" + (dir / "none") + "': there is no such folder"},
       {{"mount", archive, dir / "full"}, "quarry-cli: cannot mount on '" + (dir / "full") + "': the folder is not empty"},

@@ -252,9 +252,17 @@ TEST_F(ReadCommands, RefusedArchivesExitTwoAndStayAsTheyWere) {
       EXPECT_EQ(ReadFileBytes(path), c.bytes) << c.name << " " << command;
     }
   }
-  const CliResult missing = RunCli({"list", dir / "missing.rez"});
-  EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "quarry-cli: " + (dir / "missing.rez") + ": Can't open " + (dir / "missing.rez") + ": " + std::strerror(ENOENT) + "\n");
+  // The line names the archive once, before what happened to it.
+  WriteFileText(dir / "plain.rez", "plain text");
+  const std::vector<std::pair<std::string, std::string>> unopened = {
+      {dir / "missing.rez", std::string("Can't open: ") + std::strerror(ENOENT)},
+      {dir / "plain.rez", "Can't open: it is not a REZ archive"},
+  };
+  for (const auto& [path, message] : unopened) {
+    const CliResult r = RunCli({"list", path});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "quarry-cli: " + path + ": " + message + "\n");
+  }
 }
 
 TEST_F(ReadCommands, UsageErrorsExitTwoAndHelpExitsZero) {
