@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/byte_progress.h"
 #include "platform/fault_injection.h"
 #include "platform/file_error.h"
 #include "platform/posix_status.h"
@@ -198,7 +199,8 @@ void CFile::Abort() noexcept {
   m_fd = -1;
 }
 
-uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count, const uint64_t* at) {
+uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count, const uint64_t* at,
+                         CByteProgress* progress) {
   uint64_t done = 0;
 #ifdef __linux__
   // The kernel copies without passing the bytes through this process.
@@ -207,7 +209,8 @@ uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count, const
     if (int e = InjectedError(FileOp::Read)) source.Fail("read", e);
     if (int e = InjectedError(FileOp::Write)) Fail("write", e);
     auto offset = static_cast<off_t>(position + done);
-    const size_t piece = static_cast<size_t>(std::min<uint64_t>(count - done, 1u << 30));
+    // Counted, the pieces are small enough for the progress to advance within a large file.
+    const size_t piece = static_cast<size_t>(std::min<uint64_t>(count - done, progress ? CByteProgress::kStep : 1u << 30));
     off_t target = at ? static_cast<off_t>(*at + done) : 0;
     const ssize_t n = ::copy_file_range(source.m_fd, &offset, m_fd, at ? &target : nullptr, piece, 0);
     if (n < 0) {
@@ -221,9 +224,10 @@ uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count, const
     if (n == 0) return done;
     done += static_cast<uint64_t>(n);
     Written(static_cast<uint64_t>(n));
+    if (progress) progress->Add(static_cast<uint64_t>(n));
   }
 #endif
-  return CopyInPieces(source, position, count, done, at);
+  return CopyInPieces(source, position, count, done, at, progress);
 }
 
 }  // namespace quarry

@@ -6,6 +6,7 @@
 
 namespace quarry {
 
+class CByteProgress;
 class CFolderHandle;
 struct FileStatus;
 
@@ -59,8 +60,9 @@ class CFile {
   // Copies `count` bytes from `source` at `position` to this file's current
   // position, or to `at` without moving it, in bounded pieces (the kernel's
   // file-to-file copy where it can). Returns the bytes copied: fewer when
-  // the source ends early.
-  uint64_t CopyFrom(CFile& source, uint64_t position, uint64_t count, const uint64_t* at = nullptr);
+  // the source ends early. Each piece copied is added to `progress`.
+  uint64_t CopyFrom(CFile& source, uint64_t position, uint64_t count, const uint64_t* at = nullptr,
+                    CByteProgress* progress = nullptr);
 
   // Starts the system writing every `step` bytes out to disk while more are
   // written, so that a final Sync has little left to wait for.
@@ -84,7 +86,8 @@ class CFile {
                     unsigned createMode);
   [[noreturn]] void Fail(const char* operation, int error) const;
   // Copies the rest of CopyFrom's bytes, from `done` on, through a plain buffer.
-  uint64_t CopyInPieces(CFile& source, uint64_t position, uint64_t count, uint64_t done, const uint64_t* at);
+  uint64_t CopyInPieces(CFile& source, uint64_t position, uint64_t count, uint64_t done, const uint64_t* at,
+                        CByteProgress* progress);
   // Write and WriteAt: at the file position when `position` is null.
   void WriteFrom(const uint64_t* position, const void* buffer, size_t count);
   void Written(uint64_t count);

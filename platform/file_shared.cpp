@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/byte_progress.h"
 #include "platform/disk_path.h"
 #include "platform/file.h"
 #include "platform/file_error.h"
@@ -25,7 +26,8 @@ void CFile::Write(const void* buffer, size_t count) { WriteFrom(nullptr, buffer,
 
 void CFile::WriteAt(uint64_t position, const void* buffer, size_t count) { WriteFrom(&position, buffer, count); }
 
-uint64_t CFile::CopyInPieces(CFile& source, uint64_t position, uint64_t count, uint64_t done, const uint64_t* at) {
+uint64_t CFile::CopyInPieces(CFile& source, uint64_t position, uint64_t count, uint64_t done, const uint64_t* at,
+                             CByteProgress* progress) {
   std::vector<char> buffer(static_cast<size_t>(std::min<uint64_t>(count - done, kCopyPiece)));
   while (done < count) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(count - done, buffer.size()));
@@ -37,6 +39,7 @@ uint64_t CFile::CopyInPieces(CFile& source, uint64_t position, uint64_t count, u
       Write(buffer.data(), got);
     }
     done += got;
+    if (progress) progress->Add(got);
   }
   return done;
 }

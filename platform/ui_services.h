@@ -72,6 +72,9 @@ class IUiServices {
     return true;
   }
   virtual void EndProgress() {}
+  // Bytes copied since the last call, also within an item: a large file
+  // advances as it is copied. Always on the thread that began the progress.
+  virtual void AdvanceProgress(uint64_t bytes) { (void)bytes; }
   // The steps (items) and bytes the running work takes in all, once known.
   virtual void SetProgressTotal(uint64_t items, uint64_t bytes) {
     (void)items;

@@ -93,7 +93,16 @@ void COrderedWork::FinishFront(bool wait) {
         Run(*front);
         lock.lock();
       }
-      if (wait) m_workDone.wait(lock, [&] { return front->done; });
+      const auto done = [&] { return front->done; };
+      while (wait && !done()) {
+        if (!m_poll) {
+          m_workDone.wait(lock, done);
+        } else if (!m_workDone.wait_for(lock, kPollInterval, done)) {
+          lock.unlock();
+          m_poll();
+          lock.lock();
+        }
+      }
       if (!front->done) return;
     }
     m_order.pop_front();

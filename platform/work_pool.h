@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -39,6 +40,10 @@ class COrderedWork {
   void Add(std::function<void()> work, std::function<void()> finish);
   // Waits for all the work given and runs the finishes left.
   void Finish();
+  // Runs `poll` on the calling thread every kPollInterval while it waits
+  // for a work, so that it can show how far the workers are.
+  static constexpr std::chrono::milliseconds kPollInterval{100};
+  void PollWhileWaiting(std::function<void()> poll) { m_poll = std::move(poll); }
   // For a failure of the calling thread: drops the work not begun, waits
   // for the rest and runs no finish, but raises the failure of an earlier
   // work not taken yet, which came first. Nothing can be added afterwards.
@@ -64,6 +69,7 @@ class COrderedWork {
   std::deque<std::shared_ptr<Item>> m_queue;
   // Every item whose finish is still to run, in the order given; the calling thread's.
   std::deque<std::shared_ptr<Item>> m_order;
+  std::function<void()> m_poll;
   size_t m_window = 0;
   bool m_stopping = false;
   // A failure of a work was raised to the calling thread.

@@ -232,8 +232,9 @@ void CFile::Abort() noexcept {
   m_fd = -1;
 }
 
-uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count, const uint64_t* at) {
-  return CopyInPieces(source, position, count, 0, at);
+uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count, const uint64_t* at,
+                         CByteProgress* progress) {
+  return CopyInPieces(source, position, count, 0, at, progress);
 }
 
 }  // namespace quarry
