@@ -6,6 +6,7 @@
 #include <map>
 
 #include "archive/archive_limits.h"
+#include "archive/contents_overlaps.h"
 #include "archive/directory_records.h"
 #include "archive/document_messages.h"
 #include "archive/limit_messages.h"
@@ -26,6 +27,8 @@ namespace {
 // table order asks, no two copies of a repack could be merged.
 class CContentsBatch {
  public:
+  explicit CContentsBatch(CByteProgress& bytes) : m_bytes(bytes) {}
+
   static constexpr uint64_t kWindow = 1u << 20;
   static constexpr uint32_t kSmall = 64u << 10;
 
@@ -68,12 +71,14 @@ class CContentsBatch {
       } else {
         out.Write(m_out.data(), m_out.size());
       }
+      m_bytes.Add(m_out.size());
     }
     m_entries.clear();
     return whole;
   }
 
  private:
+  CByteProgress& m_bytes;
   std::vector<std::pair<uint32_t, uint32_t>> m_entries;  // offset and size
   uint64_t m_low = 0;
   uint64_t m_high = 0;
@@ -128,6 +133,7 @@ std::string CRezWriter::StoreProblem() const {
 Outcome CRezWriter::Write(CFile& out, StoreResult& result) {
   if (std::string problem = StoreProblem(); !problem.empty()) return Outcome::Refused(std::move(problem));
   StartResult(result, std::vector<uint32_t>(m_doc.m_files.size(), 0));
+  m_ui.SetProgressTotal(m_doc.m_files.size(), ContentsTotal(m_doc));
 
   out.Write(RezBanner().data(), kBannerSize);
   const auto placeholder = EncodeHeader(m_doc.m_header);
@@ -140,6 +146,7 @@ Outcome CRezWriter::Write(CFile& out, StoreResult& result) {
   const auto header = EncodeHeader(result.header);
   out.Write(header.data(), header.size());
   out.Flush();
+  m_bytes.Poll();
   return outcome;
 }
 
@@ -153,7 +160,7 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
   const bool archiveOpen = access == CQuarryDoc::ArchiveAccess::kOpen;
   uint64_t pos = kContentsStart;
   bool wroteOverShortCopy = false;
-  CContentsBatch batch;
+  CContentsBatch batch(m_bytes);
   const std::vector<int> shared = SharedSlots();
   const auto changed = [&archivePath] { return Outcome::Refused(Format(msg::kArchiveChanged, archivePath.c_str())); };
 
@@ -163,6 +170,7 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
     // The slot it shares with came first and was written, or the save ended there.
     if (shared[i] >= 0) {
       result.offsets[i] = result.offsets[shared[i]];
+      m_bytes.Add(entry.size);
       continue;
     }
     if (!entry.IsPending()) {
@@ -175,7 +183,7 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
       if (!batch.Takes(entry) && !batch.WriteOut(archive, out)) return changed();
       if (batch.Takes(entry)) {
         batch.Add(entry, pos);
-      } else if (out.CopyFrom(archive, entry.offset, entry.size) != entry.size) {
+      } else if (out.CopyFrom(archive, entry.offset, entry.size, nullptr, &m_bytes) != entry.size) {
         return changed();
       }
     } else {
@@ -234,12 +242,13 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
   // Small disk files that follow each other go out in one write: writers
   // of one file wait for each other's every write.
   const auto copyPiece = [&](ContentsPiece& piece) {
-    CContentsBatch batch;
+    CContentsBatch batch(m_bytes);
     std::vector<uint8_t> gathered;
     uint64_t gatheredAt = piece.at;
     uint64_t at = piece.at;
     const auto writeGathered = [&] {
       if (!gathered.empty()) out.WriteAt(gatheredAt, gathered.data(), gathered.size());
+      m_bytes.Add(gathered.size());
       gathered.clear();
     };
     for (size_t i = piece.begin; i < piece.end; ++i) {
@@ -254,7 +263,7 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
         }
         if (batch.Takes(entry)) {
           batch.Add(entry, at);
-        } else if (out.CopyFrom(archive, entry.offset, entry.size, &at) != entry.size) {
+        } else if (out.CopyFrom(archive, entry.offset, entry.size, &at, &m_bytes) != entry.size) {
           piece.archiveShort = true;
           return;
         }
@@ -287,6 +296,7 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
     stop = Stop::kNone;
     std::atomic<bool> halted{false};
     COrderedWork work(m_jobs);
+    work.PollWhileWaiting([this] { m_bytes.Poll(); });
     const auto finishPiece = [&](const ContentsPiece& piece) {
       if (stop != Stop::kNone) return;
       const auto halt = [&](Stop why) {
@@ -299,6 +309,7 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
         if (!m_ui.StepProgress(entry.DisplayName(), entry.size)) return halt(Stop::kCancelled);
         if (shared[i] >= 0) {
           result.offsets[i] = result.offsets[shared[i]];
+          m_bytes.Add(entry.size);
           continue;
         }
         if (i == piece.failed) {
@@ -429,7 +440,7 @@ std::string CRezWriter::CopyDiskFile(const FileEntry& entry, CFile& out, const u
     copied = disk.ReadAt(0, gathered->data() + before, entry.size);
     if (copied != entry.size) gathered->resize(before);
   } else {
-    copied = out.CopyFrom(disk, 0, entry.size, at);
+    copied = out.CopyFrom(disk, 0, entry.size, at, &m_bytes);
   }
   disk.Close();
   // The disk file shrank since it was inserted: its bytes are not kept.
@@ -486,6 +497,14 @@ CRezWriter::InPlaceSize CRezWriter::InPlaceSizeFrom(uint64_t length) const {
 Outcome CRezWriter::Append(CFile& archive, uint64_t end, StoreResult& result) {
   if (std::string problem = StoreProblem(); !problem.empty()) return Outcome::Refused(std::move(problem));
   StartResult(result, KeptOffsets(m_doc.m_files));
+  size_t pendingCount = 0;
+  uint64_t pendingBytes = 0;
+  for (const FileEntry& entry : m_doc.m_files) {
+    if (!entry.IsPending()) continue;
+    ++pendingCount;
+    pendingBytes += entry.size;
+  }
+  m_ui.SetProgressTotal(pendingCount, pendingBytes);
   Outcome outcome;
   uint64_t pos = end;
   bool cut = false;
@@ -506,6 +525,7 @@ Outcome CRezWriter::Append(CFile& archive, uint64_t end, StoreResult& result) {
   if (!outcome.Succeeded()) return outcome;
   archive.Write(image.data(), image.size());
   archive.Flush();
+  m_bytes.Poll();
   return outcome;
 }
 

@@ -4,6 +4,7 @@
 
 #include "archive/outcome.h"
 #include "archive/store_result.h"
+#include "platform/byte_progress.h"
 #include "platform/file.h"
 #include "platform/ui_services.h"
 
@@ -21,7 +22,8 @@ class CRezWriter {
  public:
   // With more than one job a full write copies the contents on that many
   // threads, each to its final offset; the bytes written are the same.
-  CRezWriter(const CQuarryDoc& doc, IUiServices& ui, unsigned jobs = 1) : m_doc(doc), m_ui(ui), m_jobs(jobs) {}
+  CRezWriter(const CQuarryDoc& doc, IUiServices& ui, unsigned jobs = 1)
+      : m_doc(doc), m_ui(ui), m_jobs(jobs), m_bytes(ui) {}
 
   // Why the layout cannot hold the tables (a name, a type code, the size);
   // empty when it can.
@@ -68,12 +70,15 @@ class CRezWriter {
   // Copies a pending entry's disk file to `out`, at `*at` or at its
   // position, or appends it to `gathered` when given; why it is no longer
   // what was inserted, or empty. `copied` tells how many bytes were read.
-  static std::string CopyDiskFile(const FileEntry& entry, CFile& out, const uint64_t* at, uint64_t& copied,
-                                  std::vector<uint8_t>* gathered);
+  std::string CopyDiskFile(const FileEntry& entry, CFile& out, const uint64_t* at, uint64_t& copied,
+                           std::vector<uint8_t>* gathered);
 
   const CQuarryDoc& m_doc;
   IUiServices& m_ui;
   unsigned m_jobs;
+  // The bytes of the contents written so far, an entry that shares its
+  // contents with an earlier one counted as written.
+  CByteProgress m_bytes;
 };
 
 }  // namespace quarry

@@ -113,7 +113,8 @@ EntryPlan PlanEntry(CFile& archive, const FileEntry& entry, const OutputFolder& 
   return plan;
 }
 
-EntryCopy WriteEntry(CFile& archive, const FileEntry& entry, const OutputFolder& folder, const EntryPlan& plan) {
+EntryCopy WriteEntry(CFile& archive, const FileEntry& entry, const OutputFolder& folder, const EntryPlan& plan,
+                     CByteProgress* progress) {
   const std::string name = entry.DisplayName();
   const auto output = [&] { return OutputPathOf(entry, folder); };
   CFile& source = plan.disk ? *plan.disk : archive;
@@ -126,7 +127,7 @@ EntryCopy WriteEntry(CFile& archive, const FileEntry& entry, const OutputFolder&
     return Failed(Format(msg::kCantCreateOutput, output().c_str(), ErrorReason(error).c_str()));
   }
   try {
-    if (out.File().CopyFrom(source, plan.position, entry.size) < entry.size) {
+    if (out.File().CopyFrom(source, plan.position, entry.size, nullptr, progress) < entry.size) {
       return Failed(ShortContents(entry, folder, source));
     }
     // The file keeps the time the archive gives it.

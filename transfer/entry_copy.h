@@ -43,7 +43,8 @@ EntryPlan PlanEntry(CFile& archive, const FileEntry& entry, const OutputFolder& 
 // returns its message, so that the caller goes on with the next entry; a
 // written file has the entry's time. A folder that refuses every new file
 // raises CFileException, which ends the command and leaves no temporary
-// file either.
-EntryCopy WriteEntry(CFile& archive, const FileEntry& entry, const OutputFolder& folder, const EntryPlan& plan);
+// file either. The bytes written are added to `progress` as they go.
+EntryCopy WriteEntry(CFile& archive, const FileEntry& entry, const OutputFolder& folder, const EntryPlan& plan,
+                     CByteProgress* progress = nullptr);
 
 }  // namespace quarry

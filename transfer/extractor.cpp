@@ -75,8 +75,12 @@ Outcome CExtractor::Prepare(CFile& archive, OutputFolder& destination) {
 template <typename Walk>
 void CExtractor::WithWorkers(CFile& archive, Outcome& outcome, Walk walk) {
   const unsigned jobs = JobsFor(m_settings.Jobs);
+  // Outlives the workers that count into it.
+  CByteProgress bytes(m_ui);
   COrderedWork work(jobs);
+  work.PollWhileWaiting([&bytes] { bytes.Poll(); });
   m_work = &work;
+  m_bytes = &bytes;
   m_archive = &archive;
   m_outcome = &outcome;
   // One job writes each file as soon as it is planned, as always.
@@ -85,6 +89,7 @@ void CExtractor::WithWorkers(CFile& archive, Outcome& outcome, Walk walk) {
     CExtractor& extractor;
     ~Unset() {
       extractor.m_work = nullptr;
+      extractor.m_bytes = nullptr;
       extractor.m_archive = nullptr;
       extractor.m_outcome = nullptr;
       extractor.m_batch = Batch{};
@@ -352,9 +357,12 @@ void CExtractor::GiveBatch() {
   m_batch = Batch{};
   CFile& archive = *m_archive;
   Outcome& outcome = *m_outcome;
+  CByteProgress* bytes = m_bytes;
   m_work->Add(
-      [this, &archive, folder, files, copies] {
-        for (const auto& [file, plan] : *files) copies->push_back(WriteEntry(archive, m_doc.m_files[file], *folder, *plan));
+      [this, &archive, folder, files, copies, bytes] {
+        for (const auto& [file, plan] : *files) {
+          copies->push_back(WriteEntry(archive, m_doc.m_files[file], *folder, *plan, bytes));
+        }
       },
       [this, folder, files, copies, &outcome] {
         for (size_t i = 0; i < copies->size(); ++i) Ended((*copies)[i], (*files)[i].first, *folder, outcome);

@@ -10,6 +10,7 @@
 
 #include "archive/outcome.h"
 #include "archive/quarry_doc.h"
+#include "platform/byte_progress.h"
 #include "platform/file.h"
 #include "platform/replace_questions.h"
 #include "platform/work_pool.h"
@@ -122,8 +123,9 @@ class CExtractor {
   uint64_t m_writtenBytes = 0;
   std::string m_destination;
   CReplaceQuestions m_questions;
-  // The workers of the running command.
+  // The workers of the running command, and the bytes they wrote.
   COrderedWork* m_work = nullptr;
+  CByteProgress* m_bytes = nullptr;
   // Files of one folder planned but not yet given to a worker: each worker
   // writes a few files of one folder in turn, so that workers write into
   // different folders and seldom wait for each other's changes to one.
