@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/disk_path.h"
@@ -13,8 +14,8 @@ namespace {
 constexpr std::chrono::milliseconds kProgressInterval{200};
 }  // namespace
 
-CCommandLineUi::CCommandLineUi(bool quiet, bool toTerminal, std::chrono::milliseconds delay)
-    : m_showProgress(!quiet && toTerminal), m_delay(delay) {}
+CCommandLineUi::CCommandLineUi(bool quiet, bool toTerminal, std::chrono::milliseconds delay, Clock clock)
+    : m_showProgress(!quiet && toTerminal), m_delay(delay), m_clock(std::move(clock)) {}
 
 bool CCommandLineUi::StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
@@ -61,7 +62,10 @@ void CCommandLineUi::BeginProgress(const std::string& title) {
   m_title = title;
   m_files = 0;
   m_bytes = 0;
-  m_start = std::chrono::steady_clock::now();
+  m_totalFiles = 0;
+  m_totalBytes = 0;
+  m_written = 0;
+  m_start = m_clock();
   m_lastShown = m_start - kProgressInterval;
 }
 
@@ -69,13 +73,45 @@ bool CCommandLineUi::StepProgress(const std::string&, uint64_t bytes) {
   if (m_depth == 0) return true;
   ++m_files;
   m_bytes += bytes;
-  const auto now = std::chrono::steady_clock::now();
-  if (!m_showProgress || now - m_start < m_delay || now - m_lastShown < kProgressInterval) return true;
-  m_lastShown = now;
-  std::fprintf(stderr, "\r%s: %s, %.1f MiB\033[K", m_title.c_str(), Counted(m_files, "file", "files").c_str(),
-               static_cast<double>(m_bytes) / (1 << 20));
-  m_lineShown = true;
+  ShowProgress();
   return true;
+}
+
+void CCommandLineUi::AdvanceProgress(uint64_t bytes) {
+  if (m_depth == 0) return;
+  m_written += bytes;
+  ShowProgress();
+}
+
+void CCommandLineUi::SetProgressTotal(uint64_t items, uint64_t bytes) {
+  if (m_depth == 0) return;
+  m_totalFiles = items;
+  m_totalBytes = bytes;
+}
+
+void CCommandLineUi::ShowProgress() {
+  const auto now = m_clock();
+  if (!m_showProgress || now - m_start < m_delay || now - m_lastShown < kProgressInterval) return;
+  m_lastShown = now;
+  const auto mib = [](uint64_t bytes) { return static_cast<double>(bytes) / (1 << 20); };
+  std::string line;
+  if (m_totalBytes == 0) {
+    line = Format("%s: %s, %.1f MiB", m_title.c_str(), Counted(m_files, "file", "files").c_str(), mib(m_bytes));
+  } else {
+    const uint64_t written = std::min(m_written, m_totalBytes);
+    line = Format("%s: %llu of %s, %.1f of %.1f MiB", m_title.c_str(), static_cast<unsigned long long>(m_files),
+                  Counted(m_totalFiles, "file", "files").c_str(), mib(written), mib(m_totalBytes));
+    const double seconds = std::chrono::duration<double>(now - m_start).count();
+    if (written > 0 && seconds > 0) {
+      const double rate = static_cast<double>(written) / seconds;
+      const auto left = static_cast<unsigned long long>(static_cast<double>(m_totalBytes - written) / rate + 0.5);
+      line += Format(", %.1f MiB/s, ", mib(static_cast<uint64_t>(rate)));
+      line += left >= 3600 ? Format("%llu:%02llu:%02llu left", left / 3600, left / 60 % 60, left % 60)
+                           : Format("%llu:%02llu left", left / 60, left % 60);
+    }
+  }
+  std::fprintf(stderr, "\r%s\033[K", line.c_str());
+  m_lineShown = true;
 }
 
 void CCommandLineUi::EndProgress() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,15 @@ namespace quarry::cli {
 // names each one.
 class CCommandLineUi : public IUiServices {
  public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
   // Progress goes to standard error once a command runs for `delay`, when
-  // that is a terminal and the run was not asked to be quiet.
+  // that is a terminal and the run was not asked to be quiet: the files
+  // begun and their bytes or, once the totals are known, the files begun
+  // and the bytes written of them, the rate and the time left.
   explicit CCommandLineUi(bool quiet = false, bool toTerminal = StandardErrorIsTerminal(),
-                          std::chrono::milliseconds delay = std::chrono::seconds(1));
+                          std::chrono::milliseconds delay = std::chrono::seconds(1),
+                          Clock clock = std::chrono::steady_clock::now);
   static bool StandardErrorIsTerminal();
 
   int MessageBox(const std::string& text, unsigned type = MB_OK) override;
@@ -34,21 +40,30 @@ class CCommandLineUi : public IUiServices {
   void ShowProblems(const std::vector<std::string>& problems, unsigned icon) override;
   void BeginProgress(const std::string& title) override;
   bool StepProgress(const std::string& currentItem, uint64_t bytes) override;
+  void AdvanceProgress(uint64_t bytes) override;
+  void SetProgressTotal(uint64_t items, uint64_t bytes) override;
   void EndProgress() override;
 
  private:
   // Clears the progress line, so that a message starts on a line of its own.
   void ClearProgressLine();
+  // The progress line, at most every so often.
+  void ShowProgress();
   void PrintMessage(const std::string& text);
 
   bool m_showProgress;
   bool m_keepExisting = false;
   std::string m_archive;
   std::chrono::milliseconds m_delay;
+  Clock m_clock;
   int m_depth = 0;
   std::string m_title;
   uint64_t m_files = 0;
   uint64_t m_bytes = 0;
+  // The totals (bytes 0: not known), and the bytes written of them.
+  uint64_t m_totalFiles = 0;
+  uint64_t m_totalBytes = 0;
+  uint64_t m_written = 0;
   std::chrono::steady_clock::time_point m_start;
   std::chrono::steady_clock::time_point m_lastShown;
   bool m_lineShown = false;

@@ -63,5 +63,42 @@ TEST(Progress, ShownOnATerminalUnlessQuietAndClearedForMessages) {
   }
 }
 
+// Once the totals are known the line tells the bytes written of them, also
+// within a file, the rate and the time left; no more often than it can be read.
+TEST(Progress, WithTotalsShowsTheBytesWrittenTheRateAndTheTimeLeft) {
+  std::chrono::steady_clock::time_point now{};
+  cli::CCommandLineUi ui(false, true, std::chrono::milliseconds(0), [&] { return now; });
+  ui.SetArchive("big.rez");
+  constexpr uint64_t kMiB = 1 << 20;
+  const std::string err = StandardErrorOf([&] {
+    ui.BeginProgress("Extracting files");
+    ui.SetProgressTotal(2, 8 * kMiB);
+    ui.StepProgress("a.dtx", 6 * kMiB);
+    now += std::chrono::seconds(2);
+    ui.AdvanceProgress(2 * kMiB);
+    // Too soon after the last line.
+    ui.AdvanceProgress(kMiB);
+    now += std::chrono::seconds(1);
+    ui.StepProgress("b.dtx", 2 * kMiB);
+    now += std::chrono::seconds(2);
+    ui.AdvanceProgress(5 * kMiB);
+    ui.EndProgress();
+    // An hour or more left.
+    ui.BeginProgress("Saving big.rez");
+    ui.SetProgressTotal(1, 7202 * kMiB);
+    now += std::chrono::seconds(2);
+    ui.AdvanceProgress(2 * kMiB);
+    ui.EndProgress();
+  });
+  EXPECT_EQ(err,
+            "\rExtracting files: 1 of 2 files, 0.0 of 8.0 MiB\033[K"
+            "\rExtracting files: 1 of 2 files, 2.0 of 8.0 MiB, 1.0 MiB/s, 0:06 left\033[K"
+            "\rExtracting files: 2 of 2 files, 3.0 of 8.0 MiB, 1.0 MiB/s, 0:05 left\033[K"
+            "\rExtracting files: 2 of 2 files, 8.0 of 8.0 MiB, 1.6 MiB/s, 0:00 left\033[K"
+            "\r\033[K"
+            "\rSaving big.rez: 0 of 1 file, 2.0 of 7202.0 MiB, 1.0 MiB/s, 2:00:00 left\033[K"
+            "\r\033[K");
+}
+
 }  // namespace
 }  // namespace quarry::test
