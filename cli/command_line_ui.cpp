@@ -11,15 +11,8 @@
 namespace quarry::cli {
 
 namespace {
+
 constexpr std::chrono::milliseconds kProgressInterval{200};
-}  // namespace
-
-CCommandLineUi::CCommandLineUi(bool quiet, bool toTerminal, std::chrono::milliseconds delay, Clock clock)
-    : m_showProgress(!quiet && toTerminal), m_delay(delay), m_clock(std::move(clock)) {}
-
-bool CCommandLineUi::StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
-
-namespace {
 
 // The line names the archive first; the core's text, written for a box,
 // names it again before its reason ("Can't open x.rez: ..."): once is enough.
@@ -31,6 +24,11 @@ std::string WithoutArchiveName(std::string text, const std::string& archive) {
 }
 
 }  // namespace
+
+CCommandLineUi::CCommandLineUi(bool quiet, bool toTerminal, std::chrono::milliseconds delay, Clock clock)
+    : m_showProgress(!quiet && toTerminal), m_delay(delay), m_clock(std::move(clock)) {}
+
+bool CCommandLineUi::StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 void CCommandLineUi::PrintMessage(const std::string& text) {
   ClearProgressLine();
