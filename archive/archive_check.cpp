@@ -7,6 +7,7 @@
 #include "archive/quarry_doc.h"
 #include "archive/shown_names.h"
 #include "platform/text_format.h"
+#include "platform/translation.h"
 #include "platform/ui_services.h"
 
 namespace quarry {
@@ -25,11 +26,11 @@ ArchiveCheck CheckArchive(const CQuarryDoc& doc, IUiServices* progress) {
   const auto step = [progress](const char* what) { return !progress || progress->StepProgress(what); };
   std::vector<CheckFinding>& found = check.findings;
 
-  if (!step("the contents area")) return check;
+  if (!step(N_("the contents area"))) return check;
   const uint64_t length = doc.m_archiveStamp.size;
   const uint64_t dataEnd = doc.m_header.dataEnd;
   if (dataEnd < kContentsStart || dataEnd > length) {
-    found.push_back({{}, Format("header: the contents area ends at %llu, outside the file (%llu bytes)", Wide(dataEnd),
+    found.push_back({{}, Format(N_("header: the contents area ends at %llu, outside the file (%llu bytes)"), Wide(dataEnd),
                                 Wide(length))});
   }
   const uint64_t areaEnd = std::min(dataEnd, length);
@@ -38,23 +39,23 @@ ArchiveCheck CheckArchive(const CQuarryDoc& doc, IUiServices* progress) {
     const uint64_t end = uint64_t{e.offset} + e.size;
     if (e.offset >= kContentsStart && end <= areaEnd) continue;
     found.push_back({{FileArchivePath(doc, i)},
-                     Format("contents at %u to %llu lie outside the contents area (%u to %llu)", e.offset, Wide(end),
+                     Format(N_("contents at %u to %llu lie outside the contents area (%u to %llu)"), e.offset, Wide(end),
                             kContentsStart, Wide(areaEnd))});
   }
 
-  if (!step("contents shared by entries")) return check;
+  if (!step(N_("contents shared by entries"))) return check;
   constexpr size_t kListedOverlaps = 100;
   const ContentsOverlaps overlaps = FindContentsOverlaps(doc, kListedOverlaps);
   for (const auto& [first, second] : overlaps.pairs) {
     const FileEntry& a = doc.m_files[first];
     const FileEntry& b = doc.m_files[second];
     found.push_back({{FileArchivePath(doc, first), FileArchivePath(doc, second)},
-                     Format("their contents overlap (%u to %llu and %u to %llu)", a.offset,
+                     Format(N_("their contents overlap (%u to %llu and %u to %llu)"), a.offset,
                             Wide(uint64_t{a.offset} + a.size), b.offset, Wide(uint64_t{b.offset} + b.size))});
   }
   if (overlaps.count > 0) found.push_back({{}, Counted(overlaps.count, "pair of entries overlaps", "pairs of entries overlap") + " in all"});
 
-  if (!step("names for the disk")) return check;
+  if (!step(N_("names for the disk"))) return check;
   for (const UnwritableName& name : FindUnwritableNames(doc)) found.push_back({{name.path}, name.reason});
   return check;
 }

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "archive/directory_source.h"
+#include "platform/translation.h"
 
 namespace quarry {
 
@@ -12,12 +13,12 @@ void DirectoryBlocks::Enter(uint32_t position, uint32_t size) {
   if (next != m_blocks.begin()) {
     const auto before = std::prev(next);
     if (before->first == position && before->second.end == end) {
-      throw DamagedArchive(before->second.open ? "its directory blocks nest in a cycle"
-                                               : "two folders share one directory block");
+      throw DamagedArchive(before->second.open ? N_("its directory blocks nest in a cycle")
+                                               : N_("two folders share one directory block"));
     }
-    if (before->second.end > position) throw DamagedArchive("two directory blocks overlap");
+    if (before->second.end > position) throw DamagedArchive(N_("two directory blocks overlap"));
   }
-  if (next != m_blocks.end() && next->first < end) throw DamagedArchive("two directory blocks overlap");
+  if (next != m_blocks.end() && next->first < end) throw DamagedArchive(N_("two directory blocks overlap"));
   m_blocks.emplace_hint(next, position, Extent{end, true});
 }
 

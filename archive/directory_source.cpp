@@ -7,6 +7,7 @@
 #include "archive/directory_records.h"
 #include "archive/limit_messages.h"
 #include "archive/little_endian.h"
+#include "platform/translation.h"
 
 namespace quarry {
 
@@ -31,12 +32,12 @@ void DirectorySource::Fill(uint64_t position, size_t count) {
 
 const uint8_t* DirectorySource::Window(uint64_t position, size_t count) {
   if (position > m_length || count > m_length - position) {
-    throw DamagedArchive("its directory runs past the end of the file");
+    throw DamagedArchive(N_("its directory runs past the end of the file"));
   }
   const bool inside = position >= m_windowStart && position - m_windowStart + count <= m_window.size();
   if (!inside) {
     Fill(position, static_cast<size_t>(std::min<uint64_t>(m_length - position, std::max(count, kWindowSize))));
-    if (m_window.size() < count) throw DamagedArchive("the file ended while its directory was read");
+    if (m_window.size() < count) throw DamagedArchive(N_("the file ended while its directory was read"));
   }
   return m_window.data() + (position - m_windowStart);
 }
@@ -50,7 +51,7 @@ uint32_t DirectorySource::ReadU32(uint64_t position) { return le::ReadU32(Window
 std::string DirectorySource::ReadText(uint64_t position) {
   std::string text;
   for (;;) {
-    if (position >= m_length) throw DamagedArchive("a name runs past the end of the file");
+    if (position >= m_length) throw DamagedArchive(N_("a name runs past the end of the file"));
     // Search what the window already holds; asking for a full window from
     // every name would read the file again for each record.
     const bool inside = position >= m_windowStart && position - m_windowStart < m_window.size();

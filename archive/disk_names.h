@@ -2,18 +2,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/translation.h"
+
 namespace quarry {
 
 class CQuarryDoc;
 
 namespace msg {
 // Why extraction skips an entry or a folder whose name this system cannot store.
-inline constexpr const char* kNoFileName = "the name cannot be a file name on disk";
-inline constexpr const char* kNoFolderName = "the name cannot be a folder name on disk";
+inline constexpr const char* kNoFileName = N_("the name cannot be a file name on disk");
+inline constexpr const char* kNoFolderName = N_("the name cannot be a folder name on disk");
 // The archive's file name, then one line for each such name.
 inline constexpr const char* kUnwritableNames =
-    "'%s' holds names that cannot be written to disk here; extracting skips them:\n%s";
-inline constexpr const char* kMoreUnwritableNames = "and %llu more";
+    N_("'%s' holds names that cannot be written to disk here; extracting skips them:\n%s");
+inline constexpr const char* kMoreUnwritableNames = N_("and %llu more");
 }  // namespace msg
 
 // A folder or file of the archive whose name no extraction can write on

@@ -18,6 +18,7 @@
 #include "platform/in_place_update.h"
 #include "platform/replacement_file.h"
 #include "platform/text_format.h"
+#include "platform/translation.h"
 
 namespace quarry {
 
@@ -46,7 +47,7 @@ bool CQuarryDoc::OpenDocumentFile(const std::string& path) {
     // The identity of the file just read, not of whatever the path names by now.
     ApplyLoad(std::move(*loaded), file.GetFilePath(), StampOf(file));
   } catch (const DamagedArchive& damage) {
-    m_ui.MessageBox(Format(msg::kDamagedArchive, title.c_str(), damage.what()), MB_OK | MB_ICONERROR);
+    m_ui.MessageBox(Format(msg::kDamagedArchive, title.c_str(), Translated(damage.what()).c_str()), MB_OK | MB_ICONERROR);
     return false;
   } catch (const CFileException& error) {
     m_ui.MessageBox(error.what(), MB_OK | MB_ICONERROR);
@@ -158,7 +159,7 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
   if (std::string problem = writer.StoreProblem(); !problem.empty()) return Outcome::Refused(std::move(problem));
   CReplacementFile out(path);
   // A folder or anything else that is no file is never replaced.
-  if (!out.TargetIsReplaceable()) return Outcome::Refused(Format(msg::kErrorOpening, path.c_str(), msg::kNotAPlainFile));
+  if (!out.TargetIsReplaceable()) return Outcome::Refused(Format(msg::kErrorOpening, path.c_str(), Translated(msg::kNotAPlainFile).c_str()));
   // What its owner made read-only for this user is not replaced behind its back.
   if (out.TargetIsReadOnly()) return Outcome::Refused(ReadOnlyText(path));
   if (SavesInPlace(path, newRootName, changesOnly, writer)) return SaveInPlace(writer);
@@ -171,7 +172,7 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
   Outcome outcome;
   std::optional<CFileException> lateError;
   ArchiveStamp written;
-  ProgressScope progress(m_ui, Format("Saving %s", LastPathComponent(path).c_str()));
+  ProgressScope progress(m_ui, Format(N_("Saving %s"), LastPathComponent(path).c_str()));
   try {
     outcome = writer.Write(out.File(), result);
     if (!outcome.Succeeded()) return outcome;
@@ -231,7 +232,7 @@ Outcome CQuarryDoc::SaveInPlace(CRezWriter& writer) {
 
   StoreResult result;
   Outcome outcome;
-  ProgressScope progress(m_ui, Format("Saving %s", LastPathComponent(m_archivePath).c_str()));
+  ProgressScope progress(m_ui, Format(N_("Saving %s"), LastPathComponent(m_archivePath).c_str()));
   try {
     outcome = writer.Append(update.File(), update.OldLength(), result);
     if (outcome.Succeeded()) {
@@ -328,7 +329,7 @@ CQuarryDoc::ArchiveAccess CQuarryDoc::OpenArchive(CFile& file) const {
 
 std::string CQuarryDoc::CannotOpenArchiveText(const CFile& file) const {
   const std::string reason = m_archivePath.empty() ? std::string(msg::kNotSavedYet) : ErrorReason(file.LastOpenError());
-  return Format(msg::kErrorOpening, m_archivePath.c_str(), reason.c_str());
+  return Format(msg::kErrorOpening, m_archivePath.c_str(), Translated(reason.c_str()).c_str());
 }
 
 bool CQuarryDoc::LockArchive(const std::string& path) {

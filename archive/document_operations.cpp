@@ -8,13 +8,14 @@
 #include "archive/quarry_doc.h"
 #include "platform/clock.h"
 #include "platform/text_format.h"
+#include "platform/translation.h"
 
 namespace quarry {
 
 namespace {
 
-constexpr const char* kNoSuchFolder = "There is no such folder in the archive.";
-constexpr const char* kNoSuchFile = "There is no such file in the archive.";
+constexpr const char* kNoSuchFolder = N_("There is no such folder in the archive.");
+constexpr const char* kNoSuchFile = N_("There is no such file in the archive.");
 constexpr int32_t kFirstId = 10000000;
 
 int32_t NextId(int32_t largest) {
@@ -23,8 +24,8 @@ int32_t NextId(int32_t largest) {
   return largest + 1;
 }
 
-std::string CountedName(const char* verb, size_t count) {
-  return count == 1 ? Format("%s File", verb) : Format("%s %zu Files", verb, count);
+std::string CountedName(const char* one, const char* many, size_t count) {
+  return count == 1 ? std::string(one) : Format(many, count);
 }
 
 std::vector<int> Range(int first, size_t count) {
@@ -47,8 +48,9 @@ std::string MoveProblem(const CQuarryDoc& doc, const std::string& name, int fold
                         const std::unordered_map<std::string, bool>& taken) {
   const auto there = taken.find(name);
   if (there == taken.end()) return std::string();
-  return Format("Cannot move '%s' into '%s': that folder holds a %s of that name.", name.c_str(),
-                doc.m_folders[folder].name.c_str(), there->second ? "file" : "folder");
+  return Format(there->second ? N_("Cannot move '%s' into '%s': that folder holds a file of that name.")
+                              : N_("Cannot move '%s' into '%s': that folder holds a folder of that name."),
+                name.c_str(), doc.m_folders[folder].name.c_str());
 }
 
 // Pending entries that a record can hold, with their folder and IDs; the
@@ -106,7 +108,7 @@ Outcome CQuarryDoc::InsertFolder(const std::string& name, int parent) {
   if (std::string problem = FolderNameProblem(*this, parent, name, -1); !problem.empty()) {
     return Outcome::Refused(std::move(problem));
   }
-  EditStep step{"Insert Folder"};
+  EditStep step{N_("Insert Folder")};
   if (noTop) RecreateTopFolder(step);
   // A new folder goes directly after its parent.
   const int index = parent + 1;
@@ -210,7 +212,7 @@ Outcome CQuarryDoc::InsertFolderTree(NewFolderTree tree, int parent, bool intoPa
     outcome.RefuseIfNothingChanged(false);
     return outcome;
   }
-  EditStep step{intoParent ? CountedName("Insert", files.size() + replacements.size()) : std::string("Insert Folder")};
+  EditStep step{intoParent ? CountedName(N_("Insert File"), N_("Insert %zu Files"), files.size() + replacements.size()) : std::string(N_("Insert Folder"))};
   if (noTop) RecreateTopFolder(step);
   std::vector<int> folderSlots;
   for (const auto& [start, count] : blocks) {
@@ -250,7 +252,7 @@ Outcome CQuarryDoc::DeleteFiles(std::vector<int> files) {
   files.erase(std::remove_if(files.begin(), files.end(), [this](int i) { return i < 0 || i >= FileCount(); }),
               files.end());
   if (files.empty()) return Outcome{};
-  EditStep step{CountedName("Delete", files.size())};
+  EditStep step{CountedName(N_("Delete File"), N_("Delete %zu Files"), files.size())};
   step.folderBefore = step.folderAfter = m_files[files.front()].folder;
   Make(step, {TableChange::kEraseFiles, std::move(files), {}, {}});
   Commit(std::move(step));
@@ -267,7 +269,7 @@ Outcome CQuarryDoc::DeleteFolder(int folder) {
     const int32_t holder = m_files[i].folder;
     if (holder >= 0 && holder < FolderCount() && inTree[holder]) files.push_back(i);
   }
-  EditStep step{"Delete Folder"};
+  EditStep step{N_("Delete Folder")};
   step.folderBefore = folder;
   step.folderAfter = m_folders[folder].parent;
   // Files first: while they are out, no file names a folder that is gone.
@@ -290,7 +292,7 @@ Outcome CQuarryDoc::RenameFile(int file, const std::string& name) {
   FileEntry renamed = old;
   renamed.name = std::move(naming.name);
   renamed.type = std::move(naming.type);
-  EditStep step{"Rename"};
+  EditStep step{N_("Rename")};
   step.folderBefore = step.folderAfter = old.folder;
   Make(step, {TableChange::kReplaceFile, {file}, {}, {std::move(renamed)}});
   Commit(std::move(step));
@@ -306,7 +308,7 @@ Outcome CQuarryDoc::RenameFolder(int folder, const std::string& name) {
   }
   FolderEntry renamed = old;
   renamed.name = name;
-  EditStep step{"Rename"};
+  EditStep step{N_("Rename")};
   step.folderBefore = step.folderAfter = folder;
   Make(step, {TableChange::kReplaceFolder, {folder}, {std::move(renamed)}, {}});
   if (IFolderTreeView* tree = FolderTree()) tree->OnFolderRenamed(folder);
@@ -316,7 +318,7 @@ Outcome CQuarryDoc::RenameFolder(int folder, const std::string& name) {
 
 Outcome CQuarryDoc::ReplaceFileContents(int file, const FileEntry& replacement) {
   if (file < 0 || file >= FileCount()) return Outcome::Refused(kNoSuchFile);
-  EditStep step{"Replace File"};
+  EditStep step{N_("Replace File")};
   step.folderBefore = step.folderAfter = m_files[file].folder;
   Make(step, {TableChange::kReplaceFile, {file}, {}, {WithNewContents(m_files[file], replacement)}});
   Commit(std::move(step));
@@ -347,7 +349,7 @@ Outcome CQuarryDoc::MoveFiles(std::vector<int> files, int folder) {
   }
   outcome.RefuseIfNothingChanged(moved > 0);
   if (moved == 0) return outcome;
-  step.name = CountedName("Move", moved);
+  step.name = CountedName(N_("Move File"), N_("Move %zu Files"), moved);
   step.folderAfter = folder;
   Commit(std::move(step));
   return outcome;
@@ -367,7 +369,7 @@ Outcome CQuarryDoc::MoveFile(int file, int folder, const std::string& name) {
   moved.folder = folder;
   moved.name = std::move(naming.name);
   moved.type = std::move(naming.type);
-  EditStep step{CountedName("Move", 1)};
+  EditStep step{N_("Move File")};
   step.folderBefore = old.folder;
   step.folderAfter = folder;
   Make(step, {TableChange::kReplaceFile, {file}, {}, {std::move(moved)}});
@@ -384,10 +386,10 @@ Outcome CQuarryDoc::MoveFolder(int folder, int parent, const std::string& name) 
   if (folder < 0 || folder >= FolderCount() || parent < 0 || parent >= FolderCount()) {
     return Outcome::Refused(kNoSuchFolder);
   }
-  if (folder == 0) return Outcome::Refused("The top folder cannot be moved.");
+  if (folder == 0) return Outcome::Refused(N_("The top folder cannot be moved."));
   const std::vector<int> tree = FolderTreeIndexes(folder);
   if (std::binary_search(tree.begin(), tree.end(), parent)) {
-    return Outcome::Refused("A folder cannot be moved into itself or into a folder below it.");
+    return Outcome::Refused(N_("A folder cannot be moved into itself or into a folder below it."));
   }
   if (m_folders[folder].parent == parent) return RenameFolder(folder, name);
   const bool renamed = name != m_folders[folder].name;
@@ -407,7 +409,7 @@ Outcome CQuarryDoc::MoveFolder(int folder, int parent, const std::string& name) 
   const int newParent = parent - static_cast<int>(std::lower_bound(tree.begin(), tree.end(), parent) - tree.begin());
   const int first = newParent + 1;
 
-  EditStep step{"Move Folder"};
+  EditStep step{N_("Move Folder")};
   step.folderBefore = m_folders[folder].parent;
   step.folderAfter = first;
   Make(step, {TableChange::kEraseFiles, files, {}, {}});
@@ -436,7 +438,7 @@ Outcome CQuarryDoc::SetFileTime(int file, int32_t time) {
   if (m_files[file].time == time) return Outcome{};
   FileEntry touched = m_files[file];
   touched.time = time;
-  EditStep step{"Change Time"};
+  EditStep step{N_("Change Time")};
   step.folderBefore = step.folderAfter = touched.folder;
   Make(step, {TableChange::kReplaceFile, {file}, {}, {std::move(touched)}});
   Commit(std::move(step));
@@ -448,7 +450,7 @@ Outcome CQuarryDoc::SetFolderTime(int folder, int32_t time) {
   if (m_folders[folder].time == time) return Outcome{};
   FolderEntry touched = m_folders[folder];
   touched.time = time;
-  EditStep step{"Change Time"};
+  EditStep step{N_("Change Time")};
   step.folderBefore = step.folderAfter = folder;
   Make(step, {TableChange::kReplaceFolder, {folder}, {std::move(touched)}, {}});
   Commit(std::move(step));

@@ -2,6 +2,7 @@
 
 #include "archive/archive_limits.h"
 #include "platform/text_format.h"
+#include "platform/translation.h"
 
 namespace quarry::msg {
 
@@ -12,39 +13,39 @@ const unsigned long long kEnd = kLargestArchiveEnd;
 }  // namespace
 
 std::string ImportNameTooLong(const std::string& path) {
-  return Format("Can't add '%s': its name is longer than %u bytes (skipped)", path.c_str(), kName);
+  return Format(N_("Can't add '%s': its name is longer than %u bytes (skipped)"), path.c_str(), kName);
 }
 
 std::string ImportNameRefused(const std::string& path, const std::string& reason) {
-  return Format("Can't add '%s': %s (skipped)", path.c_str(), reason.c_str());
+  return Format(N_("Can't add '%s': %s (skipped)"), path.c_str(), Translated(reason.c_str()).c_str());
 }
 
 std::string ImportFileTooLarge(const std::string& path) {
-  return Format("Can't add '%s': an archive entry holds at most %llu bytes (skipped)", path.c_str(), kEnd);
+  return Format(N_("Can't add '%s': an archive entry holds at most %llu bytes (skipped)"), path.c_str(), kEnd);
 }
 
-std::string NameLengthRule() { return Format("a name in an archive holds at most %u bytes", kName); }
+std::string NameLengthRule() { return Format(N_("a name in an archive holds at most %u bytes"), kName); }
 
 std::string SaveFileNameTooLong(const std::string& name) {
-  return Format("Cannot save '%s': its name is longer than %u bytes. The archive was not saved.", name.c_str(), kName);
+  return Format(N_("Cannot save '%s': its name is longer than %u bytes. The archive was not saved."), name.c_str(), kName);
 }
 
 std::string SaveFolderNameTooLong(const std::string& name) {
-  return Format("Cannot save the folder '%s': its name is longer than %u bytes. The archive was not saved.",
+  return Format(N_("Cannot save the folder '%s': its name is longer than %u bytes. The archive was not saved."),
                 name.c_str(), kName);
 }
 
 std::string SaveTypeTooLong(const std::string& name, const std::string& type) {
-  return Format("Cannot save '%s': its type code '%s' is longer than %u bytes. The archive was not saved.",
+  return Format(N_("Cannot save '%s': its type code '%s' is longer than %u bytes. The archive was not saved."),
                 name.c_str(), type.c_str(), kType);
 }
 
 std::string ArchiveTooLarge() {
-  return Format("Cannot save: the archive would be larger than %llu GiB, which a REZ file cannot hold. "
-                "The archive was not saved.",
+  return Format(N_("Cannot save: the archive would be larger than %llu GiB, which a REZ file cannot hold. "
+                "The archive was not saved."),
                 (kEnd + 1) >> 30);
 }
 
-std::string DamagedNameTooLong() { return Format("a name is longer than %u bytes", kName); }
+std::string DamagedNameTooLong() { return Format(N_("a name is longer than %u bytes"), kName); }
 
 }  // namespace quarry::msg

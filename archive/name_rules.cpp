@@ -6,6 +6,7 @@
 #include "platform/disk_path.h"
 #include "platform/name_text.h"
 #include "platform/text_format.h"
+#include "platform/translation.h"
 
 namespace quarry {
 
@@ -13,15 +14,15 @@ namespace {
 
 std::string Refusal(const std::string& typed, const std::string& reason, bool rename) {
   const std::string name = EscapeControls(typed);
-  if (!rename) return Format("Cannot make a folder named '%s': %s.", name.c_str(), reason.c_str());
-  return Format("Cannot rename to '%s': %s.\nThe old name stays.", name.c_str(), reason.c_str());
+  if (!rename) return Format(N_("Cannot make a folder named '%s': %s."), name.c_str(), Translated(reason.c_str()).c_str());
+  return Format(N_("Cannot rename to '%s': %s.\nThe old name stays."), name.c_str(), Translated(reason.c_str()).c_str());
 }
 
 // Why another entry of the folder keeps `name` from being taken; empty when none does.
 std::string SiblingProblem(const CQuarryDoc& doc, int folder, const std::string& name, int selfFile, int selfFolder) {
   const NamedChild other = FindNamedChild(doc, folder, name, selfFile, selfFolder);
-  if (other.file >= 0) return "its folder holds a file of that name";
-  if (other.folder >= 0) return "its folder holds a folder of that name";
+  if (other.file >= 0) return N_("its folder holds a file of that name");
+  if (other.folder >= 0) return N_("its folder holds a folder of that name");
   return std::string();
 }
 
@@ -73,14 +74,14 @@ std::string UnusedFolderName(const CQuarryDoc& doc, int parent, const std::strin
 }
 
 std::string NameRuleProblem(std::string_view name) {
-  if (name.empty()) return "a name cannot be empty";
-  if (name == "." || name == "..") return "a name cannot be '.' or '..'";
+  if (name.empty()) return N_("a name cannot be empty");
+  if (name == "." || name == "..") return N_("a name cannot be '.' or '..'");
   if (name.size() > kMaxNameLength) return msg::NameLengthRule();
-  if (name.find('/') != std::string_view::npos) return "a name cannot hold '/'";
-  if (name.find('\\') != std::string_view::npos) return "a name cannot hold '\\'";
-  if (name.find('\0') != std::string_view::npos) return "a name cannot hold a NUL byte";
+  if (name.find('/') != std::string_view::npos) return N_("a name cannot hold '/'");
+  if (name.find('\\') != std::string_view::npos) return N_("a name cannot hold '\\'");
+  if (name.find('\0') != std::string_view::npos) return N_("a name cannot hold a NUL byte");
   for (char c : name) {
-    if (IsControlByte(c)) return "a name cannot hold a control character";
+    if (IsControlByte(c)) return N_("a name cannot hold a control character");
   }
   return std::string();
 }

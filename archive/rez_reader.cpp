@@ -6,6 +6,7 @@
 #include "archive/directory_records.h"
 #include "archive/directory_source.h"
 #include "archive/rez_banner.h"
+#include "platform/translation.h"
 
 namespace quarry {
 
@@ -33,7 +34,7 @@ FolderEntry ReadFolderRecord(DirectorySource& source, uint64_t at, int32_t paren
   length = kFolderRecordFixedSize + folder.name.size() + 1;
   // A nameless folder is fine (importing "/" makes one), but not one
   // that would stand in the table as an empty slot.
-  if (folder == FolderEntry{}) throw DamagedArchive("a folder record is blank");
+  if (folder == FolderEntry{}) throw DamagedArchive(N_("a folder record is blank"));
   return folder;
 }
 
@@ -53,7 +54,7 @@ FileEntry ReadFileRecord(DirectorySource& source, uint64_t at, int32_t folder, u
   length = kFileRecordFixedSize + storedName.size() + 2;
   // Offset 0 marks a pending entry; contents never lie in the banner or header.
   if (entry.offset < kContentsStart || uint64_t{entry.offset} + entry.size > source.Length()) {
-    throw DamagedArchive("an entry's contents lie outside the file");
+    throw DamagedArchive(N_("an entry's contents lie outside the file"));
   }
   entry.name = LoadedName(storedName, entry.type);
   return entry;
@@ -69,7 +70,7 @@ void ReadDirectory(DirectorySource& source, LoadedArchive& loaded) {
     // An empty block reads nothing: its position need not lie inside the file,
     // as after a save whose folder table was empty.
     if (size == 0) return;
-    if (uint64_t{position} + size > source.Length()) throw DamagedArchive("a directory block lies outside the file");
+    if (uint64_t{position} + size > source.Length()) throw DamagedArchive(N_("a directory block lies outside the file"));
     blocks.Enter(position, size);
     open.push_back({position, position, uint64_t{position} + size, folder});
   };
@@ -88,7 +89,7 @@ void ReadDirectory(DirectorySource& source, LoadedArchive& loaded) {
     // No record reaches into the bytes after its block: with blocks apart,
     // each byte of the directory serves one record at most.
     const auto advance = [&block](uint64_t length) {
-      if (length > block.end - block.at) throw DamagedArchive("a directory record runs past the end of its block");
+      if (length > block.end - block.at) throw DamagedArchive(N_("a directory record runs past the end of its block"));
       block.at += length;
     };
     uint64_t length = 0;
@@ -113,7 +114,7 @@ std::optional<LoadedArchive> CRezReader::Read(const std::string& rootName) {
   std::array<uint8_t, kBannerSize + kHeaderSize> start{};
   const size_t got = m_file.ReadAt(0, start.data(), start.size());
   if (got < kBannerSignatureSize || !HasRezSignature(start.data())) return std::nullopt;
-  if (got < start.size()) throw DamagedArchive("the file is too short to hold a header");
+  if (got < start.size()) throw DamagedArchive(N_("the file is too short to hold a header"));
 
   LoadedArchive loaded;
   loaded.header = DecodeHeader(start.data() + kBannerSize);

@@ -15,6 +15,7 @@
 #include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "platform/text_format.h"
+#include "platform/translation.h"
 #include "platform/work_pool.h"
 
 namespace quarry {
@@ -313,7 +314,7 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
           continue;
         }
         if (i == piece.failed) {
-          outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str(), piece.reason.c_str()));
+          outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str(), Translated(piece.reason.c_str()).c_str()));
           result.leftOutPending = true;
           // Bytes copied after this one are at the wrong places.
           start = i + 1;
@@ -452,7 +453,7 @@ bool CRezWriter::CopyPending(const FileEntry& entry, CFile& out, uint64_t pos, O
   uint64_t copied = 0;
   const std::string reason = CopyDiskFile(entry, out, nullptr, copied, nullptr);
   if (reason.empty()) return true;
-  outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str(), reason.c_str()));
+  outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str(), Translated(reason.c_str()).c_str()));
   result.leftOutPending = true;
   if (copied > 0) {
     out.Seek(static_cast<int64_t>(pos), CFile::SeekFrom::begin);

@@ -2,14 +2,15 @@
 
 #include "platform/file_system.h"
 #include "platform/text_format.h"
+#include "platform/translation.h"
 
 namespace quarry {
 
 std::string UnseekableArchiveProblem(const std::string& path) {
   FileStatus status;
   if (!GetFileStatus(path, status) || status.isRegular || status.isFolder) return std::string();
-  return Format("Cannot read '%s': it is a pipe or a device, and a REZ archive is read by seeking "
-                "to its directory; save it to a file first.",
+  return Format(N_("Cannot read '%s': it is a pipe or a device, and a REZ archive is read by seeking "
+                "to its directory; save it to a file first."),
                 path.c_str());
 }
 

@@ -74,15 +74,15 @@ bool CFile::TryLock() { return m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 
 
 bool CFile::SetOwner(uint32_t owner, uint32_t group) {
   // Writes the file's metadata, as a change of its mode does: counted as a write.
-  if (int e = InjectedError(FileOp::Write)) Fail("set the owner of", e);
+  if (int e = InjectedError(FileOp::Write)) Fail(N_("set the owner of"), e);
   if (::fchown(m_fd, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0) return true;
   if (errno == EPERM) return false;
-  Fail("set the owner of", errno);
+  Fail(N_("set the owner of"), errno);
 }
 
 void CFile::SetModifiedTime(int64_t seconds) {
   const struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
-  if (::futimens(m_fd, times) != 0) Fail("set the time of", errno);
+  if (::futimens(m_fd, times) != 0) Fail(N_("set the time of"), errno);
 }
 
 namespace {
@@ -106,16 +106,16 @@ size_t ReadFully(void* buffer, size_t count, ReadSome readSome, int& error) {
 }  // namespace
 
 size_t CFile::Read(void* buffer, size_t count) {
-  if (int e = InjectedError(FileOp::Read)) Fail("read", e);
+  if (int e = InjectedError(FileOp::Read)) Fail(N_("read"), e);
   int error = 0;
   const size_t done = ReadFully(
       buffer, count, [this](char* at, size_t n, size_t) { return ::read(m_fd, at, n); }, error);
-  if (error) Fail("read", error);
+  if (error) Fail(N_("read"), error);
   return done;
 }
 
 size_t CFile::ReadAt(uint64_t position, void* buffer, size_t count) {
-  if (int e = InjectedError(FileOp::Read)) Fail("read", e);
+  if (int e = InjectedError(FileOp::Read)) Fail(N_("read"), e);
   int error = 0;
   const size_t done = ReadFully(
       buffer, count,
@@ -123,7 +123,7 @@ size_t CFile::ReadAt(uint64_t position, void* buffer, size_t count) {
         return ::pread(m_fd, at, n, static_cast<off_t>(position + done));
       },
       error);
-  if (error) Fail("read", error);
+  if (error) Fail(N_("read"), error);
   return done;
 }
 
@@ -139,7 +139,7 @@ void CFile::Written(uint64_t count) {
 }
 
 void CFile::WriteFrom(const uint64_t* position, const void* buffer, size_t count) {
-  if (int e = InjectedError(FileOp::Write)) Fail("write", e);
+  if (int e = InjectedError(FileOp::Write)) Fail(N_("write"), e);
   size_t done = 0;
   const auto* in = static_cast<const char*>(buffer);
   while (done < count) {
@@ -147,7 +147,7 @@ void CFile::WriteFrom(const uint64_t* position, const void* buffer, size_t count
                                : ::write(m_fd, in + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail("write", errno);
+      Fail(N_("write"), errno);
     }
     done += static_cast<size_t>(n);
   }
@@ -155,32 +155,32 @@ void CFile::WriteFrom(const uint64_t* position, const void* buffer, size_t count
 }
 
 uint64_t CFile::Seek(int64_t offset, SeekFrom from) {
-  if (int e = InjectedError(FileOp::Seek)) Fail("seek", e);
+  if (int e = InjectedError(FileOp::Seek)) Fail(N_("seek"), e);
   const int whence = from == SeekFrom::begin ? SEEK_SET : from == SeekFrom::current ? SEEK_CUR : SEEK_END;
   const off_t result = ::lseek(m_fd, static_cast<off_t>(offset), whence);
-  if (result < 0) Fail("seek", errno);
+  if (result < 0) Fail(N_("seek"), errno);
   return static_cast<uint64_t>(result);
 }
 
 uint64_t CFile::GetLength() {
   struct stat st {};
-  if (::fstat(m_fd, &st) != 0) Fail("read the status of", errno);
+  if (::fstat(m_fd, &st) != 0) Fail(N_("read the status of"), errno);
   return static_cast<uint64_t>(st.st_size);
 }
 
 void CFile::SetLength(uint64_t length) {
-  if (int e = InjectedError(FileOp::Write)) Fail("truncate", e);
-  if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0) Fail("truncate", errno);
+  if (int e = InjectedError(FileOp::Write)) Fail(N_("truncate"), e);
+  if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0) Fail(N_("truncate"), errno);
 }
 
 void CFile::Flush() {
   // Writes go straight to the system; a flush is where buffered data would fail.
-  if (int e = InjectedError(FileOp::Flush)) Fail("flush", e);
+  if (int e = InjectedError(FileOp::Flush)) Fail(N_("flush"), e);
 }
 
 void CFile::Sync() {
-  if (int e = InjectedError(FileOp::Sync)) Fail("sync", e);
-  if (::fsync(m_fd) != 0) Fail("sync", errno);
+  if (int e = InjectedError(FileOp::Sync)) Fail(N_("sync"), e);
+  if (::fsync(m_fd) != 0) Fail(N_("sync"), errno);
 }
 
 void CFile::Close() {
@@ -189,9 +189,9 @@ void CFile::Close() {
   m_fd = -1;
   if (int e = InjectedError(FileOp::Close)) {
     ::close(fd);
-    Fail("close", e);
+    Fail(N_("close"), e);
   }
-  if (::close(fd) != 0 && errno != EINTR) Fail("close", errno);
+  if (::close(fd) != 0 && errno != EINTR) Fail(N_("close"), errno);
 }
 
 void CFile::Abort() noexcept {
@@ -206,8 +206,8 @@ uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count, const
   // The kernel copies without passing the bytes through this process.
   bool kernelCopy = true;
   while (kernelCopy && done < count) {
-    if (int e = InjectedError(FileOp::Read)) source.Fail("read", e);
-    if (int e = InjectedError(FileOp::Write)) Fail("write", e);
+    if (int e = InjectedError(FileOp::Read)) source.Fail(N_("read"), e);
+    if (int e = InjectedError(FileOp::Write)) Fail(N_("write"), e);
     auto offset = static_cast<off_t>(position + done);
     // Counted, the pieces are small enough for the progress to advance within a large file.
     const size_t piece = static_cast<size_t>(std::min<uint64_t>(count - done, progress ? CByteProgress::kStep : 1u << 30));
@@ -219,7 +219,7 @@ uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count, const
         kernelCopy = false;
         break;
       }
-      Fail("write", errno);
+      Fail(N_("write"), errno);
     }
     if (n == 0) return done;
     done += static_cast<uint64_t>(n);

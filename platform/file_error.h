@@ -2,6 +2,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/translation.h"
+
 namespace quarry {
 
 // The one exception for a failed operation on an open file or on the file

@@ -86,20 +86,20 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
-  if (int e = InjectedError(FileOp::Rename)) throw CFileException("rename", from, e);
-  if (::rename(from.c_str(), to.c_str()) != 0) throw CFileException("rename", from, errno);
+  if (int e = InjectedError(FileOp::Rename)) throw CFileException(N_("rename"), from, e);
+  if (::rename(from.c_str(), to.c_str()) != 0) throw CFileException(N_("rename"), from, errno);
 }
 
 void RenameWithoutReplacing(const std::string& from, const std::string& to) {
-  if (int e = InjectedError(FileOp::Rename)) throw CFileException("rename", from, e);
+  if (int e = InjectedError(FileOp::Rename)) throw CFileException(N_("rename"), from, e);
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-    throw CFileException("rename", from, errno);
+    throw CFileException(N_("rename"), from, errno);
   }
 }
 
 void RemoveFile(const std::string& path) {
-  if (int e = InjectedError(FileOp::Remove)) throw CFileException("remove", path, e);
-  if (::unlink(path.c_str()) != 0) throw CFileException("remove", path, errno);
+  if (int e = InjectedError(FileOp::Remove)) throw CFileException(N_("remove"), path, e);
+  if (::unlink(path.c_str()) != 0) throw CFileException(N_("remove"), path, errno);
 }
 
 bool TryRemoveFile(const std::string& path) noexcept {
@@ -109,8 +109,8 @@ bool TryRemoveFile(const std::string& path) noexcept {
 
 void SetPermissions(const std::string& path, unsigned mode) {
   // Changing the mode writes the file's metadata; it fails and is counted as a write.
-  if (int e = InjectedError(FileOp::Write)) throw CFileException("set the permissions of", path, e);
-  if (::chmod(path.c_str(), mode) != 0) throw CFileException("set the permissions of", path, errno);
+  if (int e = InjectedError(FileOp::Write)) throw CFileException(N_("set the permissions of"), path, e);
+  if (::chmod(path.c_str(), mode) != 0) throw CFileException(N_("set the permissions of"), path, errno);
 }
 
 bool IsReadOnly(const std::string& path) {
@@ -121,14 +121,14 @@ bool IsReadOnly(const std::string& path) {
 
 void SyncFolder(const std::string& folder) {
   const std::string path = folder.empty() ? std::string(".") : folder;
-  if (int e = InjectedError(FileOp::Sync)) throw CFileException("sync", path, e);
+  if (int e = InjectedError(FileOp::Sync)) throw CFileException(N_("sync"), path, e);
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) throw CFileException("sync", path, errno);
+  if (fd < 0) throw CFileException(N_("sync"), path, errno);
   const int result = ::fsync(fd);
   const int error = errno;
   ::close(fd);
   // Some file systems cannot sync a folder; the rename is still in place.
-  if (result != 0 && error != EINVAL && error != EROFS) throw CFileException("sync", path, error);
+  if (result != 0 && error != EINVAL && error != EROFS) throw CFileException(N_("sync"), path, error);
 }
 
 bool MakeFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }

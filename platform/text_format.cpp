@@ -3,9 +3,15 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/translation.h"
+
 namespace quarry {
 
 std::string Format(const char* format, ...) {
+  // The user's language where the front end has one; the catalogs' tools
+  // check that a translation takes the same arguments.
+  const std::string translated = Translated(format);
+  format = translated.c_str();
   va_list args;
   va_start(args, format);
   va_list copy;
@@ -23,7 +29,7 @@ std::string Format(const char* format, ...) {
 }
 
 std::string Counted(unsigned long long count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
+  return std::to_string(count) + " " + TranslatedCount(one, many, count);
 }
 
 }  // namespace quarry

@@ -1,10 +1,13 @@
 #pragma once
 #include <string>
 
+#include "platform/translation.h"
+
 namespace quarry {
 
 // printf-style formatting into a std::string; the program's messages are
-// printf formats ("Error opening: %s"), so they are applied as they stand.
+// printf formats ("Error opening: %s"), applied in the user's language when
+// the front end installed a translator (platform/translation.h).
 #ifdef __MINGW32__
 // MinGW's own printf, not the system's that lacks %zu.
 std::string Format(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));

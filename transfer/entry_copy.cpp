@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/temporary_files.h"
 #include "platform/text_format.h"
+#include "platform/translation.h"
 #include "transfer/transfer_messages.h"
 
 namespace quarry {
@@ -82,7 +83,7 @@ EntryPlan PlanEntry(CFile& archive, const FileEntry& entry, const OutputFolder& 
   const auto output = [&] { return OutputPathOf(entry, folder); };
   const auto failed = [](std::string problem) { return EntryPlan{Failed(std::move(problem)), nullptr, 0}; };
   if (!folder.Usable()) return failed(Format(msg::kCantCreateOutput, output().c_str(), ErrorReason(folder.error).c_str()));
-  if (!IsStorableDiskName(name)) return failed(Format(msg::kCantCreateOutput, output().c_str(), msg::kNoFileName));
+  if (!IsStorableDiskName(name)) return failed(Format(msg::kCantCreateOutput, output().c_str(), Translated(msg::kNoFileName).c_str()));
 
   EntryPlan plan;
   plan.position = entry.offset;
@@ -103,7 +104,7 @@ EntryPlan PlanEntry(CFile& archive, const FileEntry& entry, const OutputFolder& 
       return failed(Format(msg::kOutputIsSource, output().c_str()));
     }
     // Only a plain file is replaced; a link, a folder or anything else stays.
-    if (!existing.isRegular) return failed(Format(msg::kCantCreateOutput, output().c_str(), msg::kNotAFileInTheWay));
+    if (!existing.isRegular) return failed(Format(msg::kCantCreateOutput, output().c_str(), Translated(msg::kNotAFileInTheWay).c_str()));
     switch (questions.Ask(Format(msg::kReplaceOutput, output().c_str()))) {
       case CReplaceQuestions::Decision::kReplace: break;
       case CReplaceQuestions::Decision::kSkip: return {{EntryCopy::kKept, {}}, nullptr, 0};
@@ -123,7 +124,7 @@ EntryCopy WriteEntry(CFile& archive, const FileEntry& entry, const OutputFolder&
   TemporaryOutput out(folder.handle);
   if (const int error = out.Create(name)) {
     // The next file would meet the same refusal: one message ends the command.
-    if (FolderRefusesWrites(error)) throw CFileException("create a file in", folder.path.Text(), error);
+    if (FolderRefusesWrites(error)) throw CFileException(N_("create a file in"), folder.path.Text(), error);
     return Failed(Format(msg::kCantCreateOutput, output().c_str(), ErrorReason(error).c_str()));
   }
   try {
@@ -136,13 +137,13 @@ EntryCopy WriteEntry(CFile& archive, const FileEntry& entry, const OutputFolder&
       FileStatus existing;
       // Something other than a file took the name meanwhile.
       if (folder.handle.Status(name, existing) && !existing.isRegular) {
-        return Failed(Format(msg::kCantCreateOutput, output().c_str(), msg::kNotAFileInTheWay));
+        return Failed(Format(msg::kCantCreateOutput, output().c_str(), Translated(msg::kNotAFileInTheWay).c_str()));
       }
       // A name this folder cannot take (too long for its file system) fails alone.
       if (!FolderRefusesWrites(error)) {
         return Failed(Format(msg::kCantCreateOutput, output().c_str(), ErrorReason(error).c_str()));
       }
-      throw CFileException("rename", output(), error);
+      throw CFileException(N_("rename"), output(), error);
     }
   } catch (const CFileException& e) {
     // The user knows the file by its own name, not by the temporary one.

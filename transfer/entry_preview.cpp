@@ -2,6 +2,7 @@
 
 #include "platform/file_error.h"
 #include "platform/text_format.h"
+#include "platform/translation.h"
 #include "transfer/preview_source.h"
 
 namespace quarry {
@@ -11,12 +12,12 @@ namespace {
 // Why a picture is not decoded; empty when it may be.
 std::string ImageRefusal(const EntryPreview& preview, uint64_t size, bool decodable) {
   const ImageFormat format = preview.choice.image;
-  if (format == ImageFormat::kNone || !decodable) return "Not a picture Quarry can show.";
-  if (!preview.pixels) return "The picture's size cannot be read.";
+  if (format == ImageFormat::kNone || !decodable) return N_("Not a picture Quarry can show.");
+  if (!preview.pixels) return N_("The picture's size cannot be read.");
   const PixelSize& p = *preview.pixels;
   if (size > kImagePreviewBytes || p.width > kImagePreviewSide || p.height > kImagePreviewSide ||
       uint64_t{p.width} * p.height * DecodingBytesPerPixel(format) > kImageDecodingBytes) {
-    return Format("The picture is too large to show (%u x %u pixels).", p.width, p.height);
+    return Format(N_("The picture is too large to show (%u x %u pixels)."), p.width, p.height);
   }
   return std::string();
 }

@@ -7,6 +7,7 @@
 #include "platform/disk_path.h"
 #include "platform/file_error.h"
 #include "platform/text_format.h"
+#include "platform/translation.h"
 #include "transfer/entry_copy.h"
 #include "transfer/folder_browser.h"
 #include "transfer/transfer_messages.h"
@@ -311,7 +312,7 @@ bool CExtractor::EnterFolder(int folder, const std::string& name, const OutputFo
                              Outcome& outcome) {
   // Its files would land somewhere else than in a folder of its name.
   if (!IsStorableDiskName(name)) {
-    Problem(outcome, Format(msg::kUnsafeFolderName, name.c_str(), parent.path.Text().c_str(), msg::kNoFolderName));
+    Problem(outcome, Format(msg::kUnsafeFolderName, name.c_str(), parent.path.Text().c_str(), Translated(msg::kNoFolderName).c_str()));
     return false;
   }
   if (!ClaimOutput(parent, name, -1 - folder, outcome)) return false;

@@ -12,6 +12,7 @@
 #include "platform/name_text.h"
 #include "platform/replace_questions.h"
 #include "platform/text_format.h"
+#include "platform/translation.h"
 #include "transfer/insert_clashes.h"
 #include "transfer/transfer_messages.h"
 
@@ -152,7 +153,7 @@ bool CImporter::ReadFolder(const std::string& path, bool includeSubFolders, NewF
         continue;
       }
       if (std::string problem = NameRuleProblem(entry.name); !problem.empty()) {
-        outcome.AddProblem(Format(msg::kFolderNameRefused, EscapeControls(child).c_str(), problem.c_str()));
+        outcome.AddProblem(Format(msg::kFolderNameRefused, EscapeControls(child).c_str(), Translated(problem.c_str()).c_str()));
         continue;
       }
       NewFolderTree sub;
@@ -169,7 +170,7 @@ bool CImporter::ReadFolder(const std::string& path, bool includeSubFolders, NewF
 
 Outcome CImporter::InsertDiskFolder(std::string path, int target) {
   const bool include = IncludeSubFolders(m_settings, m_ui);
-  ProgressScope progress(m_ui, "Inserting files");
+  ProgressScope progress(m_ui, N_("Inserting files"));
   TrimTrailingSeparators(path);
   Outcome outcome;
   NewFolderTree tree;
@@ -182,7 +183,7 @@ Outcome CImporter::InsertDiskFolder(std::string path, int target) {
   // A folder of its own takes the disk folder's name, which must be one ("/" has none).
   if (!intoTarget) {
     if (std::string problem = NameRuleProblem(tree.name); !problem.empty()) {
-      return Outcome::Refused(Format(msg::kFolderNameRefused, EscapeControls(path).c_str(), problem.c_str()));
+      return Outcome::Refused(Format(msg::kFolderNameRefused, EscapeControls(path).c_str(), Translated(problem.c_str()).c_str()));
     }
   }
   // Into the target, a folder with nothing that could go in changes nothing.

@@ -225,9 +225,9 @@ std::unique_ptr<CMountedArchive::Spool> CMountedArchive::MakeSpool(int copyOf) {
   const FileEntry& entry = m_doc.m_files[copyOf];
   try {
     // Only the loaded archive's bytes are this entry's.
-    if (entry.IsPending() || !ArchiveUnchanged()) throw CFileException("read", m_doc.m_archivePath, EIO);
+    if (entry.IsPending() || !ArchiveUnchanged()) throw CFileException(N_("read"), m_doc.m_archivePath, EIO);
     if (spool->file.CopyFrom(m_archive, entry.offset, entry.size) < entry.size) {
-      throw CFileException("read", m_doc.m_archivePath, EIO);
+      throw CFileException(N_("read"), m_doc.m_archivePath, EIO);
     }
   } catch (const CFileException&) {
     spool->file.Abort();

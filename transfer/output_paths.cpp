@@ -46,7 +46,7 @@ OutputFolder EnterOutputFolder(const OutputFolder& parent, const std::string& na
   } else if (parent.handle.EnterOrMake(name, folder.handle, &folder.error)) {
     ReadyForOutput(folder);
   } else if (FolderRefusesWrites(folder.error)) {
-    throw CFileException("create a folder in", parent.path.Text(), folder.error);
+    throw CFileException(N_("create a folder in"), parent.path.Text(), folder.error);
   }
   return folder;
 }

@@ -5,12 +5,13 @@
 #include "archive/document_messages.h"
 #include "platform/file_error.h"
 #include "platform/text_format.h"
+#include "platform/translation.h"
 
 namespace quarry {
 
 CPreviewSource::CPreviewSource(const CQuarryDoc& doc, int file) {
   if (file < 0 || file >= doc.FileCount()) {
-    m_problem = "No such file.";
+    m_problem = N_("No such file.");
     return;
   }
   const FileEntry& entry = doc.m_files[file];

@@ -97,7 +97,7 @@ bool CFile::SetOwner(uint32_t, uint32_t) { return true; }
 
 void CFile::SetModifiedTime(int64_t seconds) {
   const FILETIME time = win32::FileTimeFrom(seconds);
-  if (!::SetFileTime(ToHandle(m_fd), nullptr, &time, &time)) Fail("set the time of", LastErrno());
+  if (!::SetFileTime(ToHandle(m_fd), nullptr, &time, &time)) Fail(N_("set the time of"), LastErrno());
 }
 
 namespace {
@@ -137,22 +137,22 @@ bool MoveTo(HANDLE handle, int64_t offset, DWORD method, uint64_t* result) {
 }  // namespace
 
 size_t CFile::Read(void* buffer, size_t count) {
-  if (int e = InjectedError(FileOp::Read)) Fail("read", e);
+  if (int e = InjectedError(FileOp::Read)) Fail(N_("read"), e);
   int error = 0;
   const size_t done = ReadFully(ToHandle(m_fd), buffer, count, nullptr, error);
-  if (error) Fail("read", error);
+  if (error) Fail(N_("read"), error);
   return done;
 }
 
 size_t CFile::ReadAt(uint64_t position, void* buffer, size_t count) {
-  if (int e = InjectedError(FileOp::Read)) Fail("read", e);
+  if (int e = InjectedError(FileOp::Read)) Fail(N_("read"), e);
   // A positioned read on Windows moves the file position too; it is put back.
   uint64_t before = 0;
   const bool known = MoveTo(ToHandle(m_fd), 0, FILE_CURRENT, &before);
   int error = 0;
   const size_t done = ReadFully(ToHandle(m_fd), buffer, count, &position, error);
   if (known) MoveTo(ToHandle(m_fd), static_cast<int64_t>(before), FILE_BEGIN, nullptr);
-  if (error) Fail("read", error);
+  if (error) Fail(N_("read"), error);
   return done;
 }
 
@@ -161,7 +161,7 @@ void CFile::Written(uint64_t) {
 }
 
 void CFile::WriteFrom(const uint64_t* position, const void* buffer, size_t count) {
-  if (int e = InjectedError(FileOp::Write)) Fail("write", e);
+  if (int e = InjectedError(FileOp::Write)) Fail(N_("write"), e);
   size_t done = 0;
   const auto* in = static_cast<const char*>(buffer);
   while (done < count) {
@@ -173,47 +173,47 @@ void CFile::WriteFrom(const uint64_t* position, const void* buffer, size_t count
       at.Offset = static_cast<DWORD>(offset);
       at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     }
-    if (!::WriteFile(ToHandle(m_fd), in + done, want, &put, position ? &at : nullptr)) Fail("write", LastErrno());
-    if (put == 0) Fail("write", ENOSPC);
+    if (!::WriteFile(ToHandle(m_fd), in + done, want, &put, position ? &at : nullptr)) Fail(N_("write"), LastErrno());
+    if (put == 0) Fail(N_("write"), ENOSPC);
     done += put;
   }
   Written(count);
 }
 
 uint64_t CFile::Seek(int64_t offset, SeekFrom from) {
-  if (int e = InjectedError(FileOp::Seek)) Fail("seek", e);
+  if (int e = InjectedError(FileOp::Seek)) Fail(N_("seek"), e);
   const DWORD method = from == SeekFrom::begin ? FILE_BEGIN : from == SeekFrom::current ? FILE_CURRENT : FILE_END;
   uint64_t result = 0;
-  if (!MoveTo(ToHandle(m_fd), offset, method, &result)) Fail("seek", LastErrno());
+  if (!MoveTo(ToHandle(m_fd), offset, method, &result)) Fail(N_("seek"), LastErrno());
   return result;
 }
 
 uint64_t CFile::GetLength() {
   LARGE_INTEGER size;
-  if (!::GetFileSizeEx(ToHandle(m_fd), &size)) Fail("read the status of", LastErrno());
+  if (!::GetFileSizeEx(ToHandle(m_fd), &size)) Fail(N_("read the status of"), LastErrno());
   return static_cast<uint64_t>(size.QuadPart);
 }
 
 void CFile::SetLength(uint64_t length) {
-  if (int e = InjectedError(FileOp::Write)) Fail("truncate", e);
+  if (int e = InjectedError(FileOp::Write)) Fail(N_("truncate"), e);
   // The end of the file is set at the file position, which stays where it was.
   uint64_t before = 0;
   if (!MoveTo(ToHandle(m_fd), 0, FILE_CURRENT, &before) ||
       !MoveTo(ToHandle(m_fd), static_cast<int64_t>(length), FILE_BEGIN, nullptr) ||
       !::SetEndOfFile(ToHandle(m_fd))) {
-    Fail("truncate", LastErrno());
+    Fail(N_("truncate"), LastErrno());
   }
-  if (!MoveTo(ToHandle(m_fd), static_cast<int64_t>(before), FILE_BEGIN, nullptr)) Fail("truncate", LastErrno());
+  if (!MoveTo(ToHandle(m_fd), static_cast<int64_t>(before), FILE_BEGIN, nullptr)) Fail(N_("truncate"), LastErrno());
 }
 
 void CFile::Flush() {
   // Writes go straight to the system; a flush is where buffered data would fail.
-  if (int e = InjectedError(FileOp::Flush)) Fail("flush", e);
+  if (int e = InjectedError(FileOp::Flush)) Fail(N_("flush"), e);
 }
 
 void CFile::Sync() {
-  if (int e = InjectedError(FileOp::Sync)) Fail("sync", e);
-  if (!::FlushFileBuffers(ToHandle(m_fd))) Fail("sync", LastErrno());
+  if (int e = InjectedError(FileOp::Sync)) Fail(N_("sync"), e);
+  if (!::FlushFileBuffers(ToHandle(m_fd))) Fail(N_("sync"), LastErrno());
 }
 
 void CFile::Close() {
@@ -222,9 +222,9 @@ void CFile::Close() {
   m_fd = -1;
   if (int e = InjectedError(FileOp::Close)) {
     ::CloseHandle(handle);
-    Fail("close", e);
+    Fail(N_("close"), e);
   }
-  if (!::CloseHandle(handle)) Fail("close", LastErrno());
+  if (!::CloseHandle(handle)) Fail(N_("close"), LastErrno());
 }
 
 void CFile::Abort() noexcept {

@@ -79,22 +79,22 @@ std::string ResolveSymbolicLinks(const std::string& path) {
 std::string AbsolutePath(const std::string& path) { return win32::ProgramPath(SystemPath(path)); }
 
 void RenameFile(const std::string& from, const std::string& to) {
-  if (int e = InjectedError(FileOp::Rename)) throw CFileException("rename", from, e);
+  if (int e = InjectedError(FileOp::Rename)) throw CFileException(N_("rename"), from, e);
   // Written through: the move is on disk when the call returns, as a synced folder is on Linux.
   DWORD error = 0;
-  if (!win32::ReplaceByRename(from, to, error)) throw CFileException("rename", from, win32::ErrnoFrom(error));
+  if (!win32::ReplaceByRename(from, to, error)) throw CFileException(N_("rename"), from, win32::ErrnoFrom(error));
 }
 
 void RenameWithoutReplacing(const std::string& from, const std::string& to) {
-  if (int e = InjectedError(FileOp::Rename)) throw CFileException("rename", from, e);
+  if (int e = InjectedError(FileOp::Rename)) throw CFileException(N_("rename"), from, e);
   if (!::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
-    throw CFileException("rename", from, LastErrno());
+    throw CFileException(N_("rename"), from, LastErrno());
   }
 }
 
 void RemoveFile(const std::string& path) {
-  if (int e = InjectedError(FileOp::Remove)) throw CFileException("remove", path, e);
-  if (!win32::RemovePlainFile(path)) throw CFileException("remove", path, LastErrno());
+  if (int e = InjectedError(FileOp::Remove)) throw CFileException(N_("remove"), path, e);
+  if (!win32::RemovePlainFile(path)) throw CFileException(N_("remove"), path, LastErrno());
 }
 
 bool TryRemoveFile(const std::string& path) noexcept {
@@ -104,14 +104,14 @@ bool TryRemoveFile(const std::string& path) noexcept {
 
 void SetPermissions(const std::string& path, unsigned mode) {
   // Changing the mode writes the file's metadata; it fails and is counted as a write.
-  if (int e = InjectedError(FileOp::Write)) throw CFileException("set the permissions of", path, e);
+  if (int e = InjectedError(FileOp::Write)) throw CFileException(N_("set the permissions of"), path, e);
   // Of the permission bits, Windows keeps only whether the owner may write.
   const std::wstring systemPath = SystemPath(path);
   DWORD attributes = ::GetFileAttributesW(systemPath.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) throw CFileException("set the permissions of", path, LastErrno());
+  if (attributes == INVALID_FILE_ATTRIBUTES) throw CFileException(N_("set the permissions of"), path, LastErrno());
   attributes = (mode & 0200) ? attributes & ~FILE_ATTRIBUTE_READONLY : attributes | FILE_ATTRIBUTE_READONLY;
   if (!::SetFileAttributesW(systemPath.c_str(), attributes)) {
-    throw CFileException("set the permissions of", path, LastErrno());
+    throw CFileException(N_("set the permissions of"), path, LastErrno());
   }
 }
 
@@ -123,7 +123,7 @@ bool IsReadOnly(const std::string& path) {
 
 void SyncFolder(const std::string& folder) {
   const std::string path = folder.empty() ? std::string(".") : folder;
-  if (int e = InjectedError(FileOp::Sync)) throw CFileException("sync", path, e);
+  if (int e = InjectedError(FileOp::Sync)) throw CFileException(N_("sync"), path, e);
   // Folders cannot be flushed on Windows; the renames into them are written through.
 }
 

@@ -380,7 +380,7 @@ TEST_F(Load, OpenRemembersTheFolderAndRefreshesTheViews) {
   f.doc.OnFileOpen();
   ASSERT_EQ(f.ui.openRequests.size(), 1u);
   EXPECT_EQ(f.ui.openRequests[0].initialFolder, "/start");
-  EXPECT_EQ(f.ui.openRequests[0].filter, "Quarry Files ( *.rez)|*.REZ|All Files (*.*)|*.*||");
+  EXPECT_EQ(f.ui.openRequests[0].filter, "Quarry Files (*.rez)|*.REZ|All Files (*.*)|*.*||");
   EXPECT_TRUE(f.ui.openRequests[0].mustExist);
   EXPECT_EQ(f.profile.GetProfileString("Quarry", "LastOpenFolder", ""), dir.path());
   EXPECT_EQ(f.doc.FolderCount(), 4);

@@ -51,7 +51,7 @@ TEST_F(StoreCommands, SaveAsAsksWithTheFilterAndRemembersTheFolder) {
   f.doc.OnFileSaveAs();
   ASSERT_EQ(f.ui.saveRequests.size(), 2u);
   const FileDialogRequest& request = f.ui.saveRequests[1];
-  EXPECT_EQ(request.filter, "Quarry Files ( *.rez)|*.REZ|All Files (*.*)|*.*||");
+  EXPECT_EQ(request.filter, "Quarry Files (*.rez)|*.REZ|All Files (*.*)|*.*||");
   EXPECT_EQ(request.defaultExtension, ".rez");
   EXPECT_TRUE(request.confirmOverwrite);
   EXPECT_EQ(request.initialFolder, "/somewhere");
