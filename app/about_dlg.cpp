@@ -10,15 +10,15 @@
 
 namespace quarry {
 
-CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "About Quarry") {
+CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, _("About Quarry")) {
   auto* texts = new wxBoxSizer(wxVERTICAL);
-  texts->Add(new wxStaticText(this, wxID_ANY, "Quarry Version " QUARRY_VERSION " Alpha"), 0, wxBOTTOM, 6);
-  texts->Add(new wxStaticText(this, wxID_ANY, "An editor for REZ resource archives, by Velmora."));
+  texts->Add(new wxStaticText(this, wxID_ANY, wxString::Format(_("Quarry Version %s Alpha"), QUARRY_VERSION)), 0, wxBOTTOM, 6);
+  texts->Add(new wxStaticText(this, wxID_ANY, _("An editor for REZ resource archives, by Velmora.")));
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(new wxStaticBitmap(this, wxID_ANY, AppIconBitmap(32)), 0, wxALL, 12);
   row->Add(texts, 1, wxTOP | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 12);
-  auto* ok = new wxButton(this, wxID_OK, "OK");
+  auto* ok = new wxButton(this, wxID_OK, _("OK"));
   ok->SetDefault();
   row->Add(ok, 0, wxALL | wxALIGN_TOP, 12);
 

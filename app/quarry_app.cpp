@@ -3,6 +3,7 @@
 #include <clocale>
 
 #include <wx/evtloop.h>
+#include <wx/filename.h>
 #include <wx/stdpaths.h>
 
 #include "app/about_dlg.h"
@@ -13,8 +14,10 @@
 #include "platform/file_system.h"
 #include "platform/temporary_files.h"
 #include "platform/text_format.h"
+#include "platform/translation.h"
 #include "ui/art.h"
 #include "ui/command_ids.h"
+#include "ui/desktop_language.h"
 #include "ui/focus_renderer.h"
 #include "ui/left_view.h"
 #include "ui/main_frame.h"
@@ -48,6 +51,7 @@ CQuarryApp::~CQuarryApp() = default;
 
 bool CQuarryApp::OnInit() {
   std::setlocale(LC_ALL, "");
+  UseDesktopLanguage(FromWx(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath()));
   // An interrupted save or extraction leaves no temporary file behind.
   InstallInterruptCleanup("quarry");
   SetVendorName("Velmora");
@@ -114,7 +118,7 @@ void CQuarryApp::InitialUpdateViews() {
 
 bool CQuarryApp::SaveModified() {
   if (!m_doc || !m_doc->IsModified()) return true;
-  const std::string question = Format("Save the changes to %s?", PlainTitle(m_doc->GetTitle()).c_str());
+  const std::string question = Format(N_("Save the changes to %s?"), PlainTitle(m_doc->GetTitle()).c_str());
   switch (m_ui->MessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
       try {

@@ -17,20 +17,19 @@ namespace quarry {
 
 namespace {
 
-// Both boxes sort their items; they are added in this order all the same, and
-// the sorted position is the stored value.
-const char* const kAddingItems[] = {"Start Adding Files in a New Folder.",
-                                    "Start Adding Files in Selected Parent Folder.", "Ask at Runtime."};
-const char* const kSubFolderItems[] = {"Ask      - You will be asked upon adding.",
-                                       "Always - Subfolders will be Included.",
-                                       "Never  - No Subfolders will be Included."};
+// A box's row is its stored value: the rows keep the English texts' sorted
+// order in every language.
+const char* const kAddingItems[] = {N_("Ask at Runtime."), N_("Start Adding Files in a New Folder."),
+                                    N_("Start Adding Files in Selected Parent Folder.")};
+const char* const kSubFolderItems[] = {N_("Always - Subfolders will be Included."),
+                                       N_("Ask      - You will be asked upon adding."),
+                                       N_("Never  - No Subfolders will be Included.")};
 
-constexpr const char* kBrowseTitle = "Please select the default extraction folder :";
+constexpr const char* kBrowseTitle = N_("Select the default extraction folder");
 
 wxComboBox* MakeBox(wxWindow* parent, int id, const char* const (&items)[3]) {
-  auto* box = new wxComboBox(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                             wxCB_DROPDOWN | wxCB_SORT);
-  for (const char* item : items) box->Append(item);
+  auto* box = new wxComboBox(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_DROPDOWN);
+  for (const char* item : items) box->Append(wxGetTranslation(item));
   return box;
 }
 
@@ -42,37 +41,37 @@ void SelectIndex(wxComboBox* box, int index) {
 }  // namespace
 
 CSettingsDlg::CSettingsDlg(wxWindow* parent, TransferSettings& settings, IProfile& profile, IUiServices& ui)
-    : wxDialog(parent, wxID_ANY, "Dialog", wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, _("Settings"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxFRAME_TOOL_WINDOW),
       m_settings(settings),
       m_profile(profile),
       m_ui(ui) {
-  auto* extraction = new wxStaticBoxSizer(wxVERTICAL, this, "Extraction Options");
+  auto* extraction = new wxStaticBoxSizer(wxVERTICAL, this, _("Extraction Options"));
   wxWindow* extractionBox = extraction->GetStaticBox();
   m_extractDefaultCheck = new wxCheckBox(extractionBox, kExtractDefaultCheck,
-                                         "Always Extract to &Default Extraction Folder (See Folder Settings)");
-  m_extractFolderCheck = new wxCheckBox(extractionBox, kExtractFolderCheck, "Extract files with &Folder Names");
+                                         _("Always Extract to &Default Extraction Folder (See Folder Settings)"));
+  m_extractFolderCheck = new wxCheckBox(extractionBox, kExtractFolderCheck, _("Extract files with &Folder Names"));
   m_projectFolderCheck = new wxCheckBox(extractionBox, kProjectFolderCheck,
-                                        "Create '&Project' folder with Rez File name when extracting ");
+                                        _("Create '&Project' folder with Rez File name when extracting"));
   for (wxCheckBox* check : {m_extractDefaultCheck, m_extractFolderCheck, m_projectFolderCheck}) {
     extraction->Add(check, 0, wxALL, 3);
   }
 
-  auto* adding = new wxStaticBoxSizer(wxVERTICAL, this, "Insert/Add Folder Options");
+  auto* adding = new wxStaticBoxSizer(wxVERTICAL, this, _("Insert/Add Folder Options"));
   wxWindow* addingBox = adding->GetStaticBox();
   auto* rows = new wxFlexGridSizer(2, 6, 6);
   rows->AddGrowableCol(1);
   m_addingBox = MakeBox(addingBox, kAddingBox, kAddingItems);
   m_subFoldersBox = MakeBox(addingBox, kSubFoldersBox, kSubFolderItems);
-  rows->Add(new wxStaticText(addingBox, wxID_ANY, "Method of Adding:"), 0, wxALIGN_CENTER_VERTICAL);
+  rows->Add(new wxStaticText(addingBox, wxID_ANY, _("Method of Adding:")), 0, wxALIGN_CENTER_VERTICAL);
   rows->Add(m_addingBox, 1, wxEXPAND);
-  rows->Add(new wxStaticText(addingBox, wxID_ANY, "Include Sub-Folders:"), 0, wxALIGN_CENTER_VERTICAL);
+  rows->Add(new wxStaticText(addingBox, wxID_ANY, _("Include Sub-Folders:")), 0, wxALIGN_CENTER_VERTICAL);
   rows->Add(m_subFoldersBox, 1, wxEXPAND);
   adding->Add(rows, 0, wxEXPAND | wxALL, 3);
 
-  auto* folders = new wxStaticBoxSizer(wxVERTICAL, this, "Folder Settings");
+  auto* folders = new wxStaticBoxSizer(wxVERTICAL, this, _("Folder Settings"));
   wxWindow* foldersBox = folders->GetStaticBox();
-  folders->Add(new wxStaticText(foldersBox, wxID_ANY, "Default Extraction Folder:"), 0, wxALL, 3);
+  folders->Add(new wxStaticText(foldersBox, wxID_ANY, _("Default Extraction Folder:")), 0, wxALL, 3);
   auto* folderRow = new wxBoxSizer(wxHORIZONTAL);
   m_folderEdit = new wxTextCtrl(foldersBox, kFolderEdit);
   auto* browse = new wxButton(foldersBox, kBrowseButton, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
@@ -80,23 +79,25 @@ CSettingsDlg::CSettingsDlg(wxWindow* parent, TransferSettings& settings, IProfil
   folderRow->Add(browse, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
   folders->Add(folderRow, 0, wxEXPAND | wxALL, 3);
 
-  auto* files = new wxStaticBoxSizer(wxHORIZONTAL, this, "File List");
+  auto* files = new wxStaticBoxSizer(wxHORIZONTAL, this, _("File List"));
   wxWindow* filesBox = files->GetStaticBox();
   m_doubleClickChoice = new wxChoice(filesBox, kDoubleClickChoice);
   // In the order of the stored values.
-  for (const char* item : {"Opens the File with its Program", "Extracts the File"}) m_doubleClickChoice->Append(item);
-  files->Add(new wxStaticText(filesBox, wxID_ANY, "Double-Click on a File:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  for (const char* item : {N_("Opens the File with its Program"), N_("Extracts the File")}) {
+    m_doubleClickChoice->Append(wxGetTranslation(item));
+  }
+  files->Add(new wxStaticText(filesBox, wxID_ANY, _("Double-Click on a File:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
   files->Add(m_doubleClickChoice, 1, wxALL, 3);
 
-  auto* saving = new wxStaticBoxSizer(wxVERTICAL, this, "Saving");
-  m_quickSaveCheck = new wxCheckBox(saving->GetStaticBox(), kQuickSaveCheck, "Save only the &changes");
+  auto* saving = new wxStaticBoxSizer(wxVERTICAL, this, _("Saving"));
+  m_quickSaveCheck = new wxCheckBox(saving->GetStaticBox(), kQuickSaveCheck, _("Save only the &changes"));
   saving->Add(m_quickSaveCheck, 0, wxALL, 3);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  auto* ok = new wxButton(this, wxID_OK, "OK");
+  auto* ok = new wxButton(this, wxID_OK, _("OK"));
   ok->SetDefault();
   buttons->Add(ok, 0, wxRIGHT, 12);
-  buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
+  buttons->Add(new wxButton(this, wxID_CANCEL, _("Cancel")));
 
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(extraction, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);

@@ -1,5 +1,6 @@
 // Properties and Test Archive of the File menu.
 #include "archive/archive_check.h"
+#include "platform/translation.h"
 #include "ui/archive_facts.h"
 #include "ui/main_frame.h"
 #include "ui/quarry_view.h"
@@ -7,9 +8,9 @@
 namespace quarry {
 
 namespace {
-constexpr const char* kPropertiesTitle = "Properties";
-constexpr const char* kTestTitle = "Test Archive";
-constexpr const char* kTesting = "Testing the archive";
+constexpr const char* kPropertiesTitle = N_("Properties");
+constexpr const char* kTestTitle = N_("Test Archive");
+constexpr const char* kTesting = N_("Testing the archive");
 }  // namespace
 
 void CMainFrame::OnProperties() {

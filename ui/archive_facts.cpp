@@ -9,6 +9,7 @@
 #include "archive/shown_names.h"
 #include "platform/name_text.h"
 #include "platform/text_format.h"
+#include "platform/translation.h"
 #include "ui/file_list_text.h"
 
 namespace quarry {
@@ -26,10 +27,10 @@ std::string Shown(std::string_view name) { return DecodeNameForDisplay(name); }
 
 // An entry's fields on one line, as the list's columns show them.
 std::string EntryFields(const FileEntry& entry) {
-  const std::string type = entry.type.empty() ? "none" : DecodeNameForDisplay(entry.type);
-  return Format("%s, type %s, modified %s, ID %s, offset %s", SizeText(entry.size).c_str(), type.c_str(),
+  const std::string type = entry.type.empty() ? Translated(N_("none")) : DecodeNameForDisplay(entry.type);
+  return Format(N_("%s, type %s, modified %s, ID %s, offset %s"), SizeText(entry.size).c_str(), type.c_str(),
                 TimeText(entry.time).c_str(), IdText(entry.id).c_str(),
-                entry.IsPending() ? "none yet" : OffsetText(entry.offset).c_str());
+                entry.IsPending() ? Translated(N_("none yet")).c_str() : OffsetText(entry.offset).c_str());
 }
 
 }  // namespace
@@ -38,20 +39,20 @@ std::vector<FactRow> ArchiveFactRows(const CQuarryDoc& doc) {
   const ArchiveSummary summary = SummarizeArchive(doc);
   const ArchiveHeader& h = doc.m_header;
   std::vector<FactRow> rows;
-  rows.push_back({"Path", doc.m_archivePath.empty() ? "not saved yet" : DecodeNameForDisplay(doc.m_archivePath)});
-  rows.push_back({"Size on disk", BytesText(summary.sizeOnDisk)});
-  rows.push_back({"Folders", std::to_string(summary.folders)});
-  rows.push_back({"Files", std::to_string(summary.files)});
-  rows.push_back({"Contents", BytesText(summary.contentsBytes)});
-  rows.push_back({"Unused", BytesText(summary.unusedBytes)});
-  rows.push_back({"Created", TimeText(h.createTime)});
+  rows.push_back({Translated(N_("Path")), doc.m_archivePath.empty() ? Translated(N_("not saved yet")) : DecodeNameForDisplay(doc.m_archivePath)});
+  rows.push_back({Translated(N_("Size on disk")), BytesText(summary.sizeOnDisk)});
+  rows.push_back({Translated(N_("Folders")), std::to_string(summary.folders)});
+  rows.push_back({Translated(N_("Files")), std::to_string(summary.files)});
+  rows.push_back({Translated(N_("Contents")), BytesText(summary.contentsBytes)});
+  rows.push_back({Translated(N_("Unused")), BytesText(summary.unusedBytes)});
+  rows.push_back({Translated(N_("Created")), TimeText(h.createTime)});
   if (doc.m_archiveStamp.valid) {
-    rows.push_back({"Modified", TimeText(static_cast<int32_t>(doc.m_archiveStamp.modifiedSeconds))});
+    rows.push_back({Translated(N_("Modified")), TimeText(static_cast<int32_t>(doc.m_archiveStamp.modifiedSeconds))});
   }
-  rows.push_back({"Root directory", Format("%u bytes at byte %u", h.rootDirSize, h.rootDirPos)});
-  rows.push_back({"Contents area", Format("bytes %u to %u", kContentsStart, h.dataEnd)});
-  rows.push_back({"Longest folder name", Format("%u bytes", h.maxFolderNameLen)});
-  rows.push_back({"Longest file name", Format("%u bytes", h.maxFileNameLen)});
+  rows.push_back({Translated(N_("Root directory")), Format(N_("%u bytes at byte %u"), h.rootDirSize, h.rootDirPos)});
+  rows.push_back({Translated(N_("Contents area")), Format(N_("bytes %u to %u"), kContentsStart, h.dataEnd)});
+  rows.push_back({Translated(N_("Longest folder name")), Counted(h.maxFolderNameLen, "byte", "bytes")});
+  rows.push_back({Translated(N_("Longest file name")), Counted(h.maxFileNameLen, "byte", "bytes")});
   return rows;
 }
 
@@ -59,18 +60,18 @@ std::vector<FactRow> SelectionFactRows(const CQuarryDoc& doc, const std::vector<
   uint64_t total = 0;
   for (int file : files) total += doc.m_files[file].size;
   std::vector<FactRow> rows;
-  rows.push_back({"Selected", Format("%zu %s", files.size(), files.size() == 1 ? "file" : "files")});
-  rows.push_back({"Selected size", BytesText(total)});
+  rows.push_back({Translated(N_("Selected")), Counted(files.size(), "file", "files")});
+  rows.push_back({Translated(N_("Selected size")), BytesText(total)});
   for (int file : files) rows.push_back({Shown(FileArchivePath(doc, file)), EntryFields(doc.m_files[file])});
   return rows;
 }
 
 std::vector<FactRow> CheckFactRows(const ArchiveCheck& check) {
   std::vector<FactRow> rows;
-  for (const CheckFinding& finding : check.findings) rows.push_back({"Problem", FindingLine(finding, Shown)});
-  rows.push_back({"Result", check.Clean() ? Format("No problems in %d folders and %d files", check.folders, check.files)
-                                          : Format("%zu findings", check.findings.size())});
-  rows.push_back({"Extraction", Format("Extracting everything writes %s in %d files",
+  for (const CheckFinding& finding : check.findings) rows.push_back({Translated(N_("Problem")), FindingLine(finding, Shown)});
+  rows.push_back({Translated(N_("Result")), check.Clean() ? Format(N_("No problems in %d folders and %d files"), check.folders, check.files)
+                                          : Counted(check.findings.size(), "finding", "findings")});
+  rows.push_back({Translated(N_("Extraction")), Format(N_("Extracting everything writes %s in %d files"),
                                        SizeText(check.extractBytes).c_str(), check.files)});
   return rows;
 }

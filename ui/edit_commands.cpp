@@ -93,7 +93,7 @@ void CMainFrame::OnInsertEmptyFolder() {
     parent = SelectedFolder();
     if (parent < 0) return;
   }
-  const Outcome outcome = doc.InsertFolder(UnusedFolderName(doc, parent, msg::kNewFolderName), parent);
+  const Outcome outcome = doc.InsertFolder(UnusedFolderName(doc, parent, Translated(msg::kNewFolderName)), parent);
   ReportOutcome(m_services.ui, outcome);
   if (!outcome.Succeeded()) return;
   const wxTreeItemId item = m_tree->ItemOfFolder(outcome.index);

@@ -44,12 +44,12 @@ CFactsDlg::CFactsDlg(wxWindow* parent, const std::string& title, const std::vect
 
 CExtractedDlg::CExtractedDlg(wxWindow* parent, const std::string& text, const std::string& folder,
                              std::function<bool(const std::string&)> open)
-    : wxDialog(parent, wxID_ANY, "Extraction Done"), m_folder(folder), m_open(std::move(open)) {
+    : wxDialog(parent, wxID_ANY, _("Extraction Done")), m_folder(folder), m_open(std::move(open)) {
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  auto* show = new wxButton(this, kShowFiles, "&Show the Files");
+  auto* show = new wxButton(this, kShowFiles, _("&Show the Files"));
   buttons->AddStretchSpacer();
   buttons->Add(show, 0, wxRIGHT, 6);
-  buttons->Add(new wxButton(this, wxID_CLOSE, "&Close"));
+  buttons->Add(new wxButton(this, wxID_CLOSE, _("&Close")));
   show->SetDefault();
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnShowFiles(); }, kShowFiles);
   SetEscapeId(wxID_CLOSE);
@@ -63,7 +63,7 @@ CExtractedDlg::CExtractedDlg(wxWindow* parent, const std::string& text, const st
 
 void CExtractedDlg::OnShowFiles() {
   if (!m_open(m_folder)) {
-    wxMessageBox(wxString::Format("No file manager could show '%s'.", ToWx(m_folder)), "Quarry",
+    wxMessageBox(wxString::Format(_("No file manager could show '%s'."), ToWx(m_folder)), "Quarry",
                  wxOK | wxICON_WARNING, this);
     return;
   }

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "platform/text_format.h"
+#include "platform/translation.h"
 
 namespace quarry {
 
@@ -16,12 +17,12 @@ struct TypeRow {
 };
 
 constexpr std::array<TypeRow, 6> kTypes{{
-    {"ABC", {"3D Model", 2}},
-    {"DAT", {"Game Data", 3}},
-    {"DTX", {"Texture", 4}},
-    {"WAV", {"Wave File", 5}},
-    {"DLL", {"Module", 6}},
-    {"LTO", {"Module", 6}},
+    {"ABC", {N_("3D Model"), 2}},
+    {"DAT", {N_("Game Data"), 3}},
+    {"DTX", {N_("Texture"), 4}},
+    {"WAV", {N_("Wave File"), 5}},
+    {"DLL", {N_("Module"), 6}},
+    {"LTO", {N_("Module"), 6}},
 }};
 
 }  // namespace
@@ -30,7 +31,7 @@ FileTypeInfo LookUpFileType(const std::string& type) {
   for (const TypeRow& row : kTypes) {
     if (::strcasecmp(type.c_str(), row.code) == 0) return row.info;
   }
-  return {"Unspecified", -1};
+  return {N_("Unspecified"), -1};
 }
 
 std::string SizeText(uint64_t size) {
@@ -47,7 +48,7 @@ std::string SizeText(uint64_t size) {
 }
 
 std::string ExactSizeText(uint64_t size) {
-  return Format("%llu %s", static_cast<unsigned long long>(size), size == 1 ? "byte" : "bytes");
+  return Counted(size, "byte", "bytes");
 }
 
 std::string TimeText(int32_t time) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/translation.h"
 #include "ui/file_list_text.h"
 
 namespace quarry {
@@ -17,13 +18,13 @@ struct Column {
 };
 
 constexpr std::array<Column, kFileColumnCount> kColumns{{
-    {"Name", wxLIST_FORMAT_LEFT, 150, ""},
-    {"Size", wxLIST_FORMAT_RIGHT, 60, "1023.9 KiB"},
-    {"Type", wxLIST_FORMAT_LEFT, 80, "Unspecified"},
-    {"Modified", wxLIST_FORMAT_LEFT, 70, "88:88:88 88/88/8888"},
-    {"ID", wxLIST_FORMAT_RIGHT, 50, "88888888"},  // imported files count from 10000000
-    {"Offset", wxLIST_FORMAT_RIGHT, 50, "0x88888888"},
-    {"Folder", wxLIST_FORMAT_LEFT, 200, ""},
+    {N_("Name"), wxLIST_FORMAT_LEFT, 150, ""},
+    {N_("Size"), wxLIST_FORMAT_RIGHT, 60, "1023.9 KiB"},
+    {N_("Type"), wxLIST_FORMAT_LEFT, 80, "Unspecified"},
+    {N_("Modified"), wxLIST_FORMAT_LEFT, 70, "88:88:88 88/88/8888"},
+    {N_("ID"), wxLIST_FORMAT_RIGHT, 50, "88888888"},  // imported files count from 10000000
+    {N_("Offset"), wxLIST_FORMAT_RIGHT, 50, "0x88888888"},
+    {N_("Folder"), wxLIST_FORMAT_LEFT, 200, ""},
 }};
 
 // Cell text and margins, as the control draws them.
@@ -78,7 +79,7 @@ void CFileReport::SetColumns(bool withFolder) {
     // The given widths suit a small font; with the desktop's font they would cut times and offsets.
     const Column& column = kColumns[static_cast<size_t>(FileColumnAt(i))];
     const int width = std::max(column.width, GetTextExtent(column.widestText).x + kCellMargin);
-    InsertColumn(i, column.heading, column.alignment, width);
+    InsertColumn(i, wxGetTranslation(column.heading), column.alignment, width);
   }
 }
 

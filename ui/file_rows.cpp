@@ -6,6 +6,7 @@
 #include "archive/shown_names.h"
 #include "platform/name_match.h"
 #include "platform/name_order.h"
+#include "platform/translation.h"
 #include "ui/file_list_text.h"
 
 namespace quarry {
@@ -60,7 +61,7 @@ void CFileRows::Sort(const CQuarryDoc& doc, RowOrder order) {
     for (int file : m_rows) {
       const FileEntry& entry = doc.m_files[file];
       if (order.column == kColumnType) {
-        texts[file] = LookUpFileType(entry.type).name;
+        texts[file] = Translated(LookUpFileType(entry.type).name);
       } else if (entry.folder >= 0 && entry.folder < doc.FolderCount()) {
         texts[file] = paths[entry.folder];
       }

@@ -10,14 +10,14 @@ namespace quarry {
 CFindBar::CFindBar(wxWindow* parent, std::function<void()> changed, std::function<void()> done)
     : wxPanel(parent, wxID_ANY), m_changed(std::move(changed)) {
   m_text = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
-  m_text->SetHint("Name, or a pattern with * and ?");
-  m_text->SetToolTip("Files whose name contains this text, or matches it when it holds * or ?; Escape empties it");
-  m_wholeArchive = new wxCheckBox(this, wxID_ANY, "&Whole archive");
-  m_wholeArchive->SetToolTip("Search every folder of the archive, not only the selected one");
+  m_text->SetHint(_("Name, or a pattern with * and ?"));
+  m_text->SetToolTip(_("Files whose name contains this text, or matches it when it holds * or ?; Escape empties it"));
+  m_wholeArchive = new wxCheckBox(this, wxID_ANY, _("&Whole archive"));
+  m_wholeArchive->SetToolTip(_("Search every folder of the archive, not only the selected one"));
 
   m_count = new wxStaticText(this, wxID_ANY, wxString());
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(new wxStaticText(this, wxID_ANY, "Fi&nd:"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+  row->Add(new wxStaticText(this, wxID_ANY, _("Fi&nd:")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
   row->Add(m_text, 1, wxALIGN_CENTER_VERTICAL);
   row->Add(m_count, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
   row->Add(m_wholeArchive, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 6);
@@ -50,7 +50,7 @@ void CFindBar::Reset() {
 void CFindBar::ShowCount(long shown, long searched) {
   wxString text;
   if (!m_text->IsEmpty()) {
-    text = shown == 0 ? wxString("No file matches")
+    text = shown == 0 ? _("No file matches")
                       : wxString::Format(wxPLURAL("%ld of %ld file", "%ld of %ld files", searched), shown, searched);
   }
   if (text == m_count->GetLabel()) return;

@@ -11,6 +11,7 @@
 #include "ui/art.h"
 #include "ui/command_ids.h"
 #include "ui/command_prompts.h"
+#include "ui/desktop_language.h"
 #include "ui/main_frame.h"
 #include "ui/quarry_view.h"
 #include "ui/status_texts.h"
@@ -46,71 +47,73 @@ void CMainFrame::CreateMainMenu() {
   // Delete, Insert and Enter are keys of the menu too: a pane that does
   // not take the key leaves it to its item, and a text being typed keeps it.
   m_fileMenu = new wxMenu;
-  AppendCommand(m_fileMenu, cmd::kFileNew, "&New\tCtrl+N");
-  AppendCommand(m_fileMenu, cmd::kFileOpen, "&Open...\tCtrl+O");
-  AppendCommand(m_fileMenu, cmd::kFileSave, "&Save\tCtrl+S");
-  AppendCommand(m_fileMenu, cmd::kFileSaveAs, "Save &As...");
+  AppendCommand(m_fileMenu, cmd::kFileNew, _("&New\tCtrl+N"));
+  AppendCommand(m_fileMenu, cmd::kFileOpen, _("&Open...\tCtrl+O"));
+  AppendCommand(m_fileMenu, cmd::kFileSave, _("&Save\tCtrl+S"));
+  AppendCommand(m_fileMenu, cmd::kFileSaveAs, _("Save &As..."));
   m_fileMenu->AppendSeparator();
-  AppendCommand(m_fileMenu, cmd::kFileProperties, "P&roperties\tAlt+Enter");
-  AppendCommand(m_fileMenu, cmd::kFileTestArchive, "&Test Archive");
+  AppendCommand(m_fileMenu, cmd::kFileProperties, _("P&roperties\tAlt+Enter"));
+  AppendCommand(m_fileMenu, cmd::kFileTestArchive, _("&Test Archive"));
   m_fileMenu->AppendSeparator();
   m_recentPosition = static_cast<int>(m_fileMenu->GetMenuItemCount());
   m_fileMenu->AppendSeparator();
-  AppendCommand(m_fileMenu, cmd::kAppExit, "E&xit\tCtrl+Q");
-  menuBar->Append(m_fileMenu, "&File");
+  AppendCommand(m_fileMenu, cmd::kAppExit, _("E&xit\tCtrl+Q"));
+  menuBar->Append(m_fileMenu, _("&File"));
 
   auto* edit = new wxMenu;
-  AppendCommand(edit, cmd::kEditUndo, "&Undo\tCtrl+Z");
-  AppendCommand(edit, cmd::kEditRedo, "&Redo\tCtrl+Y");
-  AppendCommand(edit, cmd::kUndoAllChanges, "Undo &All Changes");
+  AppendCommand(edit, cmd::kEditUndo, _("&Undo\tCtrl+Z"));
+  AppendCommand(edit, cmd::kEditRedo, _("&Redo\tCtrl+Y"));
+  AppendCommand(edit, cmd::kUndoAllChanges, _("Undo &All Changes"));
   edit->AppendSeparator();
-  AppendCommand(edit, cmd::kEditCut, "Cu&t\tCtrl+X");
-  AppendCommand(edit, cmd::kEditCopy, "&Copy\tCtrl+C");
-  AppendCommand(edit, cmd::kEditPaste, "&Paste\tCtrl+V");
-  AppendCommand(edit, cmd::kReplaceWithFile, "Replace &With File...");
+  AppendCommand(edit, cmd::kEditCut, _("Cu&t\tCtrl+X"));
+  AppendCommand(edit, cmd::kEditCopy, _("&Copy\tCtrl+C"));
+  AppendCommand(edit, cmd::kEditPaste, _("&Paste\tCtrl+V"));
+  AppendCommand(edit, cmd::kReplaceWithFile, _("Replace &With File..."));
   edit->AppendSeparator();
-  AppendCommand(edit, cmd::kEditSelectAll, "Select A&ll\tCtrl+A");
-  AppendCommand(edit, cmd::kEditFind, "&Find...\tCtrl+F");
-  AppendCommand(edit, cmd::kRename, "&Rename\tF2");
-  menuBar->Append(edit, "&Edit");
+  AppendCommand(edit, cmd::kEditSelectAll, _("Select A&ll\tCtrl+A"));
+  AppendCommand(edit, cmd::kEditFind, _("&Find...\tCtrl+F"));
+  AppendCommand(edit, cmd::kRename, _("&Rename\tF2"));
+  menuBar->Append(edit, _("&Edit"));
 
   auto* object = new wxMenu;
-  AppendCommand(object, cmd::kOpenFile, "&Open\tCtrl+Enter");
-  AppendCommand(object, cmd::kInsert, "&Insert\tIns");
-  AppendCommand(object, cmd::kExtract, "&Extract\tEnter");
-  AppendCommand(object, cmd::kDelete, "&Delete\tDel");
+  AppendCommand(object, cmd::kOpenFile, _("&Open\tCtrl+Enter"));
+  AppendCommand(object, cmd::kInsert, _("&Insert\tIns"));
+  AppendCommand(object, cmd::kExtract, _("&Extract\tEnter"));
+  AppendCommand(object, cmd::kDelete, _("&Delete\tDel"));
   object->AppendSeparator();
-  AppendCommand(object, cmd::kInsertEmptyFolder, "Insert Empty &Folder");
-  menuBar->Append(object, "&Object");
+  AppendCommand(object, cmd::kInsertEmptyFolder, _("Insert Empty &Folder"));
+  menuBar->Append(object, _("&Object"));
 
   auto* options = new wxMenu;
-  AppendCommand(options, cmd::kSettings, "&Settings");
-  menuBar->Append(options, "O&ptions");
+  AppendCommand(options, cmd::kSettings, _("&Settings"));
+  menuBar->Append(options, _("O&ptions"));
 
   auto* view = new wxMenu;
-  AppendCommand(view, cmd::kViewToolbar, "&Toolbar", wxITEM_CHECK);
-  AppendCommand(view, cmd::kViewStatusBar, "&Status Bar", wxITEM_CHECK);
-  AppendCommand(view, cmd::kViewPreviewPane, "Pre&view Pane\tF3", wxITEM_CHECK);
+  AppendCommand(view, cmd::kViewToolbar, _("&Toolbar"), wxITEM_CHECK);
+  AppendCommand(view, cmd::kViewStatusBar, _("&Status Bar"), wxITEM_CHECK);
+  AppendCommand(view, cmd::kViewPreviewPane, _("Pre&view Pane\tF3"), wxITEM_CHECK);
   view->AppendSeparator();
-  AppendCommand(view, cmd::kViewLargeIcon, "Lar&ge Icons", wxITEM_RADIO);
-  AppendCommand(view, cmd::kViewSmallIcon, "S&mall Icons", wxITEM_RADIO);
-  AppendCommand(view, cmd::kViewList, "&List", wxITEM_RADIO);
-  AppendCommand(view, cmd::kViewDetails, "&Details", wxITEM_RADIO);
+  AppendCommand(view, cmd::kViewLargeIcon, _("Lar&ge Icons"), wxITEM_RADIO);
+  AppendCommand(view, cmd::kViewSmallIcon, _("S&mall Icons"), wxITEM_RADIO);
+  AppendCommand(view, cmd::kViewList, _("&List"), wxITEM_RADIO);
+  AppendCommand(view, cmd::kViewDetails, _("&Details"), wxITEM_RADIO);
   auto* sort = new wxMenu;
-  const char* const columns[cmd::kSortColumnCount] = {"&Name", "&Size", "&Type", "&Modified", "&ID", "&Offset", "&Folder"};
-  for (int i = 0; i < cmd::kSortColumnCount; ++i) AppendCommand(sort, cmd::kSortByName + i, columns[i], wxITEM_RADIO);
+  const char* const columns[cmd::kSortColumnCount] = {N_("&Name"), N_("&Size"), N_("&Type"), N_("&Modified"), N_("&ID"), N_("&Offset"), N_("&Folder")};
+  for (int i = 0; i < cmd::kSortColumnCount; ++i) {
+    AppendCommand(sort, cmd::kSortByName + i, wxGetTranslation(columns[i]), wxITEM_RADIO);
+  }
   sort->AppendSeparator();
-  AppendCommand(sort, cmd::kSortAscending, "&Ascending", wxITEM_RADIO);
-  AppendCommand(sort, cmd::kSortDescending, "&Descending", wxITEM_RADIO);
-  view->AppendSubMenu(sort, "Sort &By");
+  AppendCommand(sort, cmd::kSortAscending, _("&Ascending"), wxITEM_RADIO);
+  AppendCommand(sort, cmd::kSortDescending, _("&Descending"), wxITEM_RADIO);
+  view->AppendSubMenu(sort, _("Sort &By"));
   view->AppendSeparator();
-  AppendCommand(view, cmd::kNextPane, "&Next Pane\tF6");
-  AppendCommand(view, cmd::kPrevPane, "&Previous Pane\tShift+F6");
-  menuBar->Append(view, "&View");
+  AppendCommand(view, cmd::kNextPane, _("&Next Pane\tF6"));
+  AppendCommand(view, cmd::kPrevPane, _("&Previous Pane\tShift+F6"));
+  menuBar->Append(view, _("&View"));
 
   auto* help = new wxMenu;
-  AppendCommand(help, cmd::kAppAbout, "&About Quarry...");
-  menuBar->Append(help, "&Help");
+  AppendCommand(help, cmd::kAppAbout, _("&About Quarry..."));
+  menuBar->Append(help, _("&Help"));
 
   SetMenuBar(menuBar);
   UpdateRecentFileMenu();
@@ -123,7 +126,7 @@ void CMainFrame::UpdateRecentFileMenu() {
   }
   const std::vector<std::string> files = m_services.app.RecentFiles();
   if (files.empty()) {
-    m_fileMenu->Insert(m_recentPosition, cmd::WxId(cmd::kFileMru1), "Recent File", PromptFor(cmd::kFileMru1).status);
+    m_fileMenu->Insert(m_recentPosition, cmd::WxId(cmd::kFileMru1), _("Recent File"), PromptFor(cmd::kFileMru1).status);
     m_fileMenu->Enable(cmd::WxId(cmd::kFileMru1), false);
     return;
   }
@@ -165,12 +168,14 @@ void CMainFrame::OnUpdateUndoRedo(wxUpdateUIEvent& event) {
   const bool undo = cmd::CommandOf(event.GetId()) == cmd::kEditUndo;
   const CQuarryDoc& doc = m_services.doc;
   const bool can = undo ? doc.CanUndo() : doc.CanRedo();
-  const wxString verb = undo ? "Undo" : "Redo";
-  const wxString step = can ? verb + " " + ToWx(undo ? doc.UndoName() : doc.RedoName()) : verb;
+  const wxString verb = undo ? _("Undo") : _("Redo");
+  const wxString step =
+      can ? wxString::Format(undo ? _("Undo %s") : _("Redo %s"), Translate(undo ? doc.UndoName() : doc.RedoName()))
+          : verb;
   event.Enable(can);
   event.SetText("&" + step + (undo ? "\tCtrl+Z" : "\tCtrl+Y"));
   // The status bar and the tooltip name the step too.
-  const wxString prompt = can ? step : "Nothing to " + verb.Lower();
+  const wxString prompt = can ? step : undo ? _("Nothing to undo") : _("Nothing to redo");
   if (wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(event.GetId()) : nullptr) {
     if (item->GetHelp() != prompt) item->SetHelp(prompt);
   }
@@ -202,7 +207,7 @@ void CMainFrame::CreateMainStatusBar() {
   for (int i = 0; i < kIndicatorPanes; ++i) widths[kFirstIndicatorPane + i] = PaneWidthFor(kIndicators[i]);
   bar->SetStatusWidths(count, widths);
   SetStatusBarPane(kMessagePane);
-  SetStatusText("Ready", kMessagePane);
+  SetStatusText(_("Ready"), kMessagePane);
 }
 
 void CMainFrame::UpdateTotalsPanes() {

@@ -221,18 +221,18 @@ wxPoint CMainFrame::ContextMenuPosition(const wxPoint& screenPoint) const {
 
 wxMenu* CMainFrame::CreateContextMenu() {
   auto* menu = new wxMenu;
-  menu->Append(cmd::WxId(cmd::kOpenFile), "&Open\tCtrl+Enter");
-  menu->Append(cmd::WxId(cmd::kExtract), "E&xtract\tEnter");
-  menu->Append(cmd::WxId(cmd::kDelete), "&Delete\tDel");
-  menu->Append(cmd::WxId(cmd::kInsert), "&Insert\tIns");
+  menu->Append(cmd::WxId(cmd::kOpenFile), _("&Open\tCtrl+Enter"));
+  menu->Append(cmd::WxId(cmd::kExtract), _("E&xtract\tEnter"));
+  menu->Append(cmd::WxId(cmd::kDelete), _("&Delete\tDel"));
+  menu->Append(cmd::WxId(cmd::kInsert), _("&Insert\tIns"));
   menu->AppendSeparator();
-  menu->Append(cmd::WxId(cmd::kInsertEmptyFolder), "Insert Empty &Folder");
+  menu->Append(cmd::WxId(cmd::kInsertEmptyFolder), _("Insert Empty &Folder"));
   menu->AppendSeparator();
-  menu->Append(cmd::WxId(cmd::kEditCut), "Cu&t\tCtrl+X");
-  menu->Append(cmd::WxId(cmd::kEditCopy), "&Copy\tCtrl+C");
-  menu->Append(cmd::WxId(cmd::kEditPaste), "&Paste\tCtrl+V");
+  menu->Append(cmd::WxId(cmd::kEditCut), _("Cu&t\tCtrl+X"));
+  menu->Append(cmd::WxId(cmd::kEditCopy), _("&Copy\tCtrl+C"));
+  menu->Append(cmd::WxId(cmd::kEditPaste), _("&Paste\tCtrl+V"));
   menu->AppendSeparator();
-  menu->Append(cmd::WxId(cmd::kRename), "&Rename\tF2");
+  menu->Append(cmd::WxId(cmd::kRename), _("&Rename\tF2"));
   return menu;
 }
 

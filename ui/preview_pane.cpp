@@ -12,6 +12,7 @@
 #include "platform/text_format.h"
 #include "transfer/preview_source.h"
 #include "transfer/preview_text.h"
+#include "ui/desktop_language.h"
 #include "ui/file_list_text.h"
 #include "ui/picture_decoder.h"
 #include "ui/preview_picture.h"
@@ -43,12 +44,12 @@ const char* FormatName(ImageFormat format) {
 
 // Why a sound will not play, before the user tries; empty when it may.
 wxString SoundRefusal(const std::optional<WaveFormat>& wave, uint64_t size) {
-  if (!wave) return "Its format cannot be read, so it cannot be played.";
-  if (size > kPlayableBytes) return "It cannot be played: it is larger than 64 MiB.";
+  if (!wave) return _("Its format cannot be read, so it cannot be played.");
+  if (size > kPlayableBytes) return _("It cannot be played: it is larger than 64 MiB.");
 #ifndef __WXMSW__
   // The sound player of wxWidgets on Unix takes plain samples only.
   if (!wave->IsPcm() || (wave->bits != 8 && wave->bits != 16)) {
-    return "It cannot be played: only uncompressed (PCM) sounds of 8 or 16 bits play here.";
+    return _("It cannot be played: only uncompressed (PCM) sounds of 8 or 16 bits play here.");
   }
 #endif
   return wxString();
@@ -97,9 +98,9 @@ CPreviewPane::CPreviewPane(wxWindow* parent, const CQuarryDoc& doc) : wxPanel(pa
   });
   m_info = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                             wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
-  m_play = new wxButton(this, wxID_ANY, "&Play");
+  m_play = new wxButton(this, wxID_ANY, _("&Play"));
   m_viewAs = new wxChoice(this, wxID_ANY);
-  for (const char* item : {"Automatic", "Text", "Hex", "Image"}) m_viewAs->Append(item);
+  for (const char* item : {N_("Automatic"), N_("Text"), N_("Hex"), N_("Image")}) m_viewAs->Append(wxGetTranslation(item));
   m_viewAs->SetSelection(0);
   m_pages = new wxSimplebook(this, wxID_ANY);
   m_pages->AddPage(new wxPanel(m_pages), wxString());
@@ -113,7 +114,7 @@ CPreviewPane::CPreviewPane(wxWindow* parent, const CQuarryDoc& doc) : wxPanel(pa
   auto* bar = new wxBoxSizer(wxHORIZONTAL);
   bar->Add(m_info, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
   bar->Add(m_play, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-  bar->Add(new wxStaticText(this, wxID_ANY, "View as:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  bar->Add(new wxStaticText(this, wxID_ANY, _("View as:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
   bar->Add(m_viewAs, 0, wxALIGN_CENTER_VERTICAL);
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(bar, 0, wxEXPAND | wxALL, 4);
@@ -179,7 +180,7 @@ void CPreviewPane::ShowPreview(EntryPreview preview) {
   const FileEntry& entry = m_doc.m_files[m_file];
   const wxString name = ToWx(entry.DisplayName());
   if (!preview.problem.empty()) {
-    m_info->SetLabel(name + ": " + ToWx(preview.problem));
+    m_info->SetLabel(name + ": " + Translate(preview.problem));
     m_pages->ChangeSelection(kNothingPage);
     return;
   }
@@ -192,29 +193,31 @@ void CPreviewPane::ShowPreview(EntryPreview preview) {
       preview.bytes = whole->substr(0, kHexPreviewBytes);
       m_decoder->Decode(m_ticket, std::move(whole), preview.choice.image);
       m_picturePreview = std::move(preview);
-      m_info->SetLabel(name + ": " + FormatName(m_picturePreview.choice.image) + " picture, " + ToWx(size) +
-                       ". Reading it...");
+      m_info->SetLabel(wxString::Format(_("%s: %s picture, %s. Reading it..."), name,
+                                        FormatName(m_picturePreview.choice.image), ToWx(size)));
       m_pages->ChangeSelection(kPicturePage);
       return;
     }
     case PreviewKind::kText: {
       m_text->ChangeValue(wxString::FromUTF8(PreviewText(preview.bytes, preview.Cut())));
       m_text->ShowPosition(0);
-      const std::string shown = preview.Cut() ? " (the first " + std::to_string(preview.bytes.size() / 1024) + " KiB shown)" : "";
-      m_info->SetLabel(name + ": text, " + ToWx(size + shown));
+      wxString label = wxString::Format(_("%s: text, %s"), name, ToWx(size));
+      if (preview.Cut()) label += wxString::Format(_(" (the first %zu KiB shown)"), preview.bytes.size() / 1024);
+      m_info->SetLabel(label);
       m_pages->ChangeSelection(kTextPage);
       break;
     }
     case PreviewKind::kSound: {
       const std::optional<WaveFormat> wave = ReadWaveFormat(preview.bytes, preview.size);
-      m_soundInfo = name + ": WAV sound, " + (wave ? ToWx(wave->Description()) + ", " : wxString()) + ToWx(size);
+      m_soundInfo = wave ? wxString::Format(_("%s: WAV sound, %s, %s"), name, ToWx(wave->Description()), ToWx(size))
+                         : wxString::Format(_("%s: WAV sound, %s"), name, ToWx(size));
       const wxString refusal = SoundRefusal(wave, preview.size);
       m_play->Show(refusal.empty());
       ShowHex(preview, refusal.empty() ? m_soundInfo : m_soundInfo + ". " + refusal);
       break;
     }
     case PreviewKind::kHex:
-      ShowHex(preview, name + ": " + ToWx(size) + (preview.note.empty() ? "" : ". " + ToWx(preview.note)));
+      ShowHex(preview, name + ": " + ToWx(size) + (preview.note.empty() ? wxString() : ". " + Translate(preview.note)));
       return;
   }
   m_shownKind = preview.choice.kind;
@@ -227,11 +230,11 @@ void CPreviewPane::ShowPicture(const wxImage& image) {
   const std::string size = SizeText(static_cast<uint32_t>(preview.size));
   if (!image.IsOk()) {
     // The hex view shows the first bytes, which were kept from the picture.
-    ShowHex(preview, name + ": " + ToWx(size) + ". The picture cannot be read.");
+    ShowHex(preview, wxString::Format(_("%s: %s. The picture cannot be read."), name, ToWx(size)));
   } else {
     m_picture->SetImage(image);
-    m_info->SetLabel(name + ": " + FormatName(preview.choice.image) +
-                     wxString::Format(" picture, %d x %d pixels, ", image.GetWidth(), image.GetHeight()) + ToWx(size));
+    m_info->SetLabel(wxString::Format(_("%s: %s picture, %d x %d pixels, %s"), name, FormatName(preview.choice.image),
+                                      image.GetWidth(), image.GetHeight(), ToWx(size)));
     m_pages->ChangeSelection(kPicturePage);
     m_shownKind = PreviewKind::kImage;
   }
@@ -245,7 +248,7 @@ void CPreviewPane::ShowHex(const EntryPreview& preview, const wxString& info) {
   m_hex->ChangeValue(wxString::FromUTF8(HexViewText(shown)));
   m_hex->ShowPosition(0);
   wxString label = info;
-  if (shown.size() < preview.size) label += wxString::Format(" (the first %zu KiB shown)", shown.size() / 1024);
+  if (shown.size() < preview.size) label += wxString::Format(_(" (the first %zu KiB shown)"), shown.size() / 1024);
   m_info->SetLabel(label);
   m_pages->ChangeSelection(kHexPage);
   if (preview.choice.kind != PreviewKind::kSound) m_shownKind = PreviewKind::kHex;
@@ -254,16 +257,16 @@ void CPreviewPane::ShowHex(const EntryPreview& preview, const wxString& info) {
 void CPreviewPane::OnPlay() {
   CPreviewSource source(m_doc, m_file);
   if (!source.Problem().empty()) {
-    m_info->SetLabel(m_soundInfo + ". It cannot be played: " + ToWx(source.Problem()));
+    m_info->SetLabel(m_soundInfo + ". " + wxString::Format(_("It cannot be played: %s"), Translate(source.Problem())));
     return;
   }
   const std::string_view bytes = source.Prefix(kPlayableBytes);
   m_sound = std::make_unique<wxSound>();
   wxLogNull quiet;
   if (!m_sound->Create(bytes.size(), bytes.data())) {
-    m_info->SetLabel(m_soundInfo + ". It cannot be played: its samples cannot be read.");
+    m_info->SetLabel(m_soundInfo + ". " + _("It cannot be played: its samples cannot be read."));
   } else if (!m_sound->Play(wxSOUND_ASYNC)) {
-    m_info->SetLabel(m_soundInfo + ". It cannot be played: no sound output is available.");
+    m_info->SetLabel(m_soundInfo + ". " + _("It cannot be played: no sound output is available."));
   } else {
     m_info->SetLabel(m_soundInfo);
   }

@@ -18,7 +18,7 @@ CProblemsDlg::CProblemsDlg(wxWindow* parent, const std::vector<std::string>& pro
   heading->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(errors ? wxART_ERROR : wxART_WARNING,
                                                                            wxART_MESSAGE_BOX)),
                0, wxRIGHT, 12);
-  heading->Add(new wxStaticText(this, wxID_ANY, wxString::Format("%zu entries were not handled:", problems.size())),
+  heading->Add(new wxStaticText(this, wxID_ANY, wxString::Format(wxPLURAL("%zu entry was not handled:", "%zu entries were not handled:", problems.size()), problems.size())),
                1, wxALIGN_CENTER_VERTICAL);
 
   wxString text;

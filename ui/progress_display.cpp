@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include "platform/text_format.h"
+#include "platform/translation.h"
 #include "ui/file_list_text.h"
 #include "ui/wx_text.h"
 
@@ -51,7 +52,7 @@ bool CProgressDisplay::Step(const std::string& currentItem, uint64_t bytes) {
   m_currentBytes = bytes;
   wxString message = ToWx(currentItem);
   if (m_totalItems > 0) {
-    message += "\n" + ToWx(Format("%llu of %llu files, %s of %s done", static_cast<unsigned long long>(m_doneItems),
+    message += "\n" + ToWx(Format(N_("%llu of %llu files, %s of %s done"), static_cast<unsigned long long>(m_doneItems),
                                    static_cast<unsigned long long>(m_totalItems), SizeText(m_doneBytes).c_str(),
                                    SizeText(m_totalBytes).c_str()));
   }

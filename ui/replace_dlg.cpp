@@ -17,9 +17,9 @@ struct ReplaceButton {
   ReplaceAnswer answer;
 };
 constexpr ReplaceButton kReplaceButtons[] = {
-    {"&Replace", ReplaceAnswer::kReplace},        {"&Skip", ReplaceAnswer::kSkip},
-    {"Replace &All", ReplaceAnswer::kReplaceAll}, {"S&kip All", ReplaceAnswer::kSkipAll},
-    {"Cancel", ReplaceAnswer::kCancel},
+    {N_("&Replace"), ReplaceAnswer::kReplace},        {N_("&Skip"), ReplaceAnswer::kSkip},
+    {N_("Replace &All"), ReplaceAnswer::kReplaceAll}, {N_("S&kip All"), ReplaceAnswer::kSkipAll},
+    {N_("Cancel"), ReplaceAnswer::kCancel},
 };
 
 }  // namespace
@@ -35,7 +35,7 @@ CReplaceDlg::CReplaceDlg(wxWindow* parent, const std::string& question) : wxDial
   for (const ReplaceButton& button : kReplaceButtons) {
     // Cancel takes wx's own id, so that Escape and closing the window answer it.
     const bool cancel = button.answer == ReplaceAnswer::kCancel;
-    auto* control = new wxButton(this, cancel ? wxID_CANCEL : wxID_ANY, button.label);
+    auto* control = new wxButton(this, cancel ? wxID_CANCEL : wxID_ANY, wxGetTranslation(button.label));
     control->Bind(wxEVT_BUTTON, [this, answer = button.answer](wxCommandEvent&) { Choose(answer); });
     row->Add(control, 0, wxALL, 4);
     m_buttons.push_back(control);

@@ -1,16 +1,17 @@
 #include "ui/status_texts.h"
 
+#include "platform/text_format.h"
 #include "ui/file_list_text.h"
 
 namespace quarry {
 
 std::string ShownFilesText(int files, uint64_t bytes) {
-  return std::to_string(files) + (files == 1 ? " file, " : " files, ") + SizeText(bytes);
+  return Format(N_("%s, %s"), Counted(files, "file", "files").c_str(), SizeText(bytes).c_str());
 }
 
 std::string SelectedFilesText(int files, uint64_t bytes) {
   if (files <= 0) return std::string();
-  return std::to_string(files) + " selected, " + SizeText(bytes);
+  return Format(N_("%d selected, %s"), files, SizeText(bytes).c_str());
 }
 
 }  // namespace quarry

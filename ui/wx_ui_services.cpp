@@ -10,6 +10,8 @@
 
 #include "platform/file_system.h"
 #include "platform/text_format.h"
+#include "platform/translation.h"
+#include "ui/desktop_language.h"
 #include "ui/facts_dlg.h"
 #include "ui/problems_dlg.h"
 #include "ui/replace_dlg.h"
@@ -41,7 +43,7 @@ std::string SavePathFor(const std::string& chosen, const FileDialogRequest& requ
   name.SetExt(ToWx(request.defaultExtension).AfterFirst('.'));
   const std::string path = FromWx(name.GetFullPath());
   if (request.confirmOverwrite && FileExists(path) &&
-      ui.MessageBox(Format("%s already exists.\nDo you want to replace it?", path.c_str()),
+      ui.MessageBox(Format(N_("%s already exists.\nDo you want to replace it?"), path.c_str()),
                     MB_YESNO | MB_ICONWARNING) != IDYES) {
     return std::string();
   }
@@ -49,7 +51,7 @@ std::string SavePathFor(const std::string& chosen, const FileDialogRequest& requ
 }
 
 wxString ToWildcard(const std::string& filter) {
-  wxString text = ToWx(filter);
+  wxString text = Translate(filter);
   while (text.EndsWith("|")) text.RemoveLast();
   const wxArrayString parts = wxStringTokenize(text, "|", wxTOKEN_RET_EMPTY_ALL);
   wxString wildcard;
@@ -82,7 +84,8 @@ int CWxUiServices::MessageBox(const std::string& text, unsigned type) {
   }
   // Neither the progress dialog nor a busy cursor may stay over a question.
   m_progress.Suspend();
-  wxMessageDialog dialog(OwnerOf(nullptr), ToWx(text), "Quarry", style);
+  wxMessageDialog dialog(OwnerOf(nullptr), Translate(text), "Quarry", style);
+  if (style & wxYES_NO) dialog.SetYesNoLabels(_("&Yes"), _("&No"));
   const int answer = dialog.ShowModal();
   m_progress.Resume();
   switch (answer) {
@@ -95,21 +98,21 @@ int CWxUiServices::MessageBox(const std::string& text, unsigned type) {
 
 void CWxUiServices::ShowFacts(const std::string& title, const std::vector<FactRow>& rows) {
   m_progress.Suspend();
-  CFactsDlg dialog(OwnerOf(nullptr), title, rows);
+  CFactsDlg dialog(OwnerOf(nullptr), FromWx(Translate(title)), rows);
   dialog.ShowModal();
   m_progress.Resume();
 }
 
 void CWxUiServices::ShowExtracted(const std::string& text, const std::string& folder) {
   m_progress.Suspend();
-  CExtractedDlg dialog(OwnerOf(nullptr), text, folder, ShowFolderOnDesktop);
+  CExtractedDlg dialog(OwnerOf(nullptr), FromWx(Translate(text)), folder, ShowFolderOnDesktop);
   dialog.ShowModal();
   m_progress.Resume();
 }
 
 ReplaceAnswer CWxUiServices::AskReplace(const std::string& question) {
   m_progress.Suspend();
-  CReplaceDlg dialog(OwnerOf(nullptr), question);
+  CReplaceDlg dialog(OwnerOf(nullptr), FromWx(Translate(question)));
   dialog.ShowModal();
   const ReplaceAnswer answer = dialog.Answer();
   m_progress.Resume();
@@ -118,13 +121,15 @@ ReplaceAnswer CWxUiServices::AskReplace(const std::string& question) {
 
 void CWxUiServices::ShowProblems(const std::vector<std::string>& problems, unsigned icon) {
   m_progress.Suspend();
-  CProblemsDlg dialog(OwnerOf(nullptr), problems, (icon & 0xF0) == MB_ICONERROR);
+  std::vector<std::string> shown;
+  for (const std::string& problem : problems) shown.push_back(FromWx(Translate(problem)));
+  CProblemsDlg dialog(OwnerOf(nullptr), shown, (icon & 0xF0) == MB_ICONERROR);
   dialog.ShowModal();
   m_progress.Resume();
 }
 
 std::string CWxUiServices::BrowseForFolder(OwnerWindow owner, const std::string& title) {
-  wxDirDialog dialog(OwnerOf(owner), ToWx(title), wxString(), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+  wxDirDialog dialog(OwnerOf(owner), Translate(title), wxString(), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
   return dialog.ShowModal() == wxID_OK ? FromWx(dialog.GetPath()) : std::string();
 }
 
@@ -132,7 +137,7 @@ bool CWxUiServices::OpenFileDialog(const FileDialogRequest& request, std::vector
   long style = wxFD_OPEN;
   if (request.mustExist) style |= wxFD_FILE_MUST_EXIST;
   if (request.multiSelect) style |= wxFD_MULTIPLE;
-  wxFileDialog dialog(OwnerOf(request.owner), "Open", ToWx(request.initialFolder), wxString(),
+  wxFileDialog dialog(OwnerOf(request.owner), _("Open"), ToWx(request.initialFolder), wxString(),
                       ToWildcard(request.filter), style);
   if (dialog.ShowModal() != wxID_OK) return false;
   wxArrayString chosen;
@@ -145,7 +150,7 @@ bool CWxUiServices::OpenFileDialog(const FileDialogRequest& request, std::vector
 bool CWxUiServices::SaveFileDialog(const FileDialogRequest& request, std::string& path) {
   long style = wxFD_SAVE;
   if (request.confirmOverwrite) style |= wxFD_OVERWRITE_PROMPT;
-  wxFileDialog dialog(OwnerOf(request.owner), "Save As", ToWx(request.initialFolder), wxString(),
+  wxFileDialog dialog(OwnerOf(request.owner), _("Save As"), ToWx(request.initialFolder), wxString(),
                       ToWildcard(request.filter), style);
   // Declining to replace a file goes back to the dialog.
   while (dialog.ShowModal() == wxID_OK) {
@@ -160,7 +165,7 @@ void CWxUiServices::AddToRecentFileList(const std::string& path) {
   if (m_onRecentFilesChanged) m_onRecentFilesChanged();
 }
 
-void CWxUiServices::BeginProgress(const std::string& title) { m_progress.Begin(title); }
+void CWxUiServices::BeginProgress(const std::string& title) { m_progress.Begin(FromWx(Translate(title))); }
 
 bool CWxUiServices::StepProgress(const std::string& currentItem, uint64_t bytes) {
   return m_progress.Step(currentItem, bytes);

@@ -95,7 +95,7 @@ TEST_F(ArchiveFactsTest, TestArchiveRunsTheChecksOfVerifyWithProgressAndListsThe
   EXPECT_EQ(damaged[0].first, "Problem");
   EXPECT_NE(damaged[0].second.find("a.DAT: contents at 100 to 105 lie outside the contents area"), std::string::npos)
       << damaged[0].second;
-  EXPECT_EQ(damaged[1], (std::pair<std::string, std::string>{"Result", "1 findings"}));
+  EXPECT_EQ(damaged[1], (std::pair<std::string, std::string>{"Result", "1 finding"}));
 
   // The user stops it: what was found so far is shown.
   m_ui.stopAtStep = 1;

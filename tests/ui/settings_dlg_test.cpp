@@ -168,7 +168,7 @@ TEST_F(SettingsDlgTest, TheFolderButtonKeepsUnsavedChangesAndCancelStoresNothing
     EXPECT_TRUE(Checked(*dialog, CSettingsDlg::kExtractDefaultCheck));
     EXPECT_EQ(dialog->AddingBox()->GetSelection(), 0);
   }
-  EXPECT_EQ(m_ui.folderTitles, (Names(2, "Please select the default extraction folder :")));
+  EXPECT_EQ(m_ui.folderTitles, (Names(2, "Select the default extraction folder")));
 
   // Cancel closes without storing anything.
   dialog.reset();
