@@ -16,8 +16,13 @@ constexpr const char* kDomain = "quarry";
 
 std::string CatalogText(const char* english) { return FromWx(Translate(english)); }
 
+// Looked up directly: wxGetTranslation keeps a copy of every text it finds no
+// translation for, and the core's texts name paths.
 std::string CatalogCount(const char* one, const char* many, unsigned long long n) {
-  return FromWx(wxGetTranslation(wxString::FromUTF8(one), wxString::FromUTF8(many), static_cast<unsigned>(n)));
+  const wxTranslations* translations = wxTranslations::Get();
+  const wxString* found =
+      translations ? translations->GetTranslatedString(wxString::FromUTF8(one), static_cast<unsigned>(n)) : nullptr;
+  return found ? FromWx(*found) : std::string(n == 1 ? one : many);
 }
 
 const TextTranslator kCatalogs{CatalogText, CatalogCount};
@@ -79,8 +84,11 @@ void UseDesktopLanguage(const std::string& programFolder) {
 }
 
 wxString Translate(const std::string& english) {
+  const wxString text = ToWx(english);
   // The empty text is the catalog's header, not a text of ours.
-  return english.empty() ? wxString() : wxGetTranslation(ToWx(english));
+  const wxTranslations* translations = english.empty() ? nullptr : wxTranslations::Get();
+  const wxString* found = translations ? translations->GetTranslatedString(text) : nullptr;
+  return found ? *found : text;
 }
 
 void UseEnglish() {
