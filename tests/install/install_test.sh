@@ -44,6 +44,9 @@ if ((editor)); then
         share/icons/hicolor/scalable/apps/quarry.svg
         share/icons/hicolor/scalable/mimetypes/application-x-rez.svg
     )
+    for language in de fr; do
+        expected+=("share/locale/$language/LC_MESSAGES/quarry.mo" "share/man/$language/man1/quarry.1.gz")
+    done
     for size in "${sizes[@]}"; do
         expected+=("share/icons/hicolor/${size}x${size}/apps/quarry.png"
             "share/icons/hicolor/${size}x${size}/mimetypes/application-x-rez.png")
