@@ -36,7 +36,7 @@ FileTypeInfo LookUpFileType(const std::string& type) {
 
 std::string SizeText(uint64_t size) {
   if (size < 1024) return ExactSizeText(size);
-  static const char* const kUnits[] = {"KiB", "MiB", "GiB", "TiB"};
+  static const char* const kUnits[] = {N_("KiB"), N_("MiB"), N_("GiB"), N_("TiB")};
   double value = static_cast<double>(size) / 1024;
   size_t unit = 0;
   // The next unit as soon as the rounded figure would read 1024.0.
@@ -44,7 +44,7 @@ std::string SizeText(uint64_t size) {
     value /= 1024;
     ++unit;
   }
-  return Format("%.1f %s", value, kUnits[unit]);
+  return Format("%.1f %s", value, Translated(kUnits[unit]).c_str());
 }
 
 std::string ExactSizeText(uint64_t size) {

@@ -78,7 +78,7 @@ void CFileReport::SetColumns(bool withFolder) {
   for (int i = GetColumnCount(); i < count; ++i) {
     // The given widths suit a small font; with the desktop's font they would cut times and offsets.
     const Column& column = kColumns[static_cast<size_t>(FileColumnAt(i))];
-    const int width = std::max(column.width, GetTextExtent(column.widestText).x + kCellMargin);
+    const int width = std::max(column.width, GetTextExtent(wxGetTranslation(column.widestText)).x + kCellMargin);
     InsertColumn(i, wxGetTranslation(column.heading), column.alignment, width);
   }
 }
