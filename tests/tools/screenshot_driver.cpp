@@ -11,7 +11,10 @@
 // selected file, what Test Archive found and the extraction summary.
 #include <cstdio>
 
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
 #include <wx/timer.h>
+#include <wx/translation.h>
 #include <wx/utils.h>
 
 #include "app/quarry_app.h"
@@ -53,6 +56,10 @@ class ScreenshotApp : public quarry::CQuarryApp {
     if (insert) m_insert = argv[5];
     // The file names of argv[1] only: the mode arguments are not archives.
     argc = 2;
+    // Built in app/ of the build folder, whose locale/ holds the catalogs.
+    wxFileName catalogs(wxStandardPaths::Get().GetExecutablePath());
+    catalogs.RemoveLastDir();
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(catalogs.GetPath() + "/locale");
     if (!CQuarryApp::OnInit()) return false;
     m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Step(); });
     m_timer.Start(1500);
