@@ -12,7 +12,8 @@ namespace quarry {
 
 CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, _("About Quarry")) {
   auto* texts = new wxBoxSizer(wxVERTICAL);
-  texts->Add(new wxStaticText(this, wxID_ANY, wxString::Format(_("Quarry Version %s Alpha"), QUARRY_VERSION)), 0, wxBOTTOM, 6);
+  texts->Add(new wxStaticText(this, wxID_ANY, wxString::Format(_("Quarry Version %s Alpha"), QUARRY_VERSION)), 0,
+             wxBOTTOM, 6);
   texts->Add(new wxStaticText(this, wxID_ANY, _("An editor for REZ resource archives, by Velmora.")));
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);

@@ -30,8 +30,9 @@ ArchiveCheck CheckArchive(const CQuarryDoc& doc, IUiServices* progress) {
   const uint64_t length = doc.m_archiveStamp.size;
   const uint64_t dataEnd = doc.m_header.dataEnd;
   if (dataEnd < kContentsStart || dataEnd > length) {
-    found.push_back({{}, Format(N_("header: the contents area ends at %llu, outside the file (%llu bytes)"), Wide(dataEnd),
-                                Wide(length))});
+    found.push_back({{},
+                     Format(N_("header: the contents area ends at %llu, outside the file (%llu bytes)"), Wide(dataEnd),
+                            Wide(length))});
   }
   const uint64_t areaEnd = std::min(dataEnd, length);
   for (int i = 0; i < doc.FileCount(); ++i) {
@@ -39,8 +40,8 @@ ArchiveCheck CheckArchive(const CQuarryDoc& doc, IUiServices* progress) {
     const uint64_t end = uint64_t{e.offset} + e.size;
     if (e.offset >= kContentsStart && end <= areaEnd) continue;
     found.push_back({{FileArchivePath(doc, i)},
-                     Format(N_("contents at %u to %llu lie outside the contents area (%u to %llu)"), e.offset, Wide(end),
-                            kContentsStart, Wide(areaEnd))});
+                     Format(N_("contents at %u to %llu lie outside the contents area (%u to %llu)"), e.offset,
+                            Wide(end), kContentsStart, Wide(areaEnd))});
   }
 
   if (!step(N_("contents shared by entries"))) return check;

@@ -47,7 +47,8 @@ bool CQuarryDoc::OpenDocumentFile(const std::string& path) {
     // The identity of the file just read, not of whatever the path names by now.
     ApplyLoad(std::move(*loaded), file.GetFilePath(), StampOf(file));
   } catch (const DamagedArchive& damage) {
-    m_ui.MessageBox(Format(msg::kDamagedArchive, title.c_str(), Translated(damage.what()).c_str()), MB_OK | MB_ICONERROR);
+    m_ui.MessageBox(Format(msg::kDamagedArchive, title.c_str(), Translated(damage.what()).c_str()),
+                    MB_OK | MB_ICONERROR);
     return false;
   } catch (const CFileException& error) {
     m_ui.MessageBox(error.what(), MB_OK | MB_ICONERROR);
@@ -159,7 +160,8 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
   if (std::string problem = writer.StoreProblem(); !problem.empty()) return Outcome::Refused(std::move(problem));
   CReplacementFile out(path);
   // A folder or anything else that is no file is never replaced.
-  if (!out.TargetIsReplaceable()) return Outcome::Refused(Format(msg::kErrorOpening, path.c_str(), Translated(msg::kNotAPlainFile).c_str()));
+  if (!out.TargetIsReplaceable())
+    return Outcome::Refused(Format(msg::kErrorOpening, path.c_str(), Translated(msg::kNotAPlainFile).c_str()));
   // What its owner made read-only for this user is not replaced behind its back.
   if (out.TargetIsReadOnly()) return Outcome::Refused(ReadOnlyText(path));
   if (SavesInPlace(path, newRootName, changesOnly, writer)) return SaveInPlace(writer);

@@ -20,16 +20,16 @@ inline constexpr const char* kChangedSinceInserted = N_("it is no longer the fil
 inline constexpr const char* kCantSave = N_("Can't save '%s': %s. The archive is unchanged.");
 inline constexpr const char* kArchiveBusy =
     N_("The archive '%s' is being changed by another program.\n"
-    "Nothing was written. Try again once it is done.");
+       "Nothing was written. Try again once it is done.");
 inline constexpr const char* kArchiveAppeared =
     N_("Cannot save '%s': a file of that name appeared while the archive was written.\n"
-    "Nothing was replaced.");
+       "Nothing was replaced.");
 inline constexpr const char* kArchiveReadOnly = N_("The archive '%s' is read-only.\nNothing was written.");
 inline constexpr const char* kOfferSaveAs = N_("%s\n\nSave it under another name?");
 inline constexpr const char* kOtherLinksKeepOld =
     N_("The archive '%s' had other hard links: they keep the old contents; only this name holds the saved archive.");
 inline constexpr const char* kArchiveChanged =
     N_("The archive '%s' was changed by another program since it was loaded or saved.\n"
-    "Nothing was written. Open it again, or use Save As after opening it again.");
+       "Nothing was written. Open it again, or use Save As after opening it again.");
 
 }  // namespace quarry::msg

@@ -212,7 +212,8 @@ Outcome CQuarryDoc::InsertFolderTree(NewFolderTree tree, int parent, bool intoPa
     outcome.RefuseIfNothingChanged(false);
     return outcome;
   }
-  EditStep step{intoParent ? CountedName(N_("Insert File"), N_("Insert %zu Files"), files.size() + replacements.size()) : std::string(N_("Insert Folder"))};
+  EditStep step{intoParent ? CountedName(N_("Insert File"), N_("Insert %zu Files"), files.size() + replacements.size())
+                           : std::string(N_("Insert Folder"))};
   if (noTop) RecreateTopFolder(step);
   std::vector<int> folderSlots;
   for (const auto& [start, count] : blocks) {

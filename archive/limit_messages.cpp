@@ -27,7 +27,8 @@ std::string ImportFileTooLarge(const std::string& path) {
 std::string NameLengthRule() { return Format(N_("a name in an archive holds at most %u bytes"), kName); }
 
 std::string SaveFileNameTooLong(const std::string& name) {
-  return Format(N_("Cannot save '%s': its name is longer than %u bytes. The archive was not saved."), name.c_str(), kName);
+  return Format(N_("Cannot save '%s': its name is longer than %u bytes. The archive was not saved."), name.c_str(),
+                kName);
 }
 
 std::string SaveFolderNameTooLong(const std::string& name) {
@@ -42,7 +43,7 @@ std::string SaveTypeTooLong(const std::string& name, const std::string& type) {
 
 std::string ArchiveTooLarge() {
   return Format(N_("Cannot save: the archive would be larger than %llu GiB, which a REZ file cannot hold. "
-                "The archive was not saved."),
+                   "The archive was not saved."),
                 (kEnd + 1) >> 30);
 }
 

@@ -14,8 +14,10 @@ namespace {
 
 std::string Refusal(const std::string& typed, const std::string& reason, bool rename) {
   const std::string name = EscapeControls(typed);
-  if (!rename) return Format(N_("Cannot make a folder named '%s': %s."), name.c_str(), Translated(reason.c_str()).c_str());
-  return Format(N_("Cannot rename to '%s': %s.\nThe old name stays."), name.c_str(), Translated(reason.c_str()).c_str());
+  if (!rename)
+    return Format(N_("Cannot make a folder named '%s': %s."), name.c_str(), Translated(reason.c_str()).c_str());
+  return Format(N_("Cannot rename to '%s': %s.\nThe old name stays."), name.c_str(),
+                Translated(reason.c_str()).c_str());
 }
 
 // Why another entry of the folder keeps `name` from being taken; empty when none does.

@@ -70,7 +70,8 @@ void ReadDirectory(DirectorySource& source, LoadedArchive& loaded) {
     // An empty block reads nothing: its position need not lie inside the file,
     // as after a save whose folder table was empty.
     if (size == 0) return;
-    if (uint64_t{position} + size > source.Length()) throw DamagedArchive(N_("a directory block lies outside the file"));
+    if (uint64_t{position} + size > source.Length())
+      throw DamagedArchive(N_("a directory block lies outside the file"));
     blocks.Enter(position, size);
     open.push_back({position, position, uint64_t{position} + size, folder});
   };

@@ -314,7 +314,8 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
           continue;
         }
         if (i == piece.failed) {
-          outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str(), Translated(piece.reason.c_str()).c_str()));
+          outcome.AddProblem(
+              Format(msg::kErrorAdding, entry.diskPath.c_str(), Translated(piece.reason.c_str()).c_str()));
           result.leftOutPending = true;
           // Bytes copied after this one are at the wrong places.
           start = i + 1;

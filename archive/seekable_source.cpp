@@ -10,7 +10,7 @@ std::string UnseekableArchiveProblem(const std::string& path) {
   FileStatus status;
   if (!GetFileStatus(path, status) || status.isRegular || status.isFolder) return std::string();
   return Format(N_("Cannot read '%s': it is a pipe or a device, and a REZ archive is read by seeking "
-                "to its directory; save it to a file first."),
+                   "to its directory; save it to a file first."),
                 path.c_str());
 }
 

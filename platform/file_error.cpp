@@ -10,7 +10,8 @@ namespace quarry {
 
 namespace {
 std::string Describe(const std::string& operation, const std::string& path, int error) {
-  return Format(N_("Could not %s '%s': %s"), Translated(operation.c_str()).c_str(), path.c_str(), ErrorReason(error).c_str());
+  return Format(N_("Could not %s '%s': %s"), Translated(operation.c_str()).c_str(), path.c_str(),
+                ErrorReason(error).c_str());
 }
 }  // namespace
 

@@ -83,7 +83,8 @@ EntryPlan PlanEntry(CFile& archive, const FileEntry& entry, const OutputFolder& 
   const auto output = [&] { return OutputPathOf(entry, folder); };
   const auto failed = [](std::string problem) { return EntryPlan{Failed(std::move(problem)), nullptr, 0}; };
   if (!folder.Usable()) return failed(Format(msg::kCantCreateOutput, output().c_str(), ErrorReason(folder.error).c_str()));
-  if (!IsStorableDiskName(name)) return failed(Format(msg::kCantCreateOutput, output().c_str(), Translated(msg::kNoFileName).c_str()));
+  if (!IsStorableDiskName(name))
+    return failed(Format(msg::kCantCreateOutput, output().c_str(), Translated(msg::kNoFileName).c_str()));
 
   EntryPlan plan;
   plan.position = entry.offset;
@@ -104,7 +105,8 @@ EntryPlan PlanEntry(CFile& archive, const FileEntry& entry, const OutputFolder& 
       return failed(Format(msg::kOutputIsSource, output().c_str()));
     }
     // Only a plain file is replaced; a link, a folder or anything else stays.
-    if (!existing.isRegular) return failed(Format(msg::kCantCreateOutput, output().c_str(), Translated(msg::kNotAFileInTheWay).c_str()));
+    if (!existing.isRegular)
+      return failed(Format(msg::kCantCreateOutput, output().c_str(), Translated(msg::kNotAFileInTheWay).c_str()));
     switch (questions.Ask(Format(msg::kReplaceOutput, output().c_str()))) {
       case CReplaceQuestions::Decision::kReplace: break;
       case CReplaceQuestions::Decision::kSkip: return {{EntryCopy::kKept, {}}, nullptr, 0};

@@ -312,7 +312,8 @@ bool CExtractor::EnterFolder(int folder, const std::string& name, const OutputFo
                              Outcome& outcome) {
   // Its files would land somewhere else than in a folder of its name.
   if (!IsStorableDiskName(name)) {
-    Problem(outcome, Format(msg::kUnsafeFolderName, name.c_str(), parent.path.Text().c_str(), Translated(msg::kNoFolderName).c_str()));
+    Problem(outcome, Format(msg::kUnsafeFolderName, name.c_str(), parent.path.Text().c_str(),
+                            Translated(msg::kNoFolderName).c_str()));
     return false;
   }
   if (!ClaimOutput(parent, name, -1 - folder, outcome)) return false;

@@ -153,7 +153,8 @@ bool CImporter::ReadFolder(const std::string& path, bool includeSubFolders, NewF
         continue;
       }
       if (std::string problem = NameRuleProblem(entry.name); !problem.empty()) {
-        outcome.AddProblem(Format(msg::kFolderNameRefused, EscapeControls(child).c_str(), Translated(problem.c_str()).c_str()));
+        outcome.AddProblem(
+            Format(msg::kFolderNameRefused, EscapeControls(child).c_str(), Translated(problem.c_str()).c_str()));
         continue;
       }
       NewFolderTree sub;
@@ -183,7 +184,8 @@ Outcome CImporter::InsertDiskFolder(std::string path, int target) {
   // A folder of its own takes the disk folder's name, which must be one ("/" has none).
   if (!intoTarget) {
     if (std::string problem = NameRuleProblem(tree.name); !problem.empty()) {
-      return Outcome::Refused(Format(msg::kFolderNameRefused, EscapeControls(path).c_str(), Translated(problem.c_str()).c_str()));
+      return Outcome::Refused(
+          Format(msg::kFolderNameRefused, EscapeControls(path).c_str(), Translated(problem.c_str()).c_str()));
     }
   }
   // Into the target, a folder with nothing that could go in changes nothing.

@@ -14,7 +14,8 @@ inline constexpr const char* kExtractingFiles = N_("Extracting files");
 // The output path and the reason.
 inline constexpr const char* kCantCreateOutput = N_("Can't create the output file %s: %s (skipped)");
 inline constexpr const char* kNotAFileInTheWay = N_("a folder, link or other non-file is in the way");
-inline constexpr const char* kCantCreateFolder = N_("Can't create the output folder %s: %s (skipped with everything in it)");
+inline constexpr const char* kCantCreateFolder =
+    N_("Can't create the output folder %s: %s (skipped with everything in it)");
 // The folder's name, the path it would go into and the reason.
 inline constexpr const char* kUnsafeFolderName =
     N_("Can't extract the folder '%s' into %s: %s (skipped with everything in it)");
@@ -33,8 +34,7 @@ inline constexpr const char* kKeptIn = N_("Kept '%s' in '%s'; '%s' was not added
 // The disk file left out, the archive path, and the disk file that took it.
 inline constexpr const char* kTakenInThisCommand =
     N_("Can't add '%s': '%s' comes from '%s' in this same command (skipped)");
-inline constexpr const char* kFileWhereFolderIs =
-    N_("Can't add '%s': '%s' holds a folder of that name (skipped)");
+inline constexpr const char* kFileWhereFolderIs = N_("Can't add '%s': '%s' holds a folder of that name (skipped)");
 inline constexpr const char* kFolderWhereFileIs =
     N_("Can't add the folder '%s': '%s' holds a file of that name (skipped with everything in it)");
 inline constexpr const char* kCannotReadFolder = N_("Can't read the folder %s: %s (skipped)");

@@ -39,7 +39,8 @@ std::vector<FactRow> ArchiveFactRows(const CQuarryDoc& doc) {
   const ArchiveSummary summary = SummarizeArchive(doc);
   const ArchiveHeader& h = doc.m_header;
   std::vector<FactRow> rows;
-  rows.push_back({Translated(N_("Path")), doc.m_archivePath.empty() ? Translated(N_("not saved yet")) : DecodeNameForDisplay(doc.m_archivePath)});
+  rows.push_back({Translated(N_("Path")), doc.m_archivePath.empty() ? Translated(N_("not saved yet"))
+                                                                    : DecodeNameForDisplay(doc.m_archivePath)});
   rows.push_back({Translated(N_("Size on disk")), BytesText(summary.sizeOnDisk)});
   rows.push_back({Translated(N_("Folders")), std::to_string(summary.folders)});
   rows.push_back({Translated(N_("Files")), std::to_string(summary.files)});
@@ -68,11 +69,14 @@ std::vector<FactRow> SelectionFactRows(const CQuarryDoc& doc, const std::vector<
 
 std::vector<FactRow> CheckFactRows(const ArchiveCheck& check) {
   std::vector<FactRow> rows;
-  for (const CheckFinding& finding : check.findings) rows.push_back({Translated(N_("Problem")), FindingLine(finding, Shown)});
-  rows.push_back({Translated(N_("Result")), check.Clean() ? Format(N_("No problems in %d folders and %d files"), check.folders, check.files)
-                                          : Counted(check.findings.size(), "finding", "findings")});
+  for (const CheckFinding& finding : check.findings) {
+    rows.push_back({Translated(N_("Problem")), FindingLine(finding, Shown)});
+  }
+  rows.push_back({Translated(N_("Result")),
+                  check.Clean() ? Format(N_("No problems in %d folders and %d files"), check.folders, check.files)
+                                : Counted(check.findings.size(), "finding", "findings")});
   rows.push_back({Translated(N_("Extraction")), Format(N_("Extracting everything writes %s in %d files"),
-                                       SizeText(check.extractBytes).c_str(), check.files)});
+                                                       SizeText(check.extractBytes).c_str(), check.files)});
   return rows;
 }
 

@@ -10,8 +10,7 @@ inline constexpr const char* kConfirmDeleteFiles = N_("Delete the selected files
 inline constexpr const char* kConfirmDeleteFolder =
     N_("Delete the selected folder and everything in it from the archive?");
 inline constexpr const char* kConfirmUndo = N_("Undo all changes since the last save?");
-inline constexpr const char* kConfirmExtractFolder =
-    N_("Extract the whole folder and the folders it contains?");
+inline constexpr const char* kConfirmExtractFolder = N_("Extract the whole folder and the folders it contains?");
 inline constexpr const char* kSelectInsertFolder = N_("Select the folder to insert");
 inline constexpr const char* kInsertFilter = N_("All Files (*.*)|*.*||");
 inline constexpr const char* kNewFolderName = N_("New Folder");

@@ -47,9 +47,7 @@ std::string SizeText(uint64_t size) {
   return Format("%.1f %s", value, Translated(kUnits[unit]).c_str());
 }
 
-std::string ExactSizeText(uint64_t size) {
-  return Counted(size, "byte", "bytes");
-}
+std::string ExactSizeText(uint64_t size) { return Counted(size, "byte", "bytes"); }
 
 std::string TimeText(int32_t time) {
   const std::time_t seconds = time;

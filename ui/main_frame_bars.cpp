@@ -98,7 +98,8 @@ void CMainFrame::CreateMainMenu() {
   AppendCommand(view, cmd::kViewList, _("&List"), wxITEM_RADIO);
   AppendCommand(view, cmd::kViewDetails, _("&Details"), wxITEM_RADIO);
   auto* sort = new wxMenu;
-  const char* const columns[cmd::kSortColumnCount] = {N_("&Name"), N_("&Size"), N_("&Type"), N_("&Modified"), N_("&ID"), N_("&Offset"), N_("&Folder")};
+  const char* const columns[cmd::kSortColumnCount] = {N_("&Name"), N_("&Size"),   N_("&Type"),  N_("&Modified"),
+                                                      N_("&ID"),   N_("&Offset"), N_("&Folder")};
   for (int i = 0; i < cmd::kSortColumnCount; ++i) {
     AppendCommand(sort, cmd::kSortByName + i, wxGetTranslation(columns[i]), wxITEM_RADIO);
   }

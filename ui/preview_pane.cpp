@@ -100,7 +100,8 @@ CPreviewPane::CPreviewPane(wxWindow* parent, const CQuarryDoc& doc) : wxPanel(pa
                             wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
   m_play = new wxButton(this, wxID_ANY, _("&Play"));
   m_viewAs = new wxChoice(this, wxID_ANY);
-  for (const char* item : {N_("Automatic"), N_("Text"), N_("Hex"), N_("Image")}) m_viewAs->Append(wxGetTranslation(item));
+  for (const char* item : {N_("Automatic"), N_("Text"), N_("Hex"), N_("Image")})
+    m_viewAs->Append(wxGetTranslation(item));
   m_viewAs->SetSelection(0);
   m_pages = new wxSimplebook(this, wxID_ANY);
   m_pages->AddPage(new wxPanel(m_pages), wxString());

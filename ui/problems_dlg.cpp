@@ -18,8 +18,10 @@ CProblemsDlg::CProblemsDlg(wxWindow* parent, const std::vector<std::string>& pro
   heading->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(errors ? wxART_ERROR : wxART_WARNING,
                                                                            wxART_MESSAGE_BOX)),
                0, wxRIGHT, 12);
-  heading->Add(new wxStaticText(this, wxID_ANY, wxString::Format(wxPLURAL("%zu entry was not handled:", "%zu entries were not handled:", problems.size()), problems.size())),
-               1, wxALIGN_CENTER_VERTICAL);
+  const size_t count = problems.size();
+  const wxString title =
+      wxString::Format(wxPLURAL("%zu entry was not handled:", "%zu entries were not handled:", count), count);
+  heading->Add(new wxStaticText(this, wxID_ANY, title), 1, wxALIGN_CENTER_VERTICAL);
 
   wxString text;
   for (const std::string& problem : problems) {

@@ -53,8 +53,8 @@ bool CProgressDisplay::Step(const std::string& currentItem, uint64_t bytes) {
   wxString message = ToWx(currentItem);
   if (m_totalItems > 0) {
     message += "\n" + ToWx(Format(N_("%llu of %llu files, %s of %s done"), static_cast<unsigned long long>(m_doneItems),
-                                   static_cast<unsigned long long>(m_totalItems), SizeText(m_doneBytes).c_str(),
-                                   SizeText(m_totalBytes).c_str()));
+                                  static_cast<unsigned long long>(m_totalItems), SizeText(m_doneBytes).c_str(),
+                                  SizeText(m_totalBytes).c_str()));
   }
   const auto now = m_clock();
   if (!m_dialog) {

@@ -200,7 +200,8 @@ wxString CQuarryView::CellText(long row, int column) const {
   switch (column) {
     case kColumnName: return ToWx(file->DisplayName());
     case kColumnSize: return SizeText(file->size);
-    case kColumnType: return wxGetTranslation(LookUpFileType(file->type).name);
+    case kColumnType:
+      return wxGetTranslation(LookUpFileType(file->type).name);
     case kColumnTime: return ToWx(TimeText(file->time));
     case kColumnId: return IdText(file->id);
     case kColumnOffset: return OffsetText(file->offset);
