@@ -5,12 +5,15 @@
 #include "archive/quarry_doc.h"
 #include "platform/clock.h"
 #include "platform/disk_path.h"
+#include "platform/translation.h"
 
 namespace quarry {
 
 namespace {
 
-constexpr const char* kUntitled = "Untitled";
+// A new document's title and top folder, in the user's language; a save
+// names the top folder after the archive.
+constexpr const char* kUntitled = N_("Untitled");
 
 // Merges `entries` into `table` at the ascending final `indexes`. Returns
 // where each entry that was already there went.
@@ -155,7 +158,7 @@ void CQuarryDoc::MarkModified() {
 }
 
 std::string CQuarryDoc::RootFolderName() const {
-  return m_archivePath.empty() ? std::string(kUntitled) : LastPathComponent(m_archivePath);
+  return m_archivePath.empty() ? Translated(kUntitled) : LastPathComponent(m_archivePath);
 }
 
 void CQuarryDoc::NameTopFolderFor(const std::string& archivePath) {
@@ -164,14 +167,14 @@ void CQuarryDoc::NameTopFolderFor(const std::string& archivePath) {
 
 bool CQuarryDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return false;
-  m_folders.assign(1, RootFolderEntry(kUntitled));
+  m_folders.assign(1, RootFolderEntry(Translated(kUntitled)));
   m_files.clear();
   m_header = NewArchiveHeader(CurrentTime());
   m_archivePath.clear();
   m_archiveStamp = ArchiveStamp{};
   m_lock.Release();
   ClearHistory();
-  SetTitle(kUntitled);
+  SetTitle(Translated(kUntitled));
   return true;
 }
 

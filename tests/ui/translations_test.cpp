@@ -63,6 +63,7 @@ struct LanguageCase {
   const char* editMenu;
   const char* notRez;  // a message of the core, its value put into the translated format
   const char* files;   // a count with its noun
+  const char* title;   // a new document's
 };
 
 class MenusInLanguageTest : public TranslationsTest, public testing::WithParamInterface<LanguageCase> {};
@@ -78,16 +79,19 @@ TEST_P(MenusInLanguageTest, MenusAndMessagesFollowTheDesktopsLanguage) {
   EXPECT_EQ(bar->GetMenuLabel(1).utf8_string(), c.editMenu);
   EXPECT_EQ(Format(msg::kNotRezFile, "a.rez"), c.notRez);
   EXPECT_EQ(Counted(static_cast<unsigned>(c.files[0] - '0'), "file", "files"), c.files);
+  EXPECT_EQ(Frame().GetTitle().utf8_string(), c.title);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, MenusInLanguageTest,
     testing::Values(LanguageCase{"de", "C.UTF-8", "&Datei", "&Bearbeiten",
-                                 "„a.rez“ kann nicht geöffnet werden: Es ist kein REZ-Archiv", "2 Dateien"},
+                                 "„a.rez“ kann nicht geöffnet werden: Es ist kein REZ-Archiv", "2 Dateien",
+                                 "Unbenannt - Quarry"},
                     LanguageCase{"fr_CA:fr", "", "&Fichier", "&Édition",
-                                 "Impossible d'ouvrir « a.rez » : ce n'est pas une archive REZ", "1 fichier"},
+                                 "Impossible d'ouvrir « a.rez » : ce n'est pas une archive REZ", "1 fichier",
+                                 "Sans titre - Quarry"},
                     LanguageCase{"", "C.UTF-8", "&File", "&Edit", "Can't open 'a.rez': it is not a REZ archive",
-                                 "1 file"}));
+                                 "1 file", "Untitled - Quarry"}));
 
 }  // namespace
 }  // namespace quarry::test
