@@ -10,6 +10,7 @@ namespace quarry {
 
 namespace {
 std::string Describe(const std::string& operation, const std::string& path, int error) {
+  // TRANSLATORS: the operation ("read", "set the owner of"), the path and the system's reason.
   return Format(N_("Could not %s '%s': %s"), Translated(operation.c_str()).c_str(), path.c_str(),
                 ErrorReason(error).c_str());
 }
