@@ -23,7 +23,7 @@ ArchiveCheck CheckArchive(const CQuarryDoc& doc, IUiServices* progress) {
   check.folders = doc.FolderCount();
   check.files = doc.FileCount();
   check.extractBytes = ContentsTotal(doc);
-  const auto step = [progress](const char* what) { return !progress || progress->StepProgress(what); };
+  const auto step = [progress](const char* what) { return !progress || progress->StepProgress(Translated(what)); };
   std::vector<CheckFinding>& found = check.findings;
 
   if (!step(N_("the contents area"))) return check;
@@ -54,7 +54,8 @@ ArchiveCheck CheckArchive(const CQuarryDoc& doc, IUiServices* progress) {
                      Format(N_("their contents overlap (%u to %llu and %u to %llu)"), a.offset,
                             Wide(uint64_t{a.offset} + a.size), b.offset, Wide(uint64_t{b.offset} + b.size))});
   }
-  if (overlaps.count > 0) found.push_back({{}, Counted(overlaps.count, "pair of entries overlaps", "pairs of entries overlap") + " in all"});
+  if (overlaps.count > 0) found.push_back({{}, Format(N_("%s in all"), Counted(overlaps.count, "pair of entries overlaps",
+                                                                   "pairs of entries overlap").c_str())});
 
   if (!step(N_("names for the disk"))) return check;
   for (const UnwritableName& name : FindUnwritableNames(doc)) found.push_back({{name.path}, name.reason});

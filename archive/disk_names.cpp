@@ -23,7 +23,7 @@ std::string UnwritableNamesMessage(const std::string& archiveName, const std::ve
                                    size_t listed) {
   if (names.empty()) return std::string();
   std::string lines;
-  for (size_t i = 0; i < names.size() && i < listed; ++i) lines += names[i].path + ": " + names[i].reason + "\n";
+  for (size_t i = 0; i < names.size() && i < listed; ++i) lines += names[i].path + ": " + Translated(names[i].reason) + "\n";
   if (names.size() > listed) lines += Format(msg::kMoreUnwritableNames, static_cast<unsigned long long>(names.size() - listed)) + "\n";
   lines.pop_back();
   return Format(msg::kUnwritableNames, archiveName.c_str(), lines.c_str());
