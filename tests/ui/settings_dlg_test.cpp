@@ -53,6 +53,7 @@ class SettingsDlgTest : public testing::Test {
 
 TEST_F(SettingsDlgTest, ShowsTheSettingsWithTheBoxesInTheirStoredOrder) {
   auto dialog = Open();
+  EXPECT_EQ(dialog->GetTitle(), "Settings");
   EXPECT_EQ(Items(dialog->AddingBox()), (Names{"Ask at Runtime.", "Start Adding Files in a New Folder.",
                                                "Start Adding Files in Selected Parent Folder."}));
   EXPECT_EQ(Items(dialog->SubFoldersBox()),
