@@ -19,9 +19,7 @@
 #include "ui/command_ids.h"
 #include "ui/desktop_language.h"
 #include "ui/focus_renderer.h"
-#include "ui/left_view.h"
 #include "ui/main_frame.h"
-#include "ui/quarry_view.h"
 #include "ui/wx_text.h"
 #include "ui/wx_ui_services.h"
 
@@ -98,22 +96,12 @@ bool CQuarryApp::InitInstance(const std::vector<std::string>& args) {
     m_frame = nullptr;
     return false;
   }
-  InitialUpdateViews();
   m_frame->UpdateFrameTitle();
   SetTopWindow(m_frame);
   m_frame->Show();
   m_frame->SetActivePane(0);
   m_frame->Update();
   return true;
-}
-
-void CQuarryApp::InitialUpdateViews() {
-  if (!m_frame) return;
-  CLeftView* tree = m_frame->GetTreePane();
-  if (tree) tree->OnInitialUpdate();
-  if (CQuarryView* list = m_frame->GetListPane()) list->OnInitialUpdate();
-  // A document opens at its top folder, its files showing.
-  if (tree) tree->SelectTopFolder();
 }
 
 bool CQuarryApp::SaveModified() {
@@ -134,14 +122,12 @@ bool CQuarryApp::SaveModified() {
 
 void CQuarryApp::OnFileNew() {
   if (!SaveModified()) return;
-  if (m_doc->OnNewDocument()) InitialUpdateViews();
+  m_doc->OnNewDocument();
 }
 
 bool CQuarryApp::OpenArchive(const std::string& path) {
   if (!SaveModified()) return false;
-  if (!m_doc->OpenDocumentFile(path)) return false;
-  InitialUpdateViews();
-  return true;
+  return m_doc->OpenDocumentFile(path);
 }
 
 void CQuarryApp::OnAppAbout() {

@@ -63,7 +63,6 @@ class CQuarryApp : public wxApp, public IEditorApp {
   void OpenPendingRequests();
 
  private:
-  void InitialUpdateViews();
   void LoadRecentFiles();
   void SaveRecentFiles();
 

@@ -56,7 +56,7 @@ bool CQuarryDoc::OpenDocumentFile(const std::string& path) {
   }
   m_ui.AddToRecentFileList(m_archivePath);
   // The editor says once what no extraction will write; the command line has verify for it.
-  if (FolderTree()) {
+  if (!TableViews().empty()) {
     constexpr size_t kListed = 20;  // the rest are counted
     const std::string names = UnwritableNamesMessage(title, FindUnwritableNames(*this), kListed);
     if (!names.empty()) m_ui.MessageBox(names, MB_OK | MB_ICONWARNING);
@@ -75,6 +75,7 @@ void CQuarryDoc::ApplyLoad(LoadedArchive loaded, const std::string& path, const 
   ClearHistory();
   SetTitle(LastPathComponent(path));
   SetModifiedFlag(false);
+  Tell([](ITableView& view) { view.OnTablesReplaced(); });
 }
 
 void CQuarryDoc::OnFileOpen() {
@@ -86,7 +87,7 @@ void CQuarryDoc::OnFileOpen() {
   if (!m_ui.OpenFileDialog(request, chosen) || chosen.empty()) return;
   const std::string& path = chosen.front();
   m_profile.WriteProfileString(kProfileSection, "LastOpenFolder", ParentPath(path));
-  if (OpenDocumentFile(path)) UpdateAllViews(nullptr);
+  OpenDocumentFile(path);
 }
 
 void CQuarryDoc::OnFileSave() { ReportOutcome(m_ui, SaveOrOfferSaveAs()); }
@@ -197,7 +198,7 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
   // The new archive is in place: from here on the document describes it.
   if (newRootName && FolderCount() > 0) {
     m_folders[0].name = *newRootName;
-    if (IFolderTreeView* tree = FolderTree()) tree->OnFolderRenamed(0);
+    Tell([](ITableView& view) { view.OnFolderRenamed(0); });
   }
   m_archivePath = path;
   m_archiveStamp = written;
@@ -302,7 +303,7 @@ void CQuarryDoc::ApplyStore(const StoreResult& result, bool oldBytesKept) {
     m_folders[d].dirSize = result.dirSize[d];
   }
   m_header = result.header;
-  if (IFileListView* list = FileList()) list->OnEntriesStored();
+  Tell([](ITableView& view) { view.OnEntriesStored(); });
   m_history.MarkSaved();
   SetTitle(LastPathComponent(m_archivePath));
   SetModifiedFlag(false);
@@ -311,6 +312,7 @@ void CQuarryDoc::ApplyStore(const StoreResult& result, bool oldBytesKept) {
     m_history.ForgetSavedState();
     MarkModified();
   }
+  TellChangesDone();
 }
 
 std::string CQuarryDoc::ArchiveChangedProblem() const {

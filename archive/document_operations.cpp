@@ -98,7 +98,6 @@ void LayOutFolders(const NewFolderTree& node, int parent, int& next, std::vector
 
 void CQuarryDoc::RecreateTopFolder(EditStep& step) {
   Make(step, {TableChange::kInsertFolders, {0}, {RootFolderEntry(RootFolderName())}, {}});
-  if (IFolderTreeView* tree = FolderTree()) tree->OnFoldersInserted(0, 1);
 }
 
 Outcome CQuarryDoc::InsertFolder(const std::string& name, int parent) {
@@ -113,7 +112,6 @@ Outcome CQuarryDoc::InsertFolder(const std::string& name, int parent) {
   // A new folder goes directly after its parent.
   const int index = parent + 1;
   Make(step, {TableChange::kInsertFolders, {index}, {NewFolderEntry(name, parent)}, {}});
-  if (IFolderTreeView* tree = FolderTree()) tree->OnFoldersInserted(index, 1);
   step.folderBefore = parent;
   step.folderAfter = index;
   Commit(std::move(step));
@@ -208,7 +206,6 @@ Outcome CQuarryDoc::InsertFolderTree(NewFolderTree tree, int parent, bool intoPa
   const int shown = tree.existing >= 0 ? finalIndex(tree.existing) : parent + 1;
   const bool changed = newFolders > 0 || !files.empty() || !replacements.empty();
   if (!changed) {
-    if (IFileListView* list = FileList(); list && intoParent && !noTop) list->ShowFolderFiles(shown);
     outcome.RefuseIfNothingChanged(false);
     return outcome;
   }
@@ -228,12 +225,6 @@ Outcome CQuarryDoc::InsertFolderTree(NewFolderTree tree, int parent, bool intoPa
     Make(step, {TableChange::kReplaceFile, {file}, {}, {std::move(replaced)}});
   }
   Make(step, {TableChange::kInsertFiles, Range(FileCount(), files.size()), {}, std::move(files)});
-  if (IFolderTreeView* view = FolderTree()) {
-    for (const auto& [start, count] : blocks) {
-      if (count > 0) view->OnFoldersInserted(start, count);
-    }
-  }
-  if (IFileListView* list = FileList()) list->ShowFolderFiles(shown);
   step.folderBefore = parent;
   step.folderAfter = shown;
   Commit(std::move(step));
@@ -276,7 +267,6 @@ Outcome CQuarryDoc::DeleteFolder(int folder) {
   // Files first: while they are out, no file names a folder that is gone.
   Make(step, {TableChange::kEraseFiles, std::move(files), {}, {}});
   Make(step, {TableChange::kEraseFolders, folders, {}, {}});
-  if (IFolderTreeView* tree = FolderTree()) tree->OnFoldersRemoved(folders);
   Commit(std::move(step));
   return Outcome{};
 }
@@ -312,7 +302,6 @@ Outcome CQuarryDoc::RenameFolder(int folder, const std::string& name) {
   EditStep step{N_("Rename")};
   step.folderBefore = step.folderAfter = folder;
   Make(step, {TableChange::kReplaceFolder, {folder}, {std::move(renamed)}, {}});
-  if (IFolderTreeView* tree = FolderTree()) tree->OnFolderRenamed(folder);
   Commit(std::move(step));
   return Outcome{};
 }
@@ -424,10 +413,6 @@ Outcome CQuarryDoc::MoveFolder(int folder, int parent, const std::string& name) 
   for (FileEntry& file : movedFiles) file.folder = first + blockOf[file.folder];
   Make(step, {TableChange::kInsertFolders, Range(first, block.size()), std::move(block), {}});
   Make(step, {TableChange::kInsertFiles, std::move(files), {}, std::move(movedFiles)});
-  if (IFolderTreeView* view = FolderTree()) {
-    view->OnFoldersRemoved(tree);
-    view->OnFoldersInserted(first, static_cast<int>(tree.size()));
-  }
   Commit(std::move(step));
   Outcome outcome;
   outcome.index = first;

@@ -77,9 +77,17 @@ CQuarryDoc::CQuarryDoc(IUiServices& ui, IProfile& profile) : m_ui(ui), m_profile
 
 CQuarryDoc::~CQuarryDoc() = default;
 
-IFolderTreeView* CQuarryDoc::FolderTree() const { return dynamic_cast<IFolderTreeView*>(GetView(0)); }
+std::vector<ITableView*> CQuarryDoc::TableViews() const {
+  std::vector<ITableView*> views;
+  for (size_t i = 0; CView* view = GetView(i); ++i) {
+    if (auto* tableView = dynamic_cast<ITableView*>(view)) views.push_back(tableView);
+  }
+  return views;
+}
 
-IFileListView* CQuarryDoc::FileList() const { return dynamic_cast<IFileListView*>(GetView(1)); }
+void CQuarryDoc::Tell(const std::function<void(ITableView&)>& notice) const {
+  for (ITableView* view : TableViews()) notice(*view);
+}
 
 void CQuarryDoc::InsertFolderSlots(const std::vector<int>& indexes, std::vector<FolderEntry>& entries) {
   const std::vector<int> moved = MergeIn(m_folders, indexes, entries);
@@ -175,6 +183,7 @@ bool CQuarryDoc::OnNewDocument() {
   m_lock.Release();
   ClearHistory();
   SetTitle(Translated(kUntitled));
+  Tell([](ITableView& view) { view.OnTablesReplaced(); });
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,9 +140,8 @@ class CQuarryDoc : public CDocument {
 
   IUiServices& Ui() const { return m_ui; }
   IProfile& Profile() const { return m_profile; }
-  // The document's first and second views, when it has them.
-  IFolderTreeView* FolderTree() const;
-  IFileListView* FileList() const;
+  // The views that hear of the tables' changes; none on the command line.
+  std::vector<ITableView*> TableViews() const;
 
   // The tables, public in the framework's style: views and front ends read
   // them; they change only through the operations above.
@@ -163,8 +163,12 @@ class CQuarryDoc : public CDocument {
 
   // --- History (document_history.cpp)
   // Makes a change (forward) or takes it back, moving the entries between
-  // the table and the change.
+  // the table and the change, and tells the views what it changed.
   void Apply(TableChange& change, bool forward);
+  // Gives a notice to every view that hears of the tables' changes.
+  void Tell(const std::function<void(ITableView&)>& notice) const;
+  // Tells the views that the changes told since form a whole.
+  void TellChangesDone() const;
   // Makes a new change as part of `step`.
   void Make(EditStep& step, TableChange change);
   // Records a step that changed the tables, marks the document.

@@ -1,7 +1,6 @@
 // The commands that change the directory in the window: Delete, Rename,
 // Insert Empty Folder, Undo, Redo and Undo All Changes; and Select All and Find. The tables change
-// through the document's operations, which keep the tree in step; the list
-// rows are kept in step here.
+// through the document's operations, whose notices keep both views in step.
 #include "archive/name_rules.h"
 #include "ui/edit_messages.h"
 #include "ui/left_view.h"
@@ -40,8 +39,6 @@ void CMainFrame::OnDelete() {
     // Every row is looked up before anything moves in the table.
     const std::vector<int> files = m_list->FilesOfRows(*rows);
     ReportOutcome(ui, doc.DeleteFiles(files));
-    // The entries after the deleted ones moved up in the table.
-    m_list->Refill();
     // The row that came into the first deleted one's place is selected.
     m_list->SelectRowsOrNear({}, rows->front());
     return;
@@ -57,8 +54,6 @@ void CMainFrame::OnDelete() {
   if (!neighbour.IsOk()) neighbour = m_tree->GetItemParent(item);
   ReportOutcome(ui, doc.DeleteFolder(*folder));
   if (neighbour.IsOk() && m_tree->FolderOfItem(neighbour) >= 0) m_tree->SelectItem(neighbour);
-  // Found files of other folders may have moved up in the table.
-  m_list->Refill();
 }
 
 void CMainFrame::OnRename() {
@@ -114,8 +109,6 @@ void CMainFrame::OnRedo() {
 void CMainFrame::OnUndoAllChanges() {
   if (!m_services.doc.CanUndoAllChanges()) return;
   if (m_services.ui.MessageBox(msg::kConfirmUndo, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
-  // The list empties itself on the update: no row may show an entry that the
-  // restored tables do not hold.
   const HistoryPlace place = PlaceBeforeHistory();
   m_services.doc.UndoAllChanges();
   ShowPlaceAfterHistory(place, -1);
@@ -149,7 +142,7 @@ void CMainFrame::ShowPlaceAfterHistory(const HistoryPlace& place, int folder) {
   const bool samePlace = place.hadFolder && depth == place.folderPath.size();
   if (folder < 0 && !place.hadFolder) return;
   if (folder < 0) folder = found;
-  // The views were rebuilt: show where the step took place.
+  // Show where the step took place.
   m_tree->SelectFolder(folder);
   if (!samePlace || folder != found) return;
   std::vector<long> rows;

@@ -87,8 +87,6 @@ void CEntryTransfers::MoveEntries(const DraggedEntries& entries, int folder) {
       return;
     }
     ReportOutcome(m_services.ui, doc.MoveFiles(entries.files, folder));
-    // Rows of the shown folder went away, or came in.
-    m_frame.GetListPane()->Refill();
   });
 }
 
@@ -109,11 +107,7 @@ void CEntryTransfers::CopyEntries(DraggedEntries entries, int folder) {
 
 void CEntryTransfers::ShowFolder(int folder) {
   CLeftView& tree = *m_frame.GetTreePane();
-  if (tree.GetSelectedFolder() != folder) {
-    tree.SelectFolder(folder);
-  } else {
-    m_frame.GetListPane()->Refill();
-  }
+  if (tree.GetSelectedFolder() != folder) tree.SelectFolder(folder);
 }
 
 }  // namespace quarry

@@ -1,6 +1,7 @@
 #include "ui/left_view.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_set>
 
 #include <wx/wupdlock.h>
@@ -51,9 +52,21 @@ wxTreeItemId CLeftView::AddFolderItem(int folder) {
   return AppendItem(parent, ToWx(entry.name), kImageFolder, kImageOpenFolder);
 }
 
+std::vector<wxString> CLeftView::ItemPath(const wxTreeItemId& item) const {
+  std::vector<wxString> path;
+  for (wxTreeItemId at = item; at.IsOk() && at != GetRootItem(); at = GetItemParent(at)) path.push_back(GetItemText(at));
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
 void CLeftView::OnUpdate(CView*) {
   CQuarryDoc* doc = GetDocument();
   if (!doc) return;
+  std::set<std::vector<wxString>> open;
+  for (const wxTreeItemId& item : m_items) {
+    if (IsExpanded(item)) open.insert(ItemPath(item));
+  }
+  const std::vector<wxString> selected = ItemPath(GetSelection());
   wxWindowUpdateLocker noRedraw(this);
   DeleteAllItems();
   m_items.clear();
@@ -67,9 +80,27 @@ void CLeftView::OnUpdate(CView*) {
   wxTreeItemIdValue cookie;
   const wxTreeItemId first = GetFirstChild(root, cookie);
   if (first.IsOk()) Expand(first);
+  for (const wxTreeItemId& item : m_items) {
+    const std::vector<wxString> path = ItemPath(item);
+    if (ItemHasChildren(item) && open.count(path)) Expand(item);
+    if (!selected.empty() && path == selected) SelectItem(item);
+  }
 }
 
-void CLeftView::OnFoldersInserted(int first, int count) {
+void CLeftView::OnTablesReplaced() {
+  OnUpdate(nullptr);
+  if (GetSelectedFolder() < 0) SelectTopFolder();
+}
+
+void CLeftView::OnFoldersInserted(const std::vector<int>& folders) {
+  // Told as runs of neighbouring slots, each run a tree as it was met.
+  for (size_t start = 0, end = 0; start < folders.size(); start = end) {
+    for (end = start + 1; end < folders.size() && folders[end] == folders[end - 1] + 1;) ++end;
+    InsertFolderItems(folders[start], static_cast<int>(end - start));
+  }
+}
+
+void CLeftView::InsertFolderItems(int first, int count) {
   CQuarryDoc* doc = GetDocument();
   if (!doc || first < 0 || first > static_cast<int>(m_items.size())) return;
   m_items.insert(m_items.begin() + first, static_cast<size_t>(count), wxTreeItemId());

@@ -12,18 +12,21 @@ namespace quarry {
 
 class CMainFrame;
 
-// The folder tree, the left pane: a projection of the folder table, rebuilt on
-// every document update and kept in step item by item as operations change
-// the table. It keeps the item of each folder by the folder's index.
-class CLeftView : public wxTreeCtrl, public CView, public IFolderTreeView {
+// The folder tree, the left pane: a projection of the folder table, kept in
+// step item by item as the document tells of its changes, and rebuilt when
+// the tables are replaced. It keeps the item of each folder by the folder's
+// index.
+class CLeftView : public wxTreeCtrl, public CView, public ITableView {
  public:
   CLeftView(wxWindow* parent, CMainFrame& frame, wxImageList* images);
 
   CQuarryDoc* GetDocument() const;
-  void OnInitialUpdate() { OnUpdate(nullptr); }
+  // A rebuild keeps the open folders and the selection, by their paths.
   void OnUpdate(CView* sender) override;
 
-  void OnFoldersInserted(int first, int count) override;
+  // Opens at the top folder unless the folder selected before is there.
+  void OnTablesReplaced() override;
+  void OnFoldersInserted(const std::vector<int>& folders) override;
   void OnFoldersRemoved(const std::vector<int>& folders) override;
   void OnFolderRenamed(int folder) override;
 
@@ -48,6 +51,9 @@ class CLeftView : public wxTreeCtrl, public CView, public IFolderTreeView {
 
  private:
   wxTreeItemId AddFolderItem(int folder);
+  void InsertFolderItems(int first, int count);
+  // The item's names from the top folder down.
+  std::vector<wxString> ItemPath(const wxTreeItemId& item) const;
   void OnSelChanged(wxTreeEvent& event);
   void OnKeyDown(wxTreeEvent& event);
   void OnDoubleClick(wxMouseEvent& event);

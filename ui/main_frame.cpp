@@ -151,7 +151,8 @@ void CMainFrame::OnCreateClient() {
   m_listSplitter = new wxSplitterWindow(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                         wxSP_LIVE_UPDATE | wxSP_3DSASH);
   m_listSplitter->SetMinimumPaneSize(20);
-  m_list = new CQuarryView(m_listSplitter, *this, m_services.images, LoadViewMode(m_services.profile));
+  m_list = new CQuarryView(m_listSplitter, *this, m_services.images, LoadViewMode(m_services.profile),
+                           LoadRowOrder(m_services.profile));
   m_preview = new CPreviewPane(m_listSplitter, m_services.doc);
   m_listSplitter->Initialize(m_list);
   m_preview->Hide();

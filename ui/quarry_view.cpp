@@ -1,5 +1,7 @@
 #include "ui/quarry_view.h"
 
+#include <utility>
+
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
@@ -18,12 +20,13 @@
 
 namespace quarry {
 
-CQuarryView::CQuarryView(wxWindow* parent, CMainFrame& frame, wxImageList* images, int viewMode)
+CQuarryView::CQuarryView(wxWindow* parent, CMainFrame& frame, wxImageList* images, int viewMode, RowOrder order)
     : wxPanel(parent, wxID_ANY),
       m_frame(frame),
       m_images(std::make_unique<CFileTypeImages>(images)),
       // Only the low two bits choose the display mode.
-      m_mode(static_cast<ListMode>(viewMode & 3)) {
+      m_mode(static_cast<ListMode>(viewMode & 3)),
+      m_order(order) {
   m_findBar = new CFindBar(this, [this] { OnFindChanged(); }, [this] {
     Rows().Window()->SetFocus();
     if (RowCount() > 0 && SelectedRows().empty()) {
@@ -45,6 +48,7 @@ CQuarryView::CQuarryView(wxWindow* parent, CMainFrame& frame, wxImageList* image
     entries.files = FilesOfRows(SelectedRows());
     m_frame.RunCommand([&] { CEntryDrag::Run(GetInputWindow(), m_frame.Transfers(), std::move(entries)); });
   });
+  m_report->ShowOrder(m_order);
   SetMode(m_mode);
 }
 
@@ -63,22 +67,81 @@ wxWindow* CQuarryView::GetInputWindow() const { return Rows().InputWindow(); }
 
 std::vector<wxWindow*> CQuarryView::InputWindows() const { return {m_report->InputWindow(), m_grid->InputWindow()}; }
 
-void CQuarryView::OnInitialUpdate() {
-  if (CQuarryDoc* doc = GetDocument()) m_order = LoadRowOrder(doc->Profile());
-  m_report->ShowOrder(m_order);
-  m_folder = -1;
+void CQuarryView::OnUpdate(CView*) { OnTablesReplaced(); }
+
+void CQuarryView::OnTablesReplaced() {
+  m_pending = Pending{};
+  // Rows of the old tables could name other entries now.
   m_rows.Clear();
-  Rows().SetRowCount(0);
-  RowsReplaced();
+  FollowTreeFolder();
+  FillRows();
 }
 
-void CQuarryView::OnUpdate(CView*) {
-  // The tree was rebuilt with nothing selected: rows of the old tables
-  // could name other entries now.
-  m_folder = -1;
-  m_rows.Clear();
-  Rows().SetRowCount(0);
-  RowsReplaced();
+void CQuarryView::FollowTreeFolder() {
+  if (const CLeftView* tree = m_frame.GetTreePane()) m_folder = tree->GetSelectedFolder();
+}
+
+void CQuarryView::HoldSelection() {
+  if (m_pending.held) return;
+  m_pending.held = true;
+  m_pending.selected = FilesOfRows(SelectedRows());
+  m_pending.focused = FileOfRow(Rows().FocusedRow());
+}
+
+void CQuarryView::OnFoldersInserted(const std::vector<int>&) { FolderSlotsMoved(); }
+
+void CQuarryView::OnFoldersRemoved(const std::vector<int>&) { FolderSlotsMoved(); }
+
+void CQuarryView::FolderSlotsMoved() {
+  // The tree heard first: its selection is where the shown folder went.
+  HoldSelection();
+  FollowTreeFolder();
+  m_pending.refill = true;
+}
+
+void CQuarryView::OnFolderRenamed(int) {
+  // The Folder column names it.
+  HoldSelection();
+  m_pending.redraw = true;
+}
+
+void CQuarryView::OnFilesInserted(const std::vector<int>& files) {
+  HoldSelection();
+  for (int& file : m_pending.selected) file = IndexAfterInsert(files, file);
+  m_pending.focused = IndexAfterInsert(files, m_pending.focused);
+  m_pending.refill = true;
+}
+
+void CQuarryView::OnFilesRemoved(const std::vector<int>& files, const std::vector<int>&) {
+  HoldSelection();
+  for (int& file : m_pending.selected) file = IndexAfterRemove(files, file);
+  std::erase(m_pending.selected, -1);
+  m_pending.focused = IndexAfterRemove(files, m_pending.focused);
+  m_pending.refill = true;
+}
+
+void CQuarryView::OnFileChanged(int file, int oldFolder) {
+  HoldSelection();
+  const CQuarryDoc* doc = GetDocument();
+  // A file renamed in its folder keeps its row; one that moved comes or goes.
+  if (doc && file < doc->FileCount() && doc->m_files[file].folder == oldFolder) {
+    m_pending.redraw = true;
+  } else {
+    m_pending.refill = true;
+  }
+}
+
+void CQuarryView::OnChangesDone() {
+  const Pending pending = std::exchange(m_pending, Pending{});
+  if (pending.refill) {
+    FillRows();
+    for (int file : pending.selected) Rows().SetRowSelected(m_rows.RowOf(file), true);
+    if (const long focused = m_rows.RowOf(pending.focused); focused >= 0) Rows().FocusRow(focused);
+  } else if (pending.redraw) {
+    // The rows stay where they are; their texts and pictures come from the entries.
+    m_rows.ForgetNameOrder();
+    Rows().RefreshRows();
+  }
 }
 
 void CQuarryView::SetMode(ListMode mode) {
@@ -107,8 +170,6 @@ void CQuarryView::ShowFolderFiles(int folder) {
   m_folder = folder;
   FillRows();
 }
-
-void CQuarryView::Refill() { FillRows(); }
 
 void CQuarryView::FillRows() {
   CQuarryDoc* doc = GetDocument();
@@ -333,11 +394,7 @@ void CQuarryView::OnRowLabelEdited(long row, const wxString& label, bool cancell
   const int file = FileOfRow(row);
   // A row that stands for no entry keeps its text.
   if (cancelled || !doc || file < 0) return;
-  const Outcome outcome = doc->RenameFile(file, EncodeTypedName(FromWx(label)));
-  m_rows.ForgetNameOrder();
-  // The row stays where it is; its texts and picture come from the entry.
-  Rows().RefreshRows();
-  ReportOutcome(doc->Ui(), outcome);
+  ReportOutcome(doc->Ui(), doc->RenameFile(file, EncodeTypedName(FromWx(label))));
 }
 
 }  // namespace quarry

@@ -30,22 +30,29 @@ enum ListMode { kModeLargeIcons = 0, kModeDetails = 1, kModeSmallIcons = 2, kMod
 // details mode by a virtual report list, in the others by an icon grid.
 class CQuarryView : public wxPanel,
                     public CView,
-                    public IFileListView,
+                    public ITableView,
                     public IRowsOwner,
                     public IColumnClickOwner {
  public:
-  CQuarryView(wxWindow* parent, CMainFrame& frame, wxImageList* images, int viewMode);
+  CQuarryView(wxWindow* parent, CMainFrame& frame, wxImageList* images, int viewMode, RowOrder order);
   ~CQuarryView() override;
 
   CQuarryDoc* GetDocument() const;
-  // Empties the list and takes the order of the rows from the profile.
-  void OnInitialUpdate();
-  // A document update empties the list; the tree's selection refills it.
+  // An update, or tables replaced, shows the files of the tree's selected folder.
   void OnUpdate(CView* sender) override;
-  void ShowFolderFiles(int folder) override;
+  void ShowFolderFiles(int folder);
+
+  // --- What the document tells: the rows follow the tables; the files
+  // selected stay selected where they are still shown.
+  void OnTablesReplaced() override;
+  void OnFoldersInserted(const std::vector<int>& folders) override;
+  void OnFoldersRemoved(const std::vector<int>& folders) override;
+  void OnFolderRenamed(int folder) override;
+  void OnFilesInserted(const std::vector<int>& files) override;
+  void OnFilesRemoved(const std::vector<int>& files, const std::vector<int>& folders) override;
+  void OnFileChanged(int file, int oldFolder) override;
   void OnEntriesStored() override;
-  // The same folder again, after the file table changed.
-  void Refill();
+  void OnChangesDone() override;
 
   // The keyboard goes to the rows, not to the find box above them.
   void SetFocus() override;
@@ -121,6 +128,12 @@ class CQuarryView : public wxPanel,
   const FileEntry* FileEntryOfRow(long row) const;
   Totals TotalsOfRows(const std::vector<long>& rows) const;
   void FillRows();
+  // The first notice of a step keeps the selected files, by index, to be
+  // followed through the changes to come.
+  void HoldSelection();
+  // The folder the tree shows now, which may have moved in the table.
+  void FollowTreeFolder();
+  void FolderSlotsMoved();
   // Sorts the rows again in the current order, the same files selected.
   void SortKeepingSelection();
   void RowsReplaced();
@@ -133,6 +146,15 @@ class CQuarryView : public wxPanel,
   RowOrder m_order;
   int m_folder = -1;
   CFileRows m_rows;
+  // Between the notices of a step and its end: the rows wait to be filled
+  // again, or only drawn again, the selected files remembered.
+  struct Pending {
+    bool held = false;
+    bool refill = false;
+    bool redraw = false;
+    std::vector<int> selected;
+    int focused = -1;
+  } m_pending;
   CFindBar* m_findBar = nullptr;
   CFileReport* m_report = nullptr;
   CFileIconGrid* m_grid = nullptr;

@@ -112,7 +112,8 @@ TEST_F(History, EveryOperationIsUndoneAndRedoneExactly) {
       EXPECT_FALSE(doc.CanRedo());
       EXPECT_EQ(doc.UndoName(), c.name);
     }
-    EXPECT_EQ(tree.updates, 4);
+    // Told change by change, never rebuilt.
+    EXPECT_EQ(tree.updates, 0);
   }
 }
 
@@ -433,6 +434,108 @@ TEST_F(History, StepsOfARenameHoldTheOneEntryTheyChanged) {
   for (int n = 0; n < 100; ++n) doc.Redo();
   expected[file].name = "n99.DTX";
   EXPECT_EQ(doc.m_files, expected);
+}
+
+using Lines = std::vector<std::string>;
+
+// What a view hears, on the save sample.
+class Notices : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFileBytes(dir / "in.rez", BuildRez(SaveSampleTree()));
+    f.doc.AddView(&view);
+    ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "in.rez"));
+    ASSERT_EQ(view.Take(), Lines{"replaced"});
+  }
+  TempDir dir;
+  DocFixture f;
+  RecordingView view;
+};
+
+TEST_F(Notices, EveryOperationItsUndoAndItsRedoTellTheViewsWhatChanged) {
+  struct Case {
+    const char* label;
+    std::function<Outcome(CQuarryDoc&)> run;
+    Lines made;
+    Lines undone;
+  };
+  const Case cases[] = {
+      {"insert a disk folder",
+       [](CQuarryDoc& d) {
+         return d.InsertFolderTree({"T", {{"U", {}, {Pending("/d/u.DTX")}}}, {Pending("/d/t.DTX")}}, 1, false);
+       },
+       {"folders+ 2 3", "files+ 5 6 in 2 3", "done"},
+       {"files- 5 6 from 2 3", "folders- 2 3", "done"}},
+      {"insert files into a folder", [](CQuarryDoc& d) { return d.InsertFiles({Pending("/d/x.DTX")}, 3); },
+       {"files+ 5 in 3", "done"}, {"files- 5 from 3", "done"}},
+      {"insert a folder", [](CQuarryDoc& d) { return d.InsertFolder("new", 3); }, {"folders+ 4", "done"},
+       {"folders- 4", "done"}},
+      {"delete files", [](CQuarryDoc& d) { return d.DeleteFiles({4, 1}); }, {"files- 1 4 from 0 1", "done"},
+       {"files+ 1 4 in 0 1", "done"}},
+      {"delete a folder tree", [](CQuarryDoc& d) { return d.DeleteFolder(1); },
+       {"files- 0 1 2 from 1 2", "folders- 1 2", "done"}, {"folders+ 1 2", "files+ 0 1 2 in 1 2", "done"}},
+      {"rename a file", [](CQuarryDoc& d) { return d.RenameFile(3, "notes"); }, {"file~ 3 from 0 to 0", "done"},
+       {"file~ 3 from 0 to 0", "done"}},
+      {"move a file", [](CQuarryDoc& d) { return d.MoveFiles({3}, 3); }, {"file~ 3 from 0 to 3", "done"},
+       {"file~ 3 from 3 to 0", "done"}},
+      {"rename a folder", [](CQuarryDoc& d) { return d.RenameFolder(3, "full"); }, {"folder~ 3", "done"},
+       {"folder~ 3", "done"}},
+      {"move a folder", [](CQuarryDoc& d) { return d.MoveFolder(2, 3); },
+       {"files- 0 from 2", "folders- 2", "folders+ 3", "files+ 0 in 3", "done"},
+       {"files- 0 from 3", "folders- 3", "folders+ 2", "files+ 0 in 2", "done"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    DocFixture g;
+    RecordingView recorder;
+    g.doc.AddView(&recorder);
+    ASSERT_TRUE(g.doc.OpenDocumentFile(dir / "in.rez"));
+    recorder.Take();
+    ASSERT_TRUE(c.run(g.doc).Succeeded());
+    EXPECT_EQ(recorder.Take(), c.made);
+    g.doc.Undo();
+    EXPECT_EQ(recorder.Take(), c.undone);
+    g.doc.Redo();
+    EXPECT_EQ(recorder.Take(), c.made);
+  }
+}
+
+TEST_F(Notices, UndoAllChangesTellsEveryStepTakenBackAsOneWhole) {
+  ASSERT_TRUE(f.doc.RenameFolder(3, "full").Succeeded());
+  ASSERT_TRUE(f.doc.DeleteFiles({3}).Succeeded());
+  view.Take();
+  f.doc.UndoAllChanges();
+  EXPECT_EQ(view.Take(), (Lines{"files+ 3 in 0", "folder~ 3", "done"}));
+}
+
+TEST_F(Notices, ARefusedOperationTellsNothing) {
+  EXPECT_FALSE(f.doc.RenameFolder(3, "").Succeeded());
+  EXPECT_FALSE(f.doc.MoveFolder(1, 2).Succeeded());
+  EXPECT_TRUE(view.Take().empty());
+}
+
+TEST_F(Notices, SavesAndNewArchivesAreTold) {
+  ASSERT_TRUE(f.doc.SaveAs(dir / "copy.rez").Succeeded());
+  EXPECT_EQ(view.Take(), (Lines{"folder~ 0", "stored", "done"}));
+  ASSERT_TRUE(f.doc.OnNewDocument());
+  EXPECT_EQ(view.Take(), Lines{"replaced"});
+}
+
+TEST(IndexShifts, FollowInsertsAndRemovals) {
+  struct Case {
+    std::vector<int> indexes;
+    int index;
+    int afterInsert;
+    int afterRemove;
+  };
+  const Case cases[] = {
+      {{}, 3, 3, 3},       {{0}, 3, 4, 2},     {{3}, 3, 4, -1},  {{4, 5}, 3, 3, 3},
+      {{1, 3}, 2, 4, 1},   {{0, 1, 2}, 2, 5, -1}, {{2}, -1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IndexAfterInsert(c.indexes, c.index), c.afterInsert) << c.index;
+    EXPECT_EQ(IndexAfterRemove(c.indexes, c.index), c.afterRemove) << c.index;
+  }
 }
 
 }  // namespace

@@ -293,13 +293,13 @@ TEST_F(Operations, TheViewsAreToldWhatChanged) {
     std::vector<std::pair<int, int>> inserted;
     std::vector<std::vector<int>> removed;
     std::vector<int> renamed;
-    std::vector<int> shown;
+    std::vector<int> filled;
   };
   const Case cases[] = {
       {"insert folder", [](CQuarryDoc& d) { return d.InsertFolder("n", 1); }, {{2, 1}}, {}, {}, {}},
       {"insert files", [](CQuarryDoc& d) { return d.InsertFiles({Pending("/d/x.DTX")}, 3); }, {}, {}, {}, {3}},
       {"insert tree", [](CQuarryDoc& d) { return d.InsertFolderTree({"T", {{"U", {}, {}}}, {}}, 1, false); },
-       {{2, 2}}, {}, {}, {2}},
+       {{2, 2}}, {}, {}, {}},
       {"insert tree into a folder",
        [](CQuarryDoc& d) { return d.InsertFolderTree({"T", {{"U", {}, {}}}, {Pending("/d/x.DTX")}}, 3, true); },
        {{4, 1}}, {}, {}, {3}},
@@ -322,7 +322,7 @@ TEST_F(Operations, TheViewsAreToldWhatChanged) {
     EXPECT_EQ(tree.inserted, c.inserted);
     EXPECT_EQ(tree.removed, c.removed);
     EXPECT_EQ(tree.renamed, c.renamed);
-    EXPECT_EQ(list.shown, c.shown);
+    EXPECT_EQ(list.filledFolders, c.filled);
   }
 }
 

@@ -279,7 +279,7 @@ TEST(Slots, InsertFolderTellsTheTreeWhereTheNewFolderIs) {
   EXPECT_TRUE(tree.removed.empty());
   EXPECT_TRUE(tree.renamed.empty());
   ASSERT_EQ(f.doc.InsertFiles({Pending("x.dtx")}, 2).kind, Outcome::kDone);
-  EXPECT_EQ(list.shown, std::vector<int>{2});
+  EXPECT_EQ(list.filledFolders, std::vector<int>{2});
   f.doc.RenameFolder(2, "worlds");
   EXPECT_EQ(tree.renamed, std::vector<int>{2});
 }

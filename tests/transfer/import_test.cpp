@@ -316,10 +316,11 @@ TEST_F(Import, AddFilesGoesOnPastTenThousandFiles) {
   EXPECT_EQ(f.doc.m_files[10001].id, 10002);
   EXPECT_EQ(f.doc.UndoName(), "Insert 3 Files");
   EXPECT_TRUE(f.ui.shown.empty());
-  EXPECT_EQ(list.shown, std::vector<int>{0});
+  EXPECT_EQ(list.filledFolders, std::vector<int>{0});
 }
 
-TEST_F(Import, TheListShowsTheTargetFolderAfterEveryCallAlsoAnEmptyOne) {
+// Showing the target folder is the editor's part; the list hears of new files only.
+TEST_F(Import, TheListHearsOfTheTargetFolderOnlyWhenFilesCameIn) {
   FakeTree tree;
   FakeList list;
   f.doc.AddView(&tree);
@@ -328,7 +329,7 @@ TEST_F(Import, TheListShowsTheTargetFolderAfterEveryCallAlsoAnEmptyOne) {
   ASSERT_EQ(maps, 1);
   AddFiles(f, {Disk("a.dtx")}, maps);
   AddFiles(f, {}, 0);
-  EXPECT_EQ(list.shown, (std::vector<int>{maps, 0}));
+  EXPECT_EQ(list.filledFolders, std::vector<int>{maps});
 }
 
 TEST_F(Import, AnEmptyFolderTableGetsItsTopFolderBack) {
@@ -662,7 +663,10 @@ TEST_F(Import, ATreeBeyondTwoHundredFiftyFiveFoldersAndTenThousandFilesGoesInWho
   ASSERT_EQ(f.doc.FolderCount(), 2 + newFolders);
   ASSERT_EQ(f.doc.FileCount(), 1 + static_cast<int>(big.files.size()));
   EXPECT_EQ(tree.inserted, (std::vector<std::pair<int, int>>{{1, newFolders}}));
-  EXPECT_EQ(list.shown, std::vector<int>{1});
+  // The list hears of the new files, the tree's top first; the editor shows it.
+  ASSERT_FALSE(list.filledFolders.empty());
+  EXPECT_EQ(list.filledFolders.front(), 1);
+  EXPECT_EQ(outcome.index, 1);
 
   // Every disk folder and file once, each file in the folder of its path.
   std::vector<std::string> folders, files;
@@ -714,11 +718,11 @@ TEST_F(Import, NewFoldersAppearInTheTreeAtOnceAndTheListShowsWhereTheFilesWent) 
   struct Case {
     int createRootFolder;
     std::vector<std::pair<int, int>> inserted;  // first, count
-    std::vector<int> shown;
+    std::vector<int> filled;
   };
   const std::vector<Case> cases = {
-      {1, {{1, 2}}, {1}},  // N and A
-      {2, {{1, 1}}, {0}},  // A only, n.dtx into the top folder
+      {1, {{1, 2}}, {1, 2}},  // N and A
+      {2, {{1, 1}}, {0, 1}},  // A only, n.dtx into the top folder
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.createRootFolder);
@@ -730,7 +734,7 @@ TEST_F(Import, NewFoldersAppearInTheTreeAtOnceAndTheListShowsWhereTheFilesWent) 
     g.doc.AddView(&list);
     ASSERT_TRUE(InsertDiskFolder(g, dir / "N", 0).Succeeded());
     EXPECT_EQ(tree.inserted, c.inserted);
-    EXPECT_EQ(list.shown, c.shown);
+    EXPECT_EQ(list.filledFolders, c.filled);
   }
 }
 

@@ -204,8 +204,8 @@ TEST_F(EditCommandsTest, AClickOnTheSelectedFolderDoesNotOpenItsNameButF2Does) {
 
 TEST_F(EditCommandsTest, RenameInTheTreeWithNoFolderSelectedDoesNothing) {
   StartOnTree();
-  // A rebuilt tree has nothing selected: the control has made its hidden root the selection.
-  Doc().UpdateAllViews(nullptr);
+  // Nothing selected, as when the control has made its hidden root the selection.
+  Tree().Unselect();
   Flush();
   Frame().SetActivePane(0);
   ASSERT_EQ(Tree().GetSelectedFolder(), -1);
@@ -315,7 +315,8 @@ TEST_F(EditCommandsTest, UndoAllChangesReturnsToTheLastSaveAndShowsTheFolderAgai
   m_ui.Clear();
   Run(cmd::kUndoAllChanges);
   EXPECT_EQ(m_ui.Texts(), Names{msg::kConfirmUndo});
-  EXPECT_EQ(TreeOutline(), (Outline{"edit.rez+", "  Maps", "  Sounds", "    Deep"}));
+  // The folder deleted comes back in sight, its parent open.
+  EXPECT_EQ(TreeOutline(), (Outline{"edit.rez+", "  Maps", "  Sounds+", "    Deep"}));
   // The folder selected before, the one beside the deleted one, with its files as they were.
   EXPECT_EQ(Tree().GetSelectedFolder(), 1);
   EXPECT_EQ(List().RowCount(), 5);

@@ -42,9 +42,8 @@ TEST_F(StartTest, WithoutArgumentsShowsAnUntitledDocument) {
   EXPECT_EQ(TreeOutline(), Outline{"Untitled"});
   EXPECT_EQ(List().RowCount(), 0);
   EXPECT_TRUE(m_ui.shown.empty());
-  // The tree is the document's first view and the list its second.
-  EXPECT_EQ(Doc().FolderTree(), static_cast<IFolderTreeView*>(&Tree()));
-  EXPECT_EQ(Doc().FileList(), static_cast<IFileListView*>(&List()));
+  // The tree hears of changes first, then the list, which follows its selection.
+  EXPECT_EQ(Doc().TableViews(), (std::vector<ITableView*>{&Tree(), &List()}));
 }
 
 TEST_F(StartTest, WithAnArchiveShowsItExpanded) {

@@ -57,16 +57,16 @@ TEST_F(StatusTest, TotalsFollowTheFolderTheSelectionAndTheChanges) {
   Run(cmd::kDelete);
   EXPECT_EQ(Totals(), (Texts{"0 files, 0 bytes", ""}));
 
-  // Undo All Changes rebuilds the tree and shows the folder again, with its totals.
+  // Undo All Changes shows the folder again, with its totals.
   m_ui.answers = {IDOK};
   Run(cmd::kUndoAllChanges);
   EXPECT_EQ(Tree().GetSelectedFolder(), 1);
   EXPECT_EQ(Totals(), (Texts{"1 file, 1 byte", ""}));
-  // A rebuild that no command asked for selects nothing: no totals show.
+  // A rebuild that no command asked for keeps the selection, and the totals.
   SelectFolder(1);
   EXPECT_EQ(Totals(), (Texts{"1 file, 1 byte", ""}));
   Doc().UpdateAllViews(nullptr);
-  EXPECT_EQ(Totals(), (Texts{"", ""}));
+  EXPECT_EQ(Totals(), (Texts{"1 file, 1 byte", ""}));
 }
 
 TEST_F(StatusTest, RangesSelectedWithTheMouseAndTheKeyboardAreCounted) {

@@ -84,8 +84,8 @@ TEST_F(TransferCommandsTest, InsertWithTheListActiveAddsThePickedFilesToTheSelec
 TEST_F(TransferCommandsTest, FilesInsertedWithNoFolderSelectedCanBeDeletedFromTheList) {
   StartOn(SmallTree());
   const std::string one = Disk("one.wav", "1");
-  // A rebuilt tree has nothing selected: the control has selected its hidden root.
-  Doc().UpdateAllViews(nullptr);
+  // Nothing selected, as when the control has selected its hidden root.
+  Tree().Unselect();
   Flush();
   ASSERT_EQ(Tree().GetSelectedFolder(), -1);
   Frame().SetActivePane(1);
@@ -401,7 +401,8 @@ TEST_F(TransferCommandsTest, ASessionThroughTheWindowKeepsEveryFileByteForByte) 
   EXPECT_EQ(Doc().GetTitle(), "game.rez");
   ASSERT_TRUE(App().OpenArchive(m_archive));
   Flush();
-  EXPECT_EQ(TreeOutline(), (Outline{"game.rez+", "  Maps", "  Sounds", "  tree", "    Ships", "      Parts"}));
+  // The archive opened again keeps the folders that were open.
+  EXPECT_EQ(TreeOutline(), (Outline{"game.rez+", "  Maps", "  Sounds", "  tree+", "    Ships+", "      Parts"}));
 
   TempDir out;
   Settings().ExtractDefault = 1;

@@ -377,3 +377,65 @@ TEST_F(ViewsTest, TheStatusFiguresSelectAllAndRenameOfTheFocusedRow) {
 
 }  // namespace
 }  // namespace quarry::test
+
+namespace quarry::test {
+namespace {
+
+// What the list shows: each row's name, "*" after a selected one.
+std::vector<std::string> ShownRows(CQuarryView& list) {
+  std::vector<std::string> rows;
+  const std::vector<long> selected = list.SelectedRows();
+  for (long row = 0; row < list.RowCount(); ++row) {
+    const bool chosen = std::find(selected.begin(), selected.end(), row) != selected.end();
+    rows.push_back(FromWx(list.CellText(row, kColumnName)) + (chosen ? "*" : ""));
+  }
+  return rows;
+}
+
+// Operations, Undo and Redo called on the document alone: no command, no
+// refresh asked of the list, which follows each of them, the file selected
+// staying selected.
+TEST_F(ViewsTest, TheListFollowsEveryChangeTheDocumentMakes) {
+  TestFolder root;
+  root.files = {MakeFile("top", "DAT", 1, 1)};
+  root.folders = {{"Maps", 0, {}, {MakeFile("a", "DAT", 1, 2), MakeFile("b", "DAT", 1, 3), MakeFile("c", "DAT", 1, 4)}}};
+  ASSERT_TRUE(Start({WriteArchive("follow.rez", root)}));
+  const int maps = 1;
+  SelectFolder(maps);
+  ASSERT_GE(RowNamed("b.DAT"), 0);
+  SelectRows({RowNamed("b.DAT")});
+  FileEntry added;
+  added.name = "d";
+  added.type = "DAT";
+  added.diskPath = m_home / "d";
+
+  struct Step {
+    const char* label;
+    std::function<void(CQuarryDoc&)> run;
+    std::vector<std::string> rows;
+  };
+  const Step steps[] = {
+      {"insert", [&](CQuarryDoc& d) { d.InsertFiles({added}, maps); }, {"a.DAT", "b.DAT*", "c.DAT", "d"}},
+      {"delete", [](CQuarryDoc& d) { d.DeleteFiles({d.FindFile(1, "a.DAT")}); }, {"b.DAT*", "c.DAT", "d"}},
+      {"rename", [](CQuarryDoc& d) { d.RenameFile(d.FindFile(1, "c.DAT"), "e.DAT"); }, {"b.DAT*", "e.DAT", "d"}},
+      {"move out", [](CQuarryDoc& d) { d.MoveFiles({d.FindFile(1, "d")}, 0); }, {"b.DAT*", "e.DAT"}},
+      {"a folder before it", [](CQuarryDoc& d) { d.InsertFolder("Aaa", 0); }, {"b.DAT*", "e.DAT"}},
+      {"undo", [](CQuarryDoc& d) { d.Undo(); }, {"b.DAT*", "e.DAT"}},
+      {"undo the move", [](CQuarryDoc& d) { d.Undo(); }, {"b.DAT*", "d", "e.DAT"}},
+      // A file renamed keeps its row, as it does when typed in place.
+      {"undo the rename", [](CQuarryDoc& d) { d.Undo(); }, {"b.DAT*", "d", "c.DAT"}},
+      {"undo the delete", [](CQuarryDoc& d) { d.Undo(); }, {"a.DAT", "b.DAT*", "c.DAT", "d"}},
+      {"redo", [](CQuarryDoc& d) { d.Redo(); }, {"b.DAT*", "c.DAT", "d"}},
+      // The tree's selection goes to the parent, and the list with it.
+      {"delete the folder", [](CQuarryDoc& d) { d.DeleteFolder(1); }, {"top.DAT"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.label);
+    step.run(Doc());
+    Flush();
+    EXPECT_EQ(ShownRows(List()), step.rows);
+  }
+}
+
+}  // namespace
+}  // namespace quarry::test
