@@ -13,12 +13,9 @@
 namespace quarry {
 
 DraggedEntries CMainFrame::SelectedEntries() const {
+  if (IsListActive()) return m_list->SelectedEntries();
   DraggedEntries entries;
-  if (IsListActive()) {
-    entries.files = m_list->FilesOfRows(m_list->SelectedRows());
-  } else {
-    entries.folder = SelectedFolder();
-  }
+  entries.folder = SelectedFolder();
   return entries;
 }
 

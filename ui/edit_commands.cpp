@@ -1,6 +1,8 @@
 // The commands that change the directory in the window: Delete, Rename,
 // Insert Empty Folder, Undo, Redo and Undo All Changes; and Select All and Find. The tables change
 // through the document's operations, whose notices keep both views in step.
+#include <algorithm>
+
 #include "archive/name_rules.h"
 #include "ui/edit_messages.h"
 #include "ui/left_view.h"
@@ -38,7 +40,11 @@ void CMainFrame::OnDelete() {
     if (ui.MessageBox(msg::kConfirmDeleteFiles, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
     // Every row is looked up before anything moves in the table.
     const std::vector<int> files = m_list->FilesOfRows(*rows);
-    ReportOutcome(ui, doc.DeleteFiles(files));
+    std::vector<int> folders = m_list->FoldersOfRows(*rows);
+    if (!files.empty()) ReportOutcome(ui, doc.DeleteFiles(files));
+    // The last first: deleting a folder moves only the folders after it.
+    std::sort(folders.rbegin(), folders.rend());
+    for (int folder : folders) ReportOutcome(ui, doc.DeleteFolder(folder));
     // The row that came into the first deleted one's place is selected.
     m_list->SelectRowsOrNear({}, rows->front());
     return;

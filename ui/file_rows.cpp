@@ -6,6 +6,8 @@
 #include "archive/shown_names.h"
 #include "platform/name_match.h"
 #include "platform/name_order.h"
+#include "platform/name_text.h"
+#include "platform/text_format.h"
 #include "platform/translation.h"
 #include "ui/file_list_text.h"
 
@@ -13,6 +15,7 @@ namespace quarry {
 
 void CFileRows::Clear() {
   m_rows.clear();
+  m_folderRows = 0;
   m_nameRank.clear();
   m_searched = 0;
 }
@@ -20,6 +23,14 @@ void CFileRows::Clear() {
 void CFileRows::Fill(const CQuarryDoc& doc, int folder, bool wholeArchive, const CNameMatcher& matcher) {
   Clear();
   if (!wholeArchive && folder < 0) return;
+  if (!wholeArchive) {
+    for (int f = folder + 1; f < doc.FolderCount(); ++f) {
+      if (doc.m_folders[f].parent != folder) continue;
+      if (!matcher.MatchesAll() && !matcher.Matches(DecodeNameForDisplay(doc.m_folders[f].name))) continue;
+      m_rows.push_back(kFolderRow - f);
+    }
+    m_folderRows = m_rows.size();
+  }
   for (int i = 0; i < doc.FileCount(); ++i) {
     const FileEntry& file = doc.m_files[i];
     if (!wholeArchive && file.folder != folder) continue;
@@ -47,6 +58,29 @@ void CFileRows::RankByName(const CQuarryDoc& doc) {
 }
 
 void CFileRows::Sort(const CQuarryDoc& doc, RowOrder order) {
+  // The files are sorted on their own, the folders put back in front after.
+  std::vector<int> folders(m_rows.begin(), m_rows.begin() + static_cast<long>(m_folderRows));
+  m_rows.erase(m_rows.begin(), m_rows.begin() + static_cast<long>(m_folderRows));
+  SortFiles(doc, order);
+  m_rows.insert(m_rows.begin(), folders.begin(), folders.end());
+  SortFolders(doc, order, folders.size());
+}
+
+void CFileRows::SortFolders(const CQuarryDoc& doc, RowOrder order, size_t count) {
+  std::vector<std::pair<std::string, int>> keyed(count);
+  for (size_t i = 0; i < count; ++i) {
+    const FolderEntry& folder = doc.m_folders[static_cast<size_t>(kFolderRow - m_rows[i])];
+    std::string key = NaturalSortKey(DecodeNameForDisplay(folder.name));
+    // Fixed-width times sort as their text does; names break the ties.
+    if (order.column == kColumnTime) key = Format("%011lld", static_cast<long long>(folder.time) + (1LL << 31)) + key;
+    keyed[i] = {std::move(key), m_rows[i]};
+  }
+  std::sort(keyed.begin(), keyed.end());
+  if (!order.ascending) std::reverse(keyed.begin(), keyed.end());
+  for (size_t i = 0; i < count; ++i) m_rows[i] = keyed[i].second;
+}
+
+void CFileRows::SortFiles(const CQuarryDoc& doc, RowOrder order) {
   RankByName(doc);
   const auto rank = [this](int file) { return m_nameRank[static_cast<size_t>(file)]; };
   // Type names and folder paths, by file index, for the rows' files only.
@@ -101,12 +135,26 @@ void CFileRows::Sort(const CQuarryDoc& doc, RowOrder order) {
 }
 
 int CFileRows::FileAt(long row) const {
-  return row >= 0 && row < Count() ? m_rows[static_cast<size_t>(row)] : -1;
+  return row >= 0 && row < Count() ? std::max(m_rows[static_cast<size_t>(row)], -1) : -1;
+}
+
+int CFileRows::FolderAt(long row) const {
+  const int held = row >= 0 && row < Count() ? m_rows[static_cast<size_t>(row)] : 0;
+  return held <= kFolderRow ? kFolderRow - held : -1;
 }
 
 long CFileRows::RowOf(int file) const {
+  if (file < 0) return -1;
   const auto it = std::find(m_rows.begin(), m_rows.end(), file);
   return it == m_rows.end() ? -1 : static_cast<long>(it - m_rows.begin());
 }
+
+long CFileRows::RowOfFolder(int folder) const {
+  if (folder < 0) return -1;
+  const auto it = std::find(m_rows.begin(), m_rows.end(), kFolderRow - folder);
+  return it == m_rows.end() ? -1 : static_cast<long>(it - m_rows.begin());
+}
+
+std::vector<int> CFileRows::Files() const { return {m_rows.begin() + static_cast<long>(m_folderRows), m_rows.end()}; }
 
 }  // namespace quarry

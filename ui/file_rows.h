@@ -18,9 +18,10 @@ struct RowOrder {
   bool operator==(const RowOrder&) const = default;
 };
 
-// The rows of the file list: file table indexes, the files of one folder or
-// of the whole archive whose shown name a matcher keeps, in a chosen order.
-// Rows name their entries by index, so two entries of one name stay two.
+// The rows of the file list: the sub-folders and then the files of one
+// folder, or the files of the whole archive, whose shown name a matcher
+// keeps, in a chosen order; the folders stay first. Rows name their
+// entries by index, so two entries of one name stay two.
 class CFileRows {
  public:
   // -1 for `folder` gives no rows, unless the whole archive is searched.
@@ -33,20 +34,32 @@ class CFileRows {
   void ForgetNameOrder() { m_nameRank.clear(); }
 
   long Count() const { return static_cast<long>(m_rows.size()); }
+  long FileRowCount() const { return Count() - static_cast<long>(m_folderRows); }
   // How many files the last fill looked at, kept by the matcher or not.
   long Searched() const { return m_searched; }
-  // -1 for a row that is not there.
+  // -1 for a row that is not there, or that shows the other kind of entry.
   int FileAt(long row) const;
-  // -1 for a file that no row shows.
+  int FolderAt(long row) const;
+  // -1 for an entry that no row shows.
   long RowOf(int file) const;
-  const std::vector<int>& Files() const { return m_rows; }
+  long RowOfFolder(int folder) const;
+  // The files shown, in row order.
+  std::vector<int> Files() const;
 
  private:
   // Puts the rows in name order once per fill, and remembers each file's
   // place in it: every later sort compares numbers where names tie.
   void RankByName(const CQuarryDoc& doc);
 
-  std::vector<int> m_rows;  // file-table indexes, in the order shown
+  void SortFiles(const CQuarryDoc& doc, RowOrder order);
+  // Sorts the folder rows at the front: by time for that column, else by name.
+  void SortFolders(const CQuarryDoc& doc, RowOrder order, size_t count);
+
+  // File-table indexes in the order shown, after the folder rows, which
+  // hold kFolderRow - folder.
+  static constexpr int kFolderRow = -2;
+  std::vector<int> m_rows;
+  size_t m_folderRows = 0;
   long m_searched = 0;
   std::vector<uint32_t> m_nameRank;  // by file index; empty until ranked
 };

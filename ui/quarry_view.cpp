@@ -8,6 +8,7 @@
 #include "archive/shown_names.h"
 #include "platform/name_match.h"
 #include "platform/name_text.h"
+#include "ui/art.h"
 #include "ui/command_ids.h"
 #include "ui/drag_source.h"
 #include "ui/file_icon_grid.h"
@@ -44,9 +45,7 @@ CQuarryView::CQuarryView(wxWindow* parent, CMainFrame& frame, wxImageList* image
   SetSizer(column);
   for (wxWindow* input : InputWindows()) input->Bind(wxEVT_LEFT_DCLICK, &CQuarryView::OnDoubleClick, this);
   Bind(wxEVT_LIST_BEGIN_DRAG, [this](wxListEvent&) {
-    DraggedEntries entries;
-    entries.files = FilesOfRows(SelectedRows());
-    m_frame.RunCommand([&] { CEntryDrag::Run(GetInputWindow(), m_frame.Transfers(), std::move(entries)); });
+    m_frame.RunCommand([&] { CEntryDrag::Run(GetInputWindow(), m_frame.Transfers(), SelectedEntries()); });
   });
   m_report->ShowOrder(m_order);
   SetMode(m_mode);
@@ -187,7 +186,7 @@ void CQuarryView::FillRows() {
 }
 
 void CQuarryView::RowsReplaced() {
-  m_findBar->ShowCount(m_rows.Count(), m_rows.Searched());
+  m_findBar->ShowCount(m_rows.FileRowCount(), m_rows.Searched());
   // Told as a list control tells it, so that the window's figures follow.
   wxListEvent event(wxEVT_LIST_DELETE_ALL_ITEMS, GetId());
   event.SetEventObject(this);
@@ -255,7 +254,22 @@ const FileEntry* CQuarryView::FileEntryOfRow(long row) const {
   return &doc->m_files[static_cast<size_t>(file)];
 }
 
+const FolderEntry* CQuarryView::FolderEntryOfRow(long row) const {
+  const CQuarryDoc* doc = GetDocument();
+  const int folder = m_rows.FolderAt(row);
+  if (!doc || folder < 0 || folder >= doc->FolderCount()) return nullptr;
+  return &doc->m_folders[static_cast<size_t>(folder)];
+}
+
 wxString CQuarryView::CellText(long row, int column) const {
+  if (const FolderEntry* folder = FolderEntryOfRow(row)) {
+    switch (column) {
+      case kColumnName: return ToWx(folder->name);
+      case kColumnType: return "Folder";
+      case kColumnTime: return ToWx(TimeText(folder->time));
+      default: return wxString();
+    }
+  }
   const FileEntry* file = FileEntryOfRow(row);
   if (!file) return wxString();
   switch (column) {
@@ -278,11 +292,13 @@ wxString CQuarryView::CellText(long row, int column) const {
 }
 
 int CQuarryView::RowImage(long row) const {
+  if (FolderEntryOfRow(row)) return kImageFolder;
   const FileEntry* file = FileEntryOfRow(row);
   return file ? m_images->ImageOf(file->type) : -1;
 }
 
 wxString CQuarryView::RowTip(long row) const {
+  if (const FolderEntry* folder = FolderEntryOfRow(row)) return ToWx(folder->name);
   const FileEntry* file = FileEntryOfRow(row);
   if (!file) return wxString();
   return ToWx(file->DisplayName()) + "\n" + ExactSizeText(file->size);
@@ -300,6 +316,32 @@ void CQuarryView::SelectRowsOrNear(const std::vector<long>& rows, long neighbour
   }
   if (chosen.empty() && neighbour >= 0 && RowCount() > 0) chosen.push_back(std::min(neighbour, RowCount() - 1));
   for (long row : chosen) Rows().SetRowSelected(row, true);
+}
+
+std::vector<int> CQuarryView::FoldersOfRows(const std::vector<long>& rows) const {
+  std::vector<int> folders;
+  for (long row : rows) {
+    if (const int folder = m_rows.FolderAt(row); folder >= 0) folders.push_back(folder);
+  }
+  return folders;
+}
+
+DraggedEntries CQuarryView::SelectedEntries() const {
+  const std::vector<long> rows = SelectedRows();
+  DraggedEntries entries;
+  entries.files = FilesOfRows(rows);
+  // A folder row alone goes as the folder of the tree does.
+  if (const std::vector<int> folders = FoldersOfRows(rows); entries.files.empty() && folders.size() == 1) {
+    entries.folder = folders.front();
+  }
+  return entries;
+}
+
+bool CQuarryView::OpenFolderRow() {
+  const int folder = m_rows.FolderAt(ChosenRow());
+  if (folder < 0) return false;
+  m_frame.GetTreePane()->SelectFolder(folder);
+  return true;
 }
 
 std::vector<int> CQuarryView::FilesOfRows(const std::vector<long>& rows) const {
@@ -366,6 +408,8 @@ bool CQuarryView::OnRowsKey(int keyCode, int modifiers) {
   // list control takes Return for itself, so the menu's key never sees it.
   const bool enter = keyCode == WXK_RETURN || keyCode == WXK_NUMPAD_ENTER;
   if (enter && modifiers == wxMOD_NONE) {
+    // A folder row opens its folder, as a file manager does.
+    if (OpenFolderRow()) return true;
     if (!SearchesWholeArchive()) {
       m_frame.ExecuteCommand(cmd::kExtract);
     } else if (const long row = ChosenRow(); row >= 0) {
@@ -385,15 +429,20 @@ void CQuarryView::OnDoubleClick(wxMouseEvent& event) {
       if (const long row = ChosenRow(); row >= 0) ShowFoundFile(row);
       return;
     }
-    m_frame.OnPaneDoubleClick();
+    if (!OpenFolderRow()) m_frame.OnPaneDoubleClick();
   });
 }
 
 void CQuarryView::OnRowLabelEdited(long row, const wxString& label, bool cancelled) {
   CQuarryDoc* doc = GetDocument();
   const int file = FileOfRow(row);
+  if (cancelled || !doc) return;
+  if (const int folder = m_rows.FolderAt(row); folder >= 0) {
+    ReportOutcome(doc->Ui(), doc->RenameFolder(folder, EncodeTypedName(FromWx(label))));
+    return;
+  }
   // A row that stands for no entry keeps its text.
-  if (cancelled || !doc || file < 0) return;
+  if (file < 0) return;
   ReportOutcome(doc->Ui(), doc->RenameFile(file, EncodeTypedName(FromWx(label))));
 }
 

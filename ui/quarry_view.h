@@ -8,6 +8,7 @@
 #include "archive/document_views.h"
 #include "archive/quarry_doc.h"
 #include "platform/document.h"
+#include "ui/entry_transfers.h"
 #include "ui/file_report.h"
 #include "ui/file_rows.h"
 #include "ui/file_rows_control.h"
@@ -85,8 +86,12 @@ class CQuarryView : public wxPanel,
   // Selects exactly these rows; with none of them there, the row nearest
   // `near` instead (-1: none).
   void SelectRowsOrNear(const std::vector<long>& rows, long neighbour);
-  // The files that these rows show.
+  // The files, and the folders, that these rows show.
   std::vector<int> FilesOfRows(const std::vector<long>& rows) const;
+  std::vector<int> FoldersOfRows(const std::vector<long>& rows) const;
+  long RowOfFolder(int folder) const { return m_rows.RowOfFolder(folder); }
+  // What a drag or Copy of the selected rows takes.
+  DraggedEntries SelectedEntries() const;
 
   // --- In-place rename
   void EditLabel(long row);
@@ -126,6 +131,9 @@ class CQuarryView : public wxPanel,
   // The focused row, or else the first selected one; -1 when neither.
   long ChosenRow() const;
   const FileEntry* FileEntryOfRow(long row) const;
+  const FolderEntry* FolderEntryOfRow(long row) const;
+  // Opens the folder of the chosen row in the tree; false when it shows none.
+  bool OpenFolderRow();
   Totals TotalsOfRows(const std::vector<long>& rows) const;
   void FillRows();
   // The first notice of a step keeps the selected files, by index, to be

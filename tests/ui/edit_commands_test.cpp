@@ -395,7 +395,7 @@ TEST_F(EditCommandsTest, TheSelectionStaysOrGoesToTheNeighbourAfterDeleteUndoAnd
   Run(cmd::kDelete);
   ASSERT_GE(Tree().GetSelectedFolder(), 0);
   EXPECT_EQ(Doc().m_folders[Tree().GetSelectedFolder()].name, "Sounds");
-  EXPECT_EQ(ListRows(1), (std::vector<Names>{{"boom.DAT"}}));
+  EXPECT_EQ(ListRows(1), (std::vector<Names>{{"Deep"}, {"boom.DAT"}}));
 }
 
 TEST_F(EditCommandsTest, UndoAndRedoTakeOneStepAndNameIt) {

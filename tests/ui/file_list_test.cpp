@@ -3,6 +3,7 @@
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
 
+#include "ui/art.h"
 #include "ui/command_ids.h"
 #include "ui/editor_fixture.h"
 #include "ui/file_icon_grid.h"
@@ -28,6 +29,12 @@ class FileListTest : public EditorTest {
     };
     root.folders = {{"Sub", 0, {{"Deep", 0, {}, {{"tex_1", "DTX", "e", 50, 3}}}}, {{"omega", "DAT", "f", 60, 5}}}};
     return root;
+  }
+  // The top folder's rows: its sub-folder first, whatever the order.
+  static Names WithSub(const Names& files) {
+    Names rows{"Sub"};
+    rows.insert(rows.end(), files.begin(), files.end());
+    return rows;
   }
   Names Column(int column) {
     Names texts;
@@ -60,7 +67,7 @@ TEST_F(FileListTest, AHeadingClickSortsByItsColumnAndASecondTheOtherWay) {
   ASSERT_TRUE(Start({WriteArchive("order.rez", Folder())}));
   SelectFolder(0);
   // By name at first: numbers by value, letter case ignored.
-  EXPECT_EQ(Column(0), (Names{"alpha.ABC", "beta.DAT", "Tex_2.WAV", "tex_10.DTX"}));
+  EXPECT_EQ(Column(0), (Names{"Sub", "alpha.ABC", "beta.DAT", "Tex_2.WAV", "tex_10.DTX"}));
   EXPECT_EQ(List().Report().GetSortIndicator(), 0);
   EXPECT_TRUE(List().Report().IsAscendingSortIndicator());
 
@@ -87,7 +94,7 @@ TEST_F(FileListTest, AHeadingClickSortsByItsColumnAndASecondTheOtherWay) {
       for (const auto& [offset, name] : byOffset) c.ascending.push_back(name);
     }
     ClickHeading(c.column);
-    EXPECT_EQ(Column(0), c.ascending);
+    EXPECT_EQ(Column(0), WithSub(c.ascending));
     EXPECT_EQ(List().Report().GetSortIndicator(), c.column);
     EXPECT_TRUE(List().Report().IsAscendingSortIndicator());
     EXPECT_EQ(StoredInt("SortColumn"), c.column);
@@ -95,26 +102,26 @@ TEST_F(FileListTest, AHeadingClickSortsByItsColumnAndASecondTheOtherWay) {
 
     ClickHeading(c.column);
     const Names descending(c.ascending.rbegin(), c.ascending.rend());
-    EXPECT_EQ(Column(0), descending);
+    EXPECT_EQ(Column(0), WithSub(descending));
     EXPECT_FALSE(List().Report().IsAscendingSortIndicator());
     EXPECT_EQ(StoredInt("SortColumn"), c.column);
     EXPECT_EQ(StoredInt("SortAscending"), 0);
     // A third click goes back to ascending.
     if (c.column == 1) {
       ClickHeading(1);
-      EXPECT_EQ(Column(0), c.ascending);
+      EXPECT_EQ(Column(0), WithSub(c.ascending));
       ClickHeading(1);
     }
   }
   // A renamed file keeps its row until the next sort puts it at its new name's place.
-  ASSERT_EQ(List().CellText(3, 0), "alpha.ABC");
-  SelectRows({3});
+  ASSERT_EQ(List().CellText(4, 0), "alpha.ABC");
+  SelectRows({4});
   Frame().SetActivePane(1);
   Run(cmd::kRename);
   FinishListEdit("zulu.ABC");
-  EXPECT_EQ(List().CellText(3, 0), "zulu.ABC");
+  EXPECT_EQ(List().CellText(4, 0), "zulu.ABC");
   ClickHeading(0);
-  EXPECT_EQ(Column(0), (Names{"beta.DAT", "Tex_2.WAV", "tex_10.DTX", "zulu.ABC"}));
+  EXPECT_EQ(Column(0), (Names{"Sub", "beta.DAT", "Tex_2.WAV", "tex_10.DTX", "zulu.ABC"}));
 }
 
 TEST_F(FileListTest, TheStoredOrderHoldsAtTheNextStartAndNewFilesTakeTheirPlace) {
@@ -122,16 +129,16 @@ TEST_F(FileListTest, TheStoredOrderHoldsAtTheNextStartAndNewFilesTakeTheirPlace)
   StoreInt("SortAscending", 0);
   ASSERT_TRUE(Start({WriteArchive("order.rez", Folder())}));
   SelectFolder(0);
-  EXPECT_EQ(Column(0), (Names{"beta.DAT", "tex_10.DTX", "alpha.ABC", "Tex_2.WAV"}));
+  EXPECT_EQ(Column(0), (Names{"Sub", "beta.DAT", "tex_10.DTX", "alpha.ABC", "Tex_2.WAV"}));
   EXPECT_EQ(List().Report().GetSortIndicator(), 1);
   EXPECT_FALSE(List().Report().IsAscendingSortIndicator());
 
   // The selection stays with its files when the order changes.
-  SelectRows({0});
+  SelectRows({1});
   Frame().SetActivePane(1);
   ClickHeading(0);
-  EXPECT_EQ(List().SelectedRows(), (std::vector<long>{1}));
-  EXPECT_EQ(List().CellText(1, 0), "beta.DAT");
+  EXPECT_EQ(List().SelectedRows(), (std::vector<long>{2}));
+  EXPECT_EQ(List().CellText(2, 0), "beta.DAT");
 
   // An inserted file comes in at its sorted place.
   TempDir disk;
@@ -139,7 +146,7 @@ TEST_F(FileListTest, TheStoredOrderHoldsAtTheNextStartAndNewFilesTakeTheirPlace)
   WriteFileBytes(added, Bytes(250, 'z'));
   m_ui.openChoices.push_back(std::vector<std::string>{added});
   Run(cmd::kInsert);
-  EXPECT_EQ(Column(0), (Names{"alpha.ABC", "beta.DAT", "Tex_2.WAV", "tex_3.dtx", "tex_10.DTX"}));
+  EXPECT_EQ(Column(0), (Names{"Sub", "alpha.ABC", "beta.DAT", "Tex_2.WAV", "tex_3.dtx", "tex_10.DTX"}));
   ASSERT_TRUE(CloseFrame(true));
 
   // A stored column the list does not have gives the name order.
@@ -147,7 +154,7 @@ TEST_F(FileListTest, TheStoredOrderHoldsAtTheNextStartAndNewFilesTakeTheirPlace)
   StoreInt("SortAscending", 1);
   ASSERT_TRUE(Start({WriteArchive("order.rez", Folder())}));
   SelectFolder(0);
-  EXPECT_EQ(Column(0), (Names{"alpha.ABC", "beta.DAT", "Tex_2.WAV", "tex_10.DTX"}));
+  EXPECT_EQ(Column(0), (Names{"Sub", "alpha.ABC", "beta.DAT", "Tex_2.WAV", "tex_10.DTX"}));
 }
 
 TEST_F(FileListTest, TheFindBoxKeepsTheNamesThatHoldTheTextOrMatchThePattern) {
@@ -164,7 +171,8 @@ TEST_F(FileListTest, TheFindBoxKeepsTheNamesThatHoldTheTextOrMatchThePattern) {
       {"*.d??", {"beta.DAT", "tex_10.DTX"}, "2 of 4 files"},  // a pattern matches the whole name
       {"t*", {"Tex_2.WAV", "tex_10.DTX"}, "2 of 4 files"},
       {"omega", {}, "No file matches"},  // only the selected folder is searched
-      {"", {"alpha.ABC", "beta.DAT", "Tex_2.WAV", "tex_10.DTX"}, ""},
+      {"", WithSub({"alpha.ABC", "beta.DAT", "Tex_2.WAV", "tex_10.DTX"}), ""},
+      {"su", {"Sub"}, "No file matches"},  // folders are found by their names too
   };
   for (const Case& c : cases) {
     Find(c.text);
@@ -186,7 +194,7 @@ TEST_F(FileListTest, TheFindBoxKeepsTheNamesThatHoldTheTextOrMatchThePattern) {
   EXPECT_TRUE(Frame().IsListActive());
   PressKey(List().FindBar().TextBox(), WXK_ESCAPE);
   EXPECT_EQ(List().FindBar().Text(), "");
-  EXPECT_EQ(List().RowCount(), 4);
+  EXPECT_EQ(List().RowCount(), 5);
 }
 
 TEST_F(FileListTest, TheWholeArchiveIsSearchedWithAFolderColumnAndAFoundFileOpensInItsFolder) {
@@ -236,7 +244,7 @@ TEST_F(FileListTest, TheWholeArchiveIsSearchedWithAFolderColumnAndAFoundFileOpen
   SelectRows({omega});
   List().ShowFoundFile(omega);
   EXPECT_EQ(Tree().GetSelectedFolder(), 1);
-  EXPECT_EQ(Column(0), (Names{"omega.DAT"}));
+  EXPECT_EQ(Column(0), (Names{"Deep", "omega.DAT"}));
 
   // Deleting found files of several folders deletes those entries.
   Find("x", true);
@@ -259,7 +267,7 @@ TEST_F(FileListTest, EveryModeShowsTheSameRowsAndKeepsTheSelection) {
   for (int command : {cmd::kViewLargeIcon, cmd::kViewSmallIcon, cmd::kViewList, cmd::kViewDetails}) {
     SCOPED_TRACE(command);
     Run(command);
-    EXPECT_EQ(List().RowCount(), 6);
+    EXPECT_EQ(List().RowCount(), 7);
     EXPECT_EQ(List().SelectedRows(), (std::vector<long>{1, 3}));
     // Types without a picture of their own get the desktop's or a generic one.
     for (long row = 0; row < List().RowCount(); ++row) {
@@ -269,18 +277,60 @@ TEST_F(FileListTest, EveryModeShowsTheSameRowsAndKeepsTheSelection) {
   }
   // The grid's rename works as the report's does.
   Run(cmd::kViewSmallIcon);
-  SelectRows({0});
+  SelectRows({1});
   Run(cmd::kRename);
   ASSERT_NE(List().GetEditControl(), nullptr);
   FinishListEdit("first.ABC");
-  EXPECT_EQ(List().CellText(0, 0), "first.ABC");
-  EXPECT_EQ(Doc().m_files[List().FileOfRow(0)].id, 1);
+  EXPECT_EQ(List().CellText(1, 0), "first.ABC");
+  EXPECT_EQ(Doc().m_files[List().FileOfRow(1)].id, 1);
   // Keys move the selection across the grid.
   List().Grid().FocusRow(0);
   PressKey(List().GetInputWindow(), WXK_END);
-  EXPECT_EQ(List().SelectedRows(), (std::vector<long>{5}));
+  EXPECT_EQ(List().SelectedRows(), (std::vector<long>{6}));
   PressKey(List().GetInputWindow(), WXK_HOME, wxMOD_SHIFT);
-  EXPECT_EQ(List().SelectedRows().size(), 6u);
+  EXPECT_EQ(List().SelectedRows().size(), 7u);
+}
+
+TEST_F(FileListTest, FolderRowsComeFirstOpenOnEnterOrADoubleClickAndActAsTheirFolders) {
+  TestFolder root;
+  root.folders = {{"Maps", 0, {{"Deep", 0, {}, {}}}, {{"m", "DAT", "x", 1, 1}}}, {"Art", 0, {}, {}}};
+  ASSERT_TRUE(Start({WriteArchive("folders.rez", root)}));
+  const auto selectedFolder = [this] { return FromWx(Tree().GetItemText(Tree().GetSelection())); };
+  // A top folder that holds only folders lists them.
+  EXPECT_EQ(Column(0), (Names{"Art", "Maps"}));
+  EXPECT_EQ(Column(2), (Names{"Folder", "Folder"}));
+  EXPECT_EQ(List().RowImage(0), kImageFolder);
+
+  // Enter on a folder row opens it, its sub-folders before its files.
+  Frame().SetActivePane(1);
+  SelectRows({1});
+  List().Report().FocusRow(1);
+  PressKey(List().GetInputWindow(), WXK_RETURN);
+  EXPECT_EQ(selectedFolder(), "Maps");
+  EXPECT_EQ(Column(0), (Names{"Deep", "m.DAT"}));
+  // So does a double-click.
+  SelectRows({0});
+  wxMouseEvent click(wxEVT_LEFT_DCLICK);
+  click.SetEventObject(List().GetInputWindow());
+  List().GetInputWindow()->ProcessWindowEvent(click);
+  Flush();
+  EXPECT_EQ(selectedFolder(), "Deep");
+
+  // Rename, Copy and Delete take a folder row as its folder.
+  SelectFolder(0);
+  Frame().SetActivePane(1);
+  SelectRows({RowNamed("Art")});
+  Run(cmd::kRename);
+  FinishListEdit("Paint");
+  EXPECT_EQ(Column(0), (Names{"Paint", "Maps"}));
+  const DraggedEntries entries = List().SelectedEntries();
+  EXPECT_TRUE(entries.files.empty());
+  ASSERT_GE(entries.folder, 0);
+  EXPECT_EQ(Doc().m_folders[entries.folder].name, "Paint");
+  m_ui.answers = {IDOK};
+  Run(cmd::kDelete);
+  EXPECT_EQ(Column(0), (Names{"Maps"}));
+  EXPECT_EQ(Doc().FolderCount(), 3);
 }
 
 }  // namespace

@@ -71,7 +71,11 @@ TEST_F(TransferCommandsTest, InsertWithTheListActiveAddsThePickedFilesToTheSelec
     m_ui.openChoices = {std::vector<std::string>{one, two}};
     Frame().ExecuteCommand(cmd::kInsert);
     EXPECT_EQ(FileNames(c.target), (Names{one, two}));
-    EXPECT_EQ(ListRows(3), (std::vector<Names>{{"one.wav", "1 byte", "Wave File"}, {"two.dtx", "2 bytes", "Texture"}}));
+    // The top folder's sub-folders come first.
+    std::vector<Names> rows;
+    if (c.target == 0) rows = {{"Maps", "", "Folder"}, {"Sounds", "", "Folder"}};
+    rows.insert(rows.end(), {{"one.wav", "1 byte", "Wave File"}, {"two.dtx", "2 bytes", "Texture"}});
+    EXPECT_EQ(ListRows(3), rows);
     Flush();
   }
   ASSERT_EQ(m_ui.openRequests.size(), 2u);
@@ -94,9 +98,9 @@ TEST_F(TransferCommandsTest, FilesInsertedWithNoFolderSelectedCanBeDeletedFromTh
   ASSERT_EQ(FileNames(0), Names{one});
   EXPECT_EQ(Tree().GetSelectedFolder(), 0);
 
-  SelectRows({0});
+  SelectRows({RowNamed("one.wav")});
   Run(cmd::kDelete);
-  EXPECT_EQ(List().RowCount(), 0);
+  EXPECT_EQ(ListRows(1), (std::vector<Names>{{"Maps"}, {"Sounds"}}));
   EXPECT_TRUE(FileNames(0).empty());
 }
 
@@ -157,7 +161,7 @@ TEST_F(TransferCommandsTest, InsertWithTheTreeActiveAddsADiskFolderAndSelectsIt)
   EXPECT_EQ(Doc().m_folders[4].name, "Inner");
   // The new folder is selected, and the list shows its files.
   EXPECT_EQ(Tree().GetSelectedFolder(), 3);
-  EXPECT_EQ(ListRows(1), (std::vector<Names>{{"top.dat"}}));
+  EXPECT_EQ(ListRows(1), (std::vector<Names>{{"Inner"}, {"top.dat"}}));
   EXPECT_EQ(FileNames(4), Names{m_home / "Pack/Inner/deep.dat"});
   EXPECT_EQ(Doc().GetTitle(), "game.rez *");
 }

@@ -144,9 +144,9 @@ TEST_F(ViewsTest, SelectingAFolderListsItsFilesWithEveryColumn) {
   // The tooltip has the exact size.
   EXPECT_EQ(List().RowTip(3), "object.Lto\n1048576 bytes");
 
-  // The top folder lists only its own file; a folder without files nothing.
+  // The top folder lists its sub-folder, then its own file.
   SelectFolder(0);
-  EXPECT_EQ(ListRows(1), (Rows{{"top.DAT"}}));
+  EXPECT_EQ(ListRows(1), (Rows{{"Art"}, {"top.DAT"}}));
 }
 
 // The list's rows against the table: each row's offset is its entry's.
@@ -367,6 +367,8 @@ TEST_F(ViewsTest, TheStatusFiguresSelectAllAndRenameOfTheFocusedRow) {
   EXPECT_EQ(List().SelectedTotals().files, 3);
   EXPECT_EQ(List().SelectedTotals().bytes, 4107u);
 
+  // A file's row, not the folder's in front.
+  List().Report().FocusRow(1);
   List().RenameFocusedRow();
   ASSERT_NE(List().GetEditControl(), nullptr);
   FinishListEdit("renamed.DAT");

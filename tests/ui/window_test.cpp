@@ -173,7 +173,7 @@ TEST_F(WindowTest, PreviewKeepsItsHeightAndTheListTakesTheRest) {
 TEST_F(WindowTest, AnOpenedArchiveShowsTheFilesOfItsTopFolder) {
   ASSERT_TRUE(Start({WriteArchive("first.rez", TopWithFiles("wall"))}));
   EXPECT_EQ(Tree().GetSelectedFolder(), 0);
-  EXPECT_EQ(ListRows(1), (Rows{{"wall.DTX"}}));
+  EXPECT_EQ(ListRows(1), (Rows{{"Maps"}, {"wall.DTX"}}));
   // The tree stays the active pane, as at every start.
   EXPECT_FALSE(Frame().IsListActive());
 
@@ -182,7 +182,7 @@ TEST_F(WindowTest, AnOpenedArchiveShowsTheFilesOfItsTopFolder) {
   ASSERT_TRUE(App().OpenArchive(WriteArchive("second.rez", TopWithFiles("floor"))));
   Flush();
   EXPECT_EQ(Tree().GetSelectedFolder(), 0);
-  EXPECT_EQ(ListRows(1), (Rows{{"floor.DTX"}}));
+  EXPECT_EQ(ListRows(1), (Rows{{"Maps"}, {"floor.DTX"}}));
 }
 
 }  // namespace
