@@ -84,16 +84,23 @@ void CQuarryView::HoldSelection() {
   if (m_pending.held) return;
   m_pending.held = true;
   m_pending.selected = FilesOfRows(SelectedRows());
+  m_pending.selectedFolders = FoldersOfRows(SelectedRows());
   m_pending.focused = FileOfRow(Rows().FocusedRow());
 }
 
-void CQuarryView::OnFoldersInserted(const std::vector<int>&) { FolderSlotsMoved(); }
+void CQuarryView::OnFoldersInserted(const std::vector<int>& folders) {
+  FolderSlotsMoved([&folders](int folder) { return IndexAfterInsert(folders, folder); });
+}
 
-void CQuarryView::OnFoldersRemoved(const std::vector<int>&) { FolderSlotsMoved(); }
+void CQuarryView::OnFoldersRemoved(const std::vector<int>& folders) {
+  FolderSlotsMoved([&folders](int folder) { return IndexAfterRemove(folders, folder); });
+}
 
-void CQuarryView::FolderSlotsMoved() {
-  // The tree heard first: its selection is where the shown folder went.
+void CQuarryView::FolderSlotsMoved(const std::function<int(int)>& shift) {
   HoldSelection();
+  for (int& folder : m_pending.selectedFolders) folder = shift(folder);
+  std::erase(m_pending.selectedFolders, -1);
+  // The tree heard first: its selection is where the shown folder went.
   FollowTreeFolder();
   m_pending.refill = true;
 }
@@ -135,6 +142,7 @@ void CQuarryView::OnChangesDone() {
   if (pending.refill) {
     FillRows();
     for (int file : pending.selected) Rows().SetRowSelected(m_rows.RowOf(file), true);
+    for (int folder : pending.selectedFolders) Rows().SetRowSelected(m_rows.RowOfFolder(folder), true);
     if (const long focused = m_rows.RowOf(pending.focused); focused >= 0) Rows().FocusRow(focused);
   } else if (pending.redraw) {
     // The rows stay where they are; their texts and pictures come from the entries.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -141,7 +142,8 @@ class CQuarryView : public wxPanel,
   void HoldSelection();
   // The folder the tree shows now, which may have moved in the table.
   void FollowTreeFolder();
-  void FolderSlotsMoved();
+  // The shown folder follows the tree; selected folder rows follow `shift`.
+  void FolderSlotsMoved(const std::function<int(int)>& shift);
   // Sorts the rows again in the current order, the same files selected.
   void SortKeepingSelection();
   void RowsReplaced();
@@ -161,6 +163,7 @@ class CQuarryView : public wxPanel,
     bool refill = false;
     bool redraw = false;
     std::vector<int> selected;
+    std::vector<int> selectedFolders;
     int focused = -1;
   } m_pending;
   CFindBar* m_findBar = nullptr;

@@ -331,6 +331,12 @@ TEST_F(FileListTest, FolderRowsComeFirstOpenOnEnterOrADoubleClickAndActAsTheirFo
   Run(cmd::kDelete);
   EXPECT_EQ(Column(0), (Names{"Maps"}));
   EXPECT_EQ(Doc().FolderCount(), 3);
+  // A selected folder row stays selected while folders come and go before it.
+  SelectRows({0});
+  ASSERT_TRUE(Doc().InsertFolder("Aaa", 0).Succeeded());
+  Flush();
+  EXPECT_EQ(Column(0), (Names{"Aaa", "Maps"}));
+  EXPECT_EQ(List().SelectedRows(), std::vector<long>{1});
 }
 
 }  // namespace
