@@ -273,7 +273,7 @@ wxString CQuarryView::CellText(long row, int column) const {
   if (const FolderEntry* folder = FolderEntryOfRow(row)) {
     switch (column) {
       case kColumnName: return ToWx(folder->name);
-      case kColumnType: return "Folder";
+      case kColumnType: return _("Folder");
       case kColumnTime: return ToWx(TimeText(folder->time));
       default: return wxString();
     }
