@@ -296,6 +296,9 @@ void OpenFile(fuse_req_t request, fuse_ino_t id, fuse_file_info* info) {
     }
     info->fh = kWriting;
   }
+  // A close is then no round trip: the release, which the kernel sends
+  // without waiting, does what a flush would.
+  info->noflush = 1;
   fuse_reply_open(request, info);
 }
 
@@ -319,6 +322,7 @@ void CreateFile(fuse_req_t request, fuse_ino_t parent, const char* name, mode_t 
     return;
   }
   info->fh = kWriting;
+  info->noflush = 1;
   const fuse_entry_param entry = EntryOf(state, *state.archive.NodeById(id));
   fuse_reply_create(request, &entry, info);
 }
@@ -412,14 +416,9 @@ void WriteFile(fuse_req_t request, fuse_ino_t id, const char* data, size_t size,
   }
 }
 
-// Each close hands the document what was written, so that a save, even one
-// after the kernel dropped the mount, has it.
-void FlushFile(fuse_req_t request, fuse_ino_t id, fuse_file_info* info) {
-  MountState& state = State(request);
-  Exclusive guard(state.archive.Guard());
-  ReplyError(request, info->fh == kWriting ? state.archive.Flush(id) : 0);
-}
-
+// The last close hands the document what was written. A save takes what
+// every spool file holds anyway, so a release the kernel drops at the
+// unmount loses nothing.
 void ReleaseFile(fuse_req_t request, fuse_ino_t id, fuse_file_info* info) {
   MountState& state = State(request);
   Exclusive guard(state.archive.Guard());
@@ -458,7 +457,6 @@ fuse_lowlevel_ops MountOperations(bool writable) {
   operations.symlink = RefuseSymbolicLink;
   operations.setattr = SetAttributes;
   operations.write = WriteFile;
-  operations.flush = FlushFile;
   operations.release = ReleaseFile;
   operations.fsync = SyncFile;
   operations.fsyncdir = SyncFile;

@@ -533,11 +533,6 @@ int CMountedArchive::Commit(uint64_t id, Spool& spool) {
   return m_doc.ReplaceFileContents(file, written).Succeeded() ? 0 : -EIO;
 }
 
-int CMountedArchive::Flush(uint64_t id) {
-  Spool* spool = SpoolOf(id);
-  return spool ? Commit(id, *spool) : 0;
-}
-
 std::string CMountedArchive::Save() {
   for (auto& [id, spool] : m_spools) Commit(id, *spool);
   if (!m_doc.IsModified()) return std::string();

@@ -99,8 +99,6 @@ class CMountedArchive {
   long Write(uint64_t id, uint64_t offset, const char* data, size_t count);
   int Resize(uint64_t id, uint64_t size);
   int SetTime(uint64_t id, int64_t time);
-  // Gives the document what was written to the file so far.
-  int Flush(uint64_t id);
   // Saves every change into the archive (only what changed, where a save
   // may); empty when saved or nothing changed, otherwise why not.
   std::string Save();
