@@ -32,7 +32,7 @@ bool CCommandLineUi::StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) 
 
 void CCommandLineUi::PrintMessage(const std::string& text) {
   ClearProgressLine();
-  PrintError(m_archive.empty() ? OneLine(text) : m_archive + ": " + WithoutArchiveName(OneLine(text), m_archive));
+  PrintError(ArchiveLine(m_archive, text));
 }
 
 int CCommandLineUi::MessageBox(const std::string& text, unsigned type) {
@@ -146,5 +146,9 @@ std::string OneLine(const std::string& text) {
 }
 
 void PrintError(const std::string& text) { std::fprintf(stderr, "quarry-cli: %s\n", text.c_str()); }
+
+std::string ArchiveLine(const std::string& archive, const std::string& text) {
+  return archive.empty() ? OneLine(text) : archive + ": " + WithoutArchiveName(OneLine(text), archive);
+}
 
 }  // namespace quarry::cli

@@ -71,6 +71,10 @@ class CCommandLineUi : public IUiServices {
 
 // A message of the command line itself (bad usage, a path that names nothing).
 void PrintError(const std::string& text);
+// A message about `archive` as every command says it after the program's
+// name: "ARCHIVE: text" on one line, the archive named once; the text
+// alone without an archive.
+std::string ArchiveLine(const std::string& archive, const std::string& text);
 // The lines of a text the editor shows in a box, as one line.
 std::string OneLine(const std::string& text);
 

@@ -60,7 +60,10 @@ struct MountState {
   uid_t owner;
   gid_t group;
   bool writable;
-  bool foreground;
+  // The archive as the command line named it, which the mount's messages begin with.
+  std::string shown;
+  // Running in the background, where standard error goes nowhere.
+  bool daemon = false;
   // The top folder's time, for answering without the guard.
   std::atomic<int64_t> rootTime{0};
   double CacheSeconds() const { return writable ? kWritableCacheSeconds : kCacheSeconds; }
@@ -71,12 +74,14 @@ MountState& State(fuse_req_t request) { return *static_cast<MountState*>(fuse_re
 using Shared = std::shared_lock<std::shared_mutex>;
 using Exclusive = std::unique_lock<std::shared_mutex>;
 
-// The mount's log: standard error in the foreground, syslog once it runs in the background.
+// The mount's log: standard error, or syslog once it runs in the
+// background; each line names the archive as every command does.
 void Log(const MountState& state, const std::string& text) {
-  if (state.foreground) {
-    PrintError(text);
+  const std::string line = ArchiveLine(state.shown, text);
+  if (state.daemon) {
+    ::syslog(LOG_ERR, "%s", line.c_str());
   } else {
-    ::syslog(LOG_ERR, "%s", text.c_str());
+    PrintError(line);
   }
 }
 
@@ -84,7 +89,7 @@ void Log(const MountState& state, const std::string& text) {
 bool SaveChanges(MountState& state) {
   const std::string problem = state.archive.Save();
   if (problem.empty()) return true;
-  Log(state, Format("cannot save '%s': %s", state.archive.ArchivePath().c_str(), problem.c_str()));
+  Log(state, problem);
   return false;
 }
 
@@ -488,8 +493,10 @@ std::string MountPointProblem(const std::string& path, const std::string& shown)
 
 // Serves the mounted archive until DIR is unmounted or a signal ends it;
 // a writable mount then saves what changed.
-int Serve(CMountedArchive& archive, const std::string& mountPoint, bool writable, bool foreground) {
-  MountState state{archive, ::getuid(), ::getgid(), writable, foreground};
+int Serve(CMountedArchive& archive, const Invocation& inv, const std::string& mountPoint) {
+  const bool writable = inv.write;
+  const bool foreground = inv.foreground;
+  MountState state{archive, ::getuid(), ::getgid(), writable, inv.archive};
   if (const std::optional<MountNode> top = archive.Find("/")) state.rootTime = top->time;
   const fuse_lowlevel_ops operations = MountOperations(writable);
   std::string options = MountOptions(archive.ArchivePath(), writable);
@@ -497,11 +504,11 @@ int Serve(CMountedArchive& archive, const std::string& mountPoint, bool writable
   fuse_args args = FUSE_ARGS_INIT(static_cast<int>(argv.size()), argv.data());
   fuse_session* session = fuse_session_new(&args, &operations, sizeof operations, &state);
   if (!session) {
-    PrintError("cannot start the FUSE file system");
+    Log(state, "cannot start the FUSE file system");
     return kExitNothingDone;
   }
   if (fuse_session_mount(session, mountPoint.c_str()) != 0) {
-    PrintError(Format("cannot mount on '%s'", mountPoint.c_str()));
+    Log(state, Format("cannot mount on '%s'", mountPoint.c_str()));
     fuse_session_destroy(session);
     return kExitNothingDone;
   }
@@ -510,10 +517,13 @@ int Serve(CMountedArchive& archive, const std::string& mountPoint, bool writable
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
   int status = kExitDone;
   if (fuse_set_signal_handlers(session) != 0 || fuse_daemonize(foreground ? 1 : 0) != 0) {
-    PrintError("cannot start serving the mount");
+    Log(state, "cannot start serving the mount");
     status = kExitNothingDone;
   } else {
-    if (!foreground) ::openlog("quarry-cli", LOG_PID, LOG_USER);
+    if (!foreground) {
+      ::openlog("quarry-cli", LOG_PID, LOG_USER);
+      state.daemon = true;
+    }
     fuse_loop_config config{};
     config.max_idle_threads = 10;
     // A signal ends the loop with its number: an unmount asked for.
@@ -569,7 +579,7 @@ int RunMount(const Invocation& inv) {
 #if QUARRY_HAS_FUSE
   const std::string mountPoint = AbsolutePath(inv.destination);
   if (std::string problem = MountPointProblem(mountPoint, inv.destination); !problem.empty()) {
-    PrintError(problem);
+    PrintError(ArchiveLine(inv.archive, problem));
     return kExitNothingDone;
   }
   // Held for the whole mount: no other writer replaces the archive under it.
@@ -577,10 +587,10 @@ int RunMount(const Invocation& inv) {
   if (!session.OpenForChanges(inv.archive)) return kExitNothingDone;
   CMountedArchive archive(session.Doc());
   if (std::string problem = archive.Open(inv.write); !problem.empty()) {
-    PrintError(problem);
+    session.Ui().MessageBox(problem, MB_OK | MB_ICONERROR);
     return kExitNothingDone;
   }
-  return Serve(archive, mountPoint, inv.write, inv.foreground);
+  return Serve(archive, inv, mountPoint);
 #else
   PrintError(kNoFuse);
   return kExitNothingDone;

@@ -241,12 +241,14 @@ TEST_F(Mount, RefusesWhatItCannotMount) {
     std::vector<std::string> args;
     std::string message;
   };
+  // Each message names the archive first, as every command's do.
+  const std::string on = "quarry-cli: " + archive + ": cannot mount on '";
   const std::vector<Case> cases = {
       {{"mount", dir / "missing.rez", point}, (dir / "missing.rez") + ": Can't open: No such file"},
       {{"mount", dir / "plain", point}, "it is not a REZ archive"},
-      {{"mount", archive, dir / "none"}, "quarry-cli: cannot mount on '" + (dir / "none") + "': there is no such folder"},
-      {{"mount", archive, dir / "full"}, "quarry-cli: cannot mount on '" + (dir / "full") + "': the folder is not empty"},
-      {{"mount", archive, dir / "plain"}, "quarry-cli: cannot mount on '" + (dir / "plain") + "': it is not a folder"},
+      {{"mount", archive, dir / "none"}, on + (dir / "none") + "': there is no such folder"},
+      {{"mount", archive, dir / "full"}, on + (dir / "full") + "': the folder is not empty"},
+      {{"mount", archive, dir / "plain"}, on + (dir / "plain") + "': it is not a folder"},
       {{"unmount", point}, "fusermount3"},
   };
   for (const Case& c : cases) {
@@ -413,8 +415,9 @@ TEST_F(Mount, AFailedSaveIsLoggedAndFailsTheFsync) {
   EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 2);
   EXPECT_EQ(ReadFileBytes(archive), replaced);
   const std::string logged = ReadFileText(log);
-  EXPECT_NE(logged.find("quarry-cli: cannot save '" + archive + "'"), std::string::npos) << logged;
-  EXPECT_NE(logged.find("changed"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("quarry-cli: " + archive + ": The archive '" + archive + "' was changed by another program"),
+            std::string::npos)
+      << logged;
 }
 
 TEST_F(Mount, ATerminatedWritableMountSavesAndTwoWritersGoTogether) {
