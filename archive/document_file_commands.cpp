@@ -202,8 +202,13 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
   }
   m_archivePath = path;
   m_archiveStamp = written;
-  // A lock held on the file just replaced guards nothing any more.
-  m_lock.Release();
+  // A lock held on the file just replaced guards nothing any more; the new
+  // file has been locked since it was made, and the lock goes over to it.
+  if (m_lock.Holds(path)) {
+    m_lock.TakeOver(out.File(), path);
+  } else {
+    m_lock.Release();
+  }
   ApplyStore(result, false);
   if (lateError) outcome.AddProblem(lateError->what());
   // The other names of the old file still reach it, not the saved archive.
@@ -258,8 +263,8 @@ Outcome CQuarryDoc::SaveInPlace(CRezWriter& writer) {
     if (StampOf(m_archivePath) == StampOf(update.File())) m_archiveStamp = StampOf(update.File());
     return outcome;
   }
+  // The file is still the one loaded, and a lock held on it goes on guarding it.
   m_archiveStamp = StampOf(update.File());
-  m_lock.Release();
   ApplyStore(result, true);
   return outcome;
 }

@@ -40,6 +40,12 @@ bool CArchiveLock::Holds(const std::string& path) const {
   return m_file.IsOpen() && m_target == ResolveSymbolicLinks(AbsolutePath(path));
 }
 
+void CArchiveLock::TakeOver(CFile& file, const std::string& path) {
+  Release();
+  m_file.Swap(file);
+  m_target = ResolveSymbolicLinks(AbsolutePath(path));
+}
+
 void CArchiveLock::Release() noexcept {
   m_file.Abort();
   m_target.clear();

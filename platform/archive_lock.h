@@ -18,6 +18,10 @@ class CArchiveLock {
   Result Acquire(const std::string& path, double seconds);
   // True when this holds the lock on the file that `path` leads to.
   bool Holds(const std::string& path) const;
+  // Lets go of the lock held and takes `file`, which holds the lock on the
+  // file now at `path`: a save's new archive, locked since it was made, so
+  // that no other writer gets in between the two.
+  void TakeOver(CFile& file, const std::string& path);
   // Why the file could not be opened, after kCannotOpen.
   int LastOpenError() const { return m_file.LastOpenError(); }
   void Release() noexcept;

@@ -56,6 +56,8 @@ class CFile {
   void Close();
   // Closes without reporting errors; for clean-up after a failure.
   void Abort() noexcept;
+  // Trades open files with `other`, each with the lock it holds.
+  void Swap(CFile& other) noexcept;
 
   // Copies `count` bytes from `source` at `position` to this file's current
   // position, or to `at` without moving it, in bounded pieces (the kernel's

@@ -16,6 +16,14 @@ constexpr size_t kCopyPiece = 1 << 20;
 
 CFile::~CFile() { Abort(); }
 
+void CFile::Swap(CFile& other) noexcept {
+  std::swap(m_fd, other.m_fd);
+  std::swap(m_openError, other.m_openError);
+  m_path.swap(other.m_path);
+  std::swap(m_writeBackStep, other.m_writeBackStep);
+  m_unsubmitted = other.m_unsubmitted.exchange(m_unsubmitted.load());
+}
+
 bool CFile::OpenIn(const CFolderHandle& folder, const std::string& name, unsigned flags, unsigned createMode) {
   return OpenRelative(folder.Descriptor(), name, JoinPath(folder.Path(), name), flags | modeNoFollow, createMode);
 }

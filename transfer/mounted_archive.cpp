@@ -536,9 +536,8 @@ int CMountedArchive::Commit(uint64_t id, Spool& spool) {
 std::string CMountedArchive::Save() {
   for (auto& [id, spool] : m_spools) Commit(id, *spool);
   if (!m_doc.IsModified()) return std::string();
+  // The document's lock outlasts the save: other writers still wait for the mount.
   const Outcome saved = m_doc.Save();
-  // A save lets go of the archive; other writers still wait for the mount.
-  m_doc.LockArchive(m_doc.m_archivePath);
   std::string problems;
   for (const std::string& problem : saved.problems) problems += (problems.empty() ? "" : "\n") + problem;
   if (saved.Succeeded()) {

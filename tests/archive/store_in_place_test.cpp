@@ -10,6 +10,7 @@
 
 #include "archive/rez_banner.h"
 #include "archive/store_fixture.h"
+#include "platform/archive_lock.h"
 #include "support/file_faults.h"
 
 namespace quarry::test {
@@ -118,6 +119,29 @@ TEST_F(StoreInPlace, AFullSaveAfterwardsLoadsToTheSameTablesInTheCompactLayout) 
   const Bytes whole = ReadFileBytes(archive());
   ASSERT_EQ(f.doc.SaveAs(dir / "fresh.rez").kind, Outcome::kDone);
   EXPECT_EQ(whole, ReadFileBytes(dir / "fresh.rez"));
+}
+
+// A writer that holds the archive (a command, a mount) keeps it through
+// its saves, in place or whole: no other writer gets in after one.
+TEST_F(StoreInPlace, AHeldArchiveStaysHeldThroughEitherSave) {
+  ASSERT_TRUE(f.doc.LockArchive(archive()));
+  struct Case {
+    const char* label;
+    std::function<Outcome()> save;
+    bool inPlace;
+  };
+  const std::vector<Case> cases = {
+      {"quick", [this] { return f.doc.Save(); }, true},
+      {"whole", [this] { return f.doc.SaveWhole(); }, false},
+  };
+  for (const Case& c : cases) {
+    const uint64_t inode = FileIdentity(archive());
+    AddDiskFile(f.doc, 0, dir / (std::string(c.label) + ".DAT"), c.label, "DAT");
+    ASSERT_EQ(c.save().kind, Outcome::kDone) << c.label;
+    EXPECT_EQ(FileIdentity(archive()) == inode, c.inPlace) << c.label;
+    CArchiveLock other;
+    EXPECT_EQ(other.Acquire(archive(), 0), CArchiveLock::kBusy) << c.label;
+  }
 }
 
 TEST_F(StoreInPlace, AFullSaveTakesOverWhenAQuarterOfTheFileWouldLieUnused) {
