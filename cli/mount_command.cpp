@@ -12,6 +12,7 @@
 #include <fuse_lowlevel.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -28,6 +29,7 @@
 #include <optional>
 #include <shared_mutex>
 #include <sstream>
+#include <string_view>
 
 #include "platform/archive_lock.h"
 #include "platform/clock.h"
@@ -52,6 +54,10 @@ constexpr double kCacheSeconds = 3600;
 constexpr double kWritableCacheSeconds = 1;
 // How long unmount waits for the mount's last save.
 constexpr double kSaveWaitSeconds = 600;
+// The top folder's attribute through which unmount asks a writable mount to
+// hand back how its last save ended: its value is the path of the outcome.
+// Removing it says that nobody waits any more.
+constexpr const char* kOutcomeAttribute = "user.quarry.outcome";
 
 // What the file system's callbacks share: the archive, whom its entries
 // belong to, and where a failed save is told.
@@ -85,12 +91,12 @@ void Log(const MountState& state, const std::string& text) {
   }
 }
 
-// Saves what changed; false (after the log says why) when the archive was not written.
-bool SaveChanges(MountState& state) {
+// Saves what changed; why the archive was not written (after the log says
+// so), or empty when it was.
+std::string SaveChanges(MountState& state) {
   const std::string problem = state.archive.Save();
-  if (problem.empty()) return true;
-  Log(state, problem);
-  return false;
+  if (!problem.empty()) Log(state, problem);
+  return problem;
 }
 
 struct stat StatusOf(const MountState& state, const MountNode& node, uint64_t id) {
@@ -435,7 +441,39 @@ void ReleaseFile(fuse_req_t request, fuse_ino_t id, fuse_file_info* info) {
 void SyncFile(fuse_req_t request, fuse_ino_t, int, fuse_file_info*) {
   MountState& state = State(request);
   Exclusive guard(state.archive.Guard());
-  fuse_reply_err(request, SaveChanges(state) ? 0 : EIO);
+  fuse_reply_err(request, SaveChanges(state).empty() ? 0 : EIO);
+}
+
+// True for the outcome's attribute; otherwise false after replying that
+// there is no such attribute: entries of an archive have none.
+bool IsOutcomeAttribute(fuse_req_t request, fuse_ino_t id, const char* name) {
+  if (id == FUSE_ROOT_ID && std::string_view(name) == kOutcomeAttribute) return true;
+  fuse_reply_err(request, ENODATA);
+  return false;
+}
+
+void GetOutcomeAttribute(fuse_req_t request, fuse_ino_t id, const char* name, size_t size) {
+  MountState& state = State(request);
+  if (!IsOutcomeAttribute(request, id, name)) return;
+  Exclusive guard(state.archive.Guard());
+  const std::string path = state.archive.OutcomePath();
+  if (path.empty()) {
+    fuse_reply_err(request, EIO);
+  } else if (size == 0) {
+    fuse_reply_xattr(request, path.size());
+  } else if (size < path.size()) {
+    fuse_reply_err(request, ERANGE);
+  } else {
+    fuse_reply_buf(request, path.data(), path.size());
+  }
+}
+
+void RemoveOutcomeAttribute(fuse_req_t request, fuse_ino_t id, const char* name) {
+  MountState& state = State(request);
+  if (!IsOutcomeAttribute(request, id, name)) return;
+  Exclusive guard(state.archive.Guard());
+  state.archive.DropOutcome();
+  fuse_reply_err(request, 0);
 }
 
 fuse_lowlevel_ops MountOperations(bool writable) {
@@ -465,6 +503,8 @@ fuse_lowlevel_ops MountOperations(bool writable) {
   operations.release = ReleaseFile;
   operations.fsync = SyncFile;
   operations.fsyncdir = SyncFile;
+  operations.getxattr = GetOutcomeAttribute;
+  operations.removexattr = RemoveOutcomeAttribute;
   return operations;
 }
 
@@ -533,7 +573,9 @@ int Serve(CMountedArchive& archive, const Invocation& inv, const std::string& mo
   fuse_session_unmount(session);
   if (writable) {
     Exclusive guard(archive.Guard());
-    if (!SaveChanges(state)) status = kExitNothingDone;
+    const std::string problem = SaveChanges(state);
+    if (!problem.empty()) status = kExitNothingDone;
+    archive.WriteOutcome(problem);
   }
   fuse_remove_signal_handlers(session);
   fuse_session_destroy(session);
@@ -601,24 +643,45 @@ int RunUnmount(const Invocation& inv) {
 #if QUARRY_HAS_FUSE
   // Absolute, so that no folder name is taken for an option.
   const std::string mountPoint = AbsolutePath(inv.destination);
+  // Read while the mount is still there; a writable one is asked to hand
+  // back how its last save ends.
+  const std::string archive = MountedArchiveAt(mountPoint);
+  std::string outcome(4096, '\0');
+  const ssize_t length =
+      archive.empty() ? -1 : ::getxattr(mountPoint.c_str(), kOutcomeAttribute, outcome.data(), outcome.size());
+  outcome.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  const std::string subject = archive.empty() ? inv.destination : archive;
   std::vector<char*> argv{const_cast<char*>("fusermount3"), const_cast<char*>("-u"),
                           const_cast<char*>(mountPoint.c_str()), nullptr};
   pid_t child = 0;
-  if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-    PrintError("cannot run fusermount3: is the fuse3 package installed?");
+  int wstatus = 0;
+  const bool ran = ::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
+  while (ran && ::waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  if (!ran || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
+    // The mount goes on: nobody waits for its outcome.
+    if (!outcome.empty()) ::removexattr(mountPoint.c_str(), kOutcomeAttribute);
+    // fusermount3 has said why it failed.
+    if (!ran) PrintError(ArchiveLine(subject, "cannot run fusermount3: is the fuse3 package installed?"));
     return kExitNothingDone;
   }
-  const std::string archive = MountedArchiveAt(mountPoint);
-  int wstatus = 0;
-  while (::waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
+  const std::string stillSaving =
+      Format("'%s' is unmounted, but the archive is still being saved", inv.destination.c_str());
+  if (!outcome.empty()) {
+    const MountOutcome taken = TakeMountOutcome(archive, outcome, kSaveWaitSeconds);
+    switch (taken.kind) {
+      case MountOutcome::kSaved: return kExitDone;
+      case MountOutcome::kNotSaved: PrintError(ArchiveLine(archive, taken.problem)); return kExitNothingDone;
+      case MountOutcome::kBusy: PrintError(ArchiveLine(archive, stillSaving)); return kExitReported;
+      case MountOutcome::kUnknown:
+        PrintError(ArchiveLine(archive, "the mount ended without saying whether it saved the last changes"));
+        return kExitNothingDone;
+    }
   }
-  // fusermount3 has said why it failed.
-  if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) return kExitNothingDone;
-  // The mount's process saves the changes once the kernel lets go of the
-  // folder, and holds the archive until it has: done when it is free.
+  // A read-only mount saves nothing; it holds the archive until it ends.
   CArchiveLock lock;
   if (!archive.empty() && lock.Acquire(archive, kSaveWaitSeconds) == CArchiveLock::kBusy) {
-    PrintError(Format("'%s' is unmounted, but '%s' is still being saved", inv.destination.c_str(), archive.c_str()));
+    PrintError(ArchiveLine(archive, stillSaving));
     return kExitReported;
   }
   return kExitDone;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <thread>
 
 #include "archive/archive_limits.h"
 #include "archive/document_messages.h"
@@ -33,11 +36,17 @@ namespace {
 
 int ErrnoOf(const CFileException& error) { return error.Error() != 0 ? error.Error() : EIO; }
 
+// The private folder's path beside `archive`, less its 16 random hex digits.
+std::string SpoolFolderBase(const std::string& archive) {
+  return JoinPath(ParentPath(archive), "." + LastPathComponent(archive) + ".quarry-mount-");
+}
+constexpr size_t kSpoolFolderDigits = 16;
+
 // A folder beside the archive that only this user can enter, named so that
 // no other program takes it for its own.
 std::string MakeSpoolFolder(const std::string& archive) {
   std::mt19937_64 random{std::random_device{}()};
-  const std::string base = JoinPath(ParentPath(archive), "." + LastPathComponent(archive) + ".quarry-mount-");
+  const std::string base = SpoolFolderBase(archive);
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::string path = base + Format("%016llx", static_cast<unsigned long long>(random()));
     if (MakePrivateFolder(path)) return path;
@@ -45,7 +54,55 @@ std::string MakeSpoolFolder(const std::string& archive) {
   return std::string();
 }
 
+// The outcome file: its first line says whether the last save wrote the
+// archive; what follows is why not.
+constexpr const char* kOutcomeName = "outcome";
+constexpr const char* kSavedLine = "saved\n";
+constexpr const char* kNotSavedLine = "not saved\n";
+constexpr size_t kLargestOutcome = 1 << 16;
+
+// Whether `path` is where a mount of `archive` keeps its outcome; a path
+// read from elsewhere leads to nothing else that would be removed.
+bool IsOutcomePath(const std::string& archive, const std::string& path) {
+  const std::string folder = ParentPath(path);
+  const std::string base = SpoolFolderBase(archive);
+  return LastPathComponent(path) == kOutcomeName && folder.size() == base.size() + kSpoolFolderDigits &&
+         folder.compare(0, base.size(), base) == 0 &&
+         folder.find_first_not_of("0123456789abcdef", base.size()) == std::string::npos;
+}
+
 }  // namespace
+
+MountOutcome TakeMountOutcome(const std::string& archive, const std::string& path, double seconds) {
+  MountOutcome outcome;
+  CFile file;
+  if (!IsOutcomePath(archive, path) || !file.Open(path, CFile::modeRead | CFile::modeNoFollow)) return outcome;
+  // The mount holds the file locked until the outcome is in it, or it ends.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!file.TryLock()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      outcome.kind = MountOutcome::kBusy;
+      return outcome;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::string text(kLargestOutcome, '\0');
+  try {
+    text.resize(file.ReadAt(0, text.data(), text.size()));
+  } catch (const CFileException&) {
+    text.clear();
+  }
+  file.Abort();
+  if (text.rfind(kSavedLine, 0) == 0) {
+    outcome.kind = MountOutcome::kSaved;
+  } else if (text.rfind(kNotSavedLine, 0) == 0) {
+    outcome.kind = MountOutcome::kNotSaved;
+    outcome.problem = text.substr(std::strlen(kNotSavedLine));
+  }
+  TryRemoveFile(path);
+  TryRemoveFolder(ParentPath(path));
+  return outcome;
+}
 
 CMountedArchive::CMountedArchive(CQuarryDoc& doc) : m_doc(doc) {}
 
@@ -253,8 +310,39 @@ void CMountedArchive::RemoveSpoolFolder() {
     TryRemoveFile(spool->path);
   }
   m_spools.clear();
+  // A folder that still holds an outcome stays for the unmount that takes it.
+  m_outcome.Abort();
   if (!m_spoolFolder.empty()) TryRemoveFolder(m_spoolFolder);
   m_spoolFolder.clear();
+}
+
+std::string CMountedArchive::OutcomePath() {
+  if (m_spoolFolder.empty()) return std::string();
+  const std::string path = JoinPath(m_spoolFolder, kOutcomeName);
+  if (!m_outcome.IsOpen()) {
+    if (!m_outcome.Open(path, CFile::modeReadWrite | CFile::modeCreateNew, 0600)) return std::string();
+    // A new file in a folder of this user's alone: nothing else holds its lock.
+    m_outcome.TryLock();
+  }
+  return path;
+}
+
+void CMountedArchive::DropOutcome() {
+  if (!m_outcome.IsOpen()) return;
+  m_outcome.Abort();
+  TryRemoveFile(JoinPath(m_spoolFolder, kOutcomeName));
+}
+
+void CMountedArchive::WriteOutcome(const std::string& problem) {
+  if (!m_outcome.IsOpen()) return;
+  const std::string text = problem.empty() ? std::string(kSavedLine) : kNotSavedLine + problem;
+  try {
+    m_outcome.Write(text.data(), text.size());
+    m_outcome.Close();
+  } catch (const CFileException&) {
+    // An outcome left unwritten reads as a mount that ended without saying.
+    m_outcome.Abort();
+  }
 }
 
 int CMountedArchive::MakeFile(int folder, const std::string& name, uint64_t& id) {

@@ -15,6 +15,24 @@
 
 namespace quarry {
 
+// How a mount's last save ended, as `unmount` learns it.
+struct MountOutcome {
+  enum Kind {
+    kSaved,     // saved, or nothing to save
+    kNotSaved,  // `problem` says why
+    kUnknown,   // the mount ended without saying
+    kBusy,      // still saving when the wait ran out
+  };
+  Kind kind = kUnknown;
+  std::string problem;
+};
+
+// Waits up to `seconds` for the outcome a mount of `archive` writes at
+// `path` (as OutcomePath gave it) and takes it, removing the file and the
+// mount's private folder. kUnknown, touching nothing, for a path that is
+// not one a mount of that archive gives.
+MountOutcome TakeMountOutcome(const std::string& archive, const std::string& path, double seconds);
+
 // What one path of a mounted archive leads to.
 struct MountNode {
   bool isFolder = false;
@@ -103,6 +121,16 @@ class CMountedArchive {
   // may); empty when saved or nothing changed, otherwise why not.
   std::string Save();
 
+  // --- The last save's outcome, for an unmount that waits for it. A file
+  // in the private folder, locked until the outcome is in it; it and the
+  // folder stay when the mount ends, for TakeMountOutcome to remove.
+  // Its path; empty when there is no private folder or it cannot be made.
+  std::string OutcomePath();
+  // Nobody waits any more: the file goes.
+  void DropOutcome();
+  // `problem` as Save gave it; does nothing when nobody asked for the outcome.
+  void WriteOutcome(const std::string& problem);
+
  private:
   struct Folder {
     Children children;
@@ -146,6 +174,7 @@ class CMountedArchive {
   std::string m_spoolFolder;
   uint64_t m_spoolCount = 0;
   std::unordered_map<uint64_t, std::unique_ptr<Spool>> m_spools;
+  CFile m_outcome;
 };
 
 }  // namespace quarry

@@ -307,6 +307,15 @@ pid_t StartForegroundMount(const std::string& archive, const std::string& point,
 
 int Shell(const std::string& command) { return std::system(command.c_str()); }
 
+// What a mount left beside the archives in `folder`: its private folder and files.
+std::vector<std::string> LeftByMounts(const std::string& folder) {
+  std::vector<std::string> left;
+  for (const std::string& path : ListTree(folder)) {
+    if (path.find(".quarry-") != std::string::npos) left.push_back(path);
+  }
+  return left;
+}
+
 TEST_F(Mount, WritesChangeTheArchiveAsTheyWereMade) {
   MountIt(true);
   ASSERT_TRUE(MakeFolder(dir / "tree") && MakeFolder(dir / "tree/deep"));
@@ -359,10 +368,34 @@ TEST_F(Mount, WritesChangeTheArchiveAsTheyWereMade) {
     EXPECT_EQ(shown.out, c.bytes) << c.path;
   }
   // Nothing but the archive is left beside it.
-  std::vector<std::string> left;
-  for (const std::string& path : ListTree(dir.path())) {
-    if (path.find(".quarry-") != std::string::npos) left.push_back(path);
-  }
+  const std::vector<std::string> left = LeftByMounts(dir.path());
+  EXPECT_TRUE(left.empty()) << left.front();
+}
+
+TEST_F(Mount, UnmountFailsWhenTheLastSaveDidNotWriteTheArchive) {
+  MountIt(true);
+  WriteFileText(point + "/new.TXT", "new");
+  // Refused while a program is inside: the mount goes on as before.
+  const int inside = ::open(point.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(inside, 0);
+  EXPECT_EQ(RunCli({"unmount", point}).status, 2);
+  ::close(inside);
+  ASSERT_TRUE(IsMounted(point));
+  // Another program puts another archive at the path: the last save may not go over it.
+  TestFolder other = MountTree();
+  other.files[0].contents = "OTHER";
+  WriteFileBytes(dir / "other.rez", BuildRez(other));
+  RenameFile(dir / "other.rez", archive);
+  const Bytes replaced = ReadFileBytes(archive);
+  const CliResult unmounted = RunCli({"unmount", point});
+  EXPECT_EQ(unmounted.status, 2);
+  EXPECT_NE(unmounted.err.find("quarry-cli: " + archive + ": The archive '" + archive +
+                               "' was changed by another program"),
+            std::string::npos)
+      << unmounted.err;
+  EXPECT_FALSE(IsMounted(point));
+  EXPECT_EQ(ReadFileBytes(archive), replaced);
+  const std::vector<std::string> left = LeftByMounts(dir.path());
   EXPECT_TRUE(left.empty()) << left.front();
 }
 

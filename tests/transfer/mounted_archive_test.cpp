@@ -134,6 +134,29 @@ TEST_F(MountedArchive, ReadsFailWhenAnotherProgramReplacedTheArchive) {
 
 // The mount is a Linux folder: what it lists is what Linux can name.
 #ifndef _WIN32
+// An unmount takes the outcome only from the mount's own folder, and only
+// once the mount has written it.
+TEST_F(MountedArchive, AnOutcomeIsTakenFromTheMountsOwnFolderOnceWritten) {
+  CMountedArchive writable{f.doc};
+  ASSERT_EQ(writable.Open(true), "");
+  const std::string archive = dir / "odd.rez";
+  const std::string path = writable.OutcomePath();
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(ParentPath(ParentPath(path)), dir.path());
+  for (const std::string& elsewhere : {dir / "outcome", dir / ".odd.rez.quarry-mount-x/outcome",
+                                       ParentPath(path) + "/other", ParentPath(path) + "/../outcome"}) {
+    if (MakeFolder(ParentPath(elsewhere)) || IsFolder(ParentPath(elsewhere))) WriteFileText(elsewhere, "saved\n");
+    EXPECT_EQ(TakeMountOutcome(archive, elsewhere, 0).kind, MountOutcome::kUnknown) << elsewhere;
+    EXPECT_TRUE(FileExists(elsewhere)) << elsewhere;
+  }
+  EXPECT_EQ(TakeMountOutcome(archive, path, 0).kind, MountOutcome::kBusy);
+  writable.WriteOutcome("why not");
+  const MountOutcome taken = TakeMountOutcome(archive, path, 0);
+  EXPECT_EQ(taken.kind, MountOutcome::kNotSaved);
+  EXPECT_EQ(taken.problem, "why not");
+  EXPECT_FALSE(FileExists(path));
+}
+
 TEST(PathComponent, IsANameThisSystemCanGiveAFile) {
   for (const char* name : {"a", "...", "a b", "caf\xc3\xa9", ".hidden"}) EXPECT_TRUE(IsStorableDiskName(name)) << name;
   for (const char* name : {"", ".", "..", "a/b", "/"}) EXPECT_FALSE(IsStorableDiskName(name)) << name;
