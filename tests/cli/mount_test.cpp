@@ -372,6 +372,41 @@ TEST_F(Mount, WritesChangeTheArchiveAsTheyWereMade) {
   EXPECT_TRUE(left.empty()) << left.front();
 }
 
+TEST_F(Mount, RsyncCopiesATreeInAndThenItsChanges) {
+  if (!OnPath("rsync")) GTEST_SKIP() << "rsync (Debian: rsync) is not installed";
+  MountIt(true);
+  const std::string tree = dir / "tree";
+  ASSERT_TRUE(MakeFolder(tree) && MakeFolder(tree + "/deep"));
+  WriteFileText(tree + "/a.TXT", "alpha");
+  WriteFileText(tree + "/deep/b.DAT", std::string(70000, 'b'));
+  WriteFileText(tree + "/deep/c.DAT", "c");
+  ASSERT_EQ(Shell("touch -d @1500000000 '" + tree + "/a.TXT' '" + tree + "/deep/b.DAT'"), 0);
+  const std::string sync = "rsync -a --delete '" + tree + "/' '" + point + "/synced/'";
+  ASSERT_EQ(Shell(sync), 0);
+  // The second run writes the changed file beside its old one and renames it over, and removes what went.
+  WriteFileText(tree + "/a.TXT", "changed alpha");
+  ASSERT_EQ(Shell("touch -d @1600000000 '" + tree + "/a.TXT'"), 0);
+  ASSERT_TRUE(TryRemoveFile(tree + "/deep/c.DAT"));
+  ASSERT_EQ(Shell(sync), 0);
+  const CliResult unmounted = RunCli({"unmount", point});
+  ASSERT_EQ(unmounted.status, 0) << unmounted.err;
+  // Files with their sizes and times, folders by name.
+  std::vector<std::string> synced;
+  for (const std::string& entry : ListedEntries(archive)) {
+    if (entry.rfind("synced/", 0) != 0) continue;
+    const size_t folder = entry.find("/ ");
+    synced.push_back(folder == std::string::npos ? entry : entry.substr(0, folder + 1));
+  }
+  EXPECT_EQ(synced, (std::vector<std::string>{"synced/", "synced/a.TXT 13 1600000000", "synced/deep/",
+                                              "synced/deep/b.DAT 70000 1500000000"}));
+  for (const auto& [path, bytes] : {std::pair<std::string, std::string>{"synced/a.TXT", "changed alpha"},
+                                    {"synced/deep/b.DAT", std::string(70000, 'b')}}) {
+    const CliResult shown = RunCli({"cat", archive, path});
+    EXPECT_EQ(shown.status, 0) << path << shown.err;
+    EXPECT_TRUE(shown.out == bytes) << path;
+  }
+}
+
 TEST_F(Mount, UnmountFailsWhenTheLastSaveDidNotWriteTheArchive) {
   MountIt(true);
   WriteFileText(point + "/new.TXT", "new");
