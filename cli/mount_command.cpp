@@ -169,7 +169,7 @@ void ReplyAttributes(fuse_req_t request, const MountState& state, fuse_ino_t id)
     fuse_reply_err(request, ENOENT);
     return;
   }
-  const struct stat st = StatusOf(state, *node);
+  const struct stat st = StatusOf(state, *node, id);
   fuse_reply_attr(request, &st, state.CacheSeconds());
 }
 
@@ -242,18 +242,13 @@ void ReadFolderPlus(fuse_req_t request, fuse_ino_t id, size_t size, off_t offset
 void ReadFile(fuse_req_t request, fuse_ino_t id, size_t size, off_t offset, fuse_file_info*) {
   MountState& state = State(request);
   Shared guard(state.archive.Guard());
-  const std::optional<MountNode> node = state.archive.NodeById(id);
-  if (!node || node->isFolder) {
-    fuse_reply_err(request, node ? EISDIR : ENOENT);
-    return;
-  }
   if (offset < 0) {
     fuse_reply_err(request, EINVAL);
     return;
   }
   thread_local std::vector<char> buffer;
   buffer.resize(size);
-  const long got = state.archive.Read(node->index, static_cast<uint64_t>(offset), buffer.data(), size);
+  const long got = state.archive.ReadOpen(id, static_cast<uint64_t>(offset), buffer.data(), size);
   if (got < 0) {
     fuse_reply_err(request, static_cast<int>(-got));
   } else {
@@ -306,6 +301,8 @@ void OpenFile(fuse_req_t request, fuse_ino_t id, fuse_file_info* info) {
       return;
     }
     info->fh = kWriting;
+  } else {
+    state.archive.OpenForReading(id);
   }
   // A close is then no round trip: the release, which the kernel sends
   // without waiting, does what a flush would.
@@ -433,7 +430,11 @@ void WriteFile(fuse_req_t request, fuse_ino_t id, const char* data, size_t size,
 void ReleaseFile(fuse_req_t request, fuse_ino_t id, fuse_file_info* info) {
   MountState& state = State(request);
   Exclusive guard(state.archive.Guard());
-  if (info->fh == kWriting) state.archive.Release(id);
+  if (info->fh == kWriting) {
+    state.archive.Release(id);
+  } else {
+    state.archive.CloseReading(id);
+  }
   fuse_reply_err(request, 0);
 }
 

@@ -207,7 +207,10 @@ uint64_t CMountedArchive::NodeId(const MountNode& node) const {
 
 std::optional<MountNode> CMountedArchive::NodeById(uint64_t id) const {
   const auto found = m_nodes.find(id);
-  if (found == m_nodes.end()) return std::nullopt;
+  if (found == m_nodes.end()) {
+    if (const Spool* spool = SpoolOf(id)) return MountNode{false, -1, spool->size, spool->time};
+    return std::nullopt;
+  }
   return found->second.first ? FolderNode(found->second.second) : FileNode(found->second.second);
 }
 
@@ -234,18 +237,27 @@ const CMountedArchive::Children& CMountedArchive::ChildrenOf(int folder) const {
 
 bool CMountedArchive::ArchiveUnchanged() const { return m_doc.ArchiveChangedProblem().empty(); }
 
+long CMountedArchive::ReadSpool(Spool& spool, uint64_t offset, char* buffer, size_t count) {
+  if (offset >= spool.size) return 0;
+  const size_t wanted = static_cast<size_t>(std::min<uint64_t>(count, spool.size - offset));
+  try {
+    return static_cast<long>(spool.file.ReadAt(offset, buffer, wanted));
+  } catch (const CFileException& error) {
+    return -ErrnoOf(error);
+  }
+}
+
+long CMountedArchive::ReadOpen(uint64_t id, uint64_t offset, char* buffer, size_t count) {
+  if (const int file = FileIndex(id); file >= 0) return Read(file, offset, buffer, count);
+  if (FolderIndex(id) >= 0) return -EISDIR;
+  Spool* spool = SpoolOf(id);
+  return spool ? ReadSpool(*spool, offset, buffer, count) : -ENOENT;
+}
+
 long CMountedArchive::Read(int file, uint64_t offset, char* buffer, size_t count) {
   if (file < 0 || file >= m_doc.FileCount()) return -EBADF;
   // Bytes of another archive would be served as if they were this one's.
-  if (Spool* spool = SpoolOf(m_fileIds[file])) {
-    if (offset >= spool->size) return 0;
-    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(count, spool->size - offset));
-    try {
-      return static_cast<long>(spool->file.ReadAt(offset, buffer, wanted));
-    } catch (const CFileException& error) {
-      return -ErrnoOf(error);
-    }
-  }
+  if (Spool* spool = SpoolOf(m_fileIds[file])) return ReadSpool(*spool, offset, buffer, count);
   const FileEntry& entry = m_doc.m_files[file];
   // Contents that are not in the archive are in a spool file or nowhere.
   if (entry.IsPending() || !ArchiveUnchanged()) return -EIO;
@@ -296,9 +308,22 @@ std::unique_ptr<CMountedArchive::Spool> CMountedArchive::MakeSpool(int copyOf) {
   return spool;
 }
 
+bool CMountedArchive::Held(uint64_t id, const Spool& spool) const {
+  return spool.opens > 0 || m_readers.count(id) > 0;
+}
+
+void CMountedArchive::KeepOpenContents(const std::vector<int>& files) {
+  for (int file : files) {
+    const uint64_t id = m_fileIds[file];
+    if (m_readers.count(id) == 0 || SpoolOf(id)) continue;
+    // Without a copy, the archive's next save would take the bytes away.
+    if (std::unique_ptr<Spool> spool = MakeSpool(file)) m_spools[id] = std::move(spool);
+  }
+}
+
 void CMountedArchive::DropSpool(uint64_t id) {
   const auto found = m_spools.find(id);
-  if (found == m_spools.end() || found->second->opens > 0) return;
+  if (found == m_spools.end() || Held(id, *found->second)) return;
   found->second->file.Abort();
   TryRemoveFile(found->second->path);
   m_spools.erase(found);
@@ -389,6 +414,7 @@ int CMountedArchive::MakeFolder(int parent, const std::string& name, uint64_t& i
 }
 
 void CMountedArchive::EraseFiles(std::vector<int> files) {
+  KeepOpenContents(files);
   std::sort(files.begin(), files.end());
   std::vector<uint64_t> ids;
   for (int file : files) ids.push_back(m_fileIds[file]);
@@ -421,6 +447,7 @@ int CMountedArchive::EraseFolder(int folder) {
       ids.push_back(m_fileIds[i]);
     }
   }
+  KeepOpenContents(files);
   if (!m_doc.DeleteFolder(folder).Succeeded()) return -EINVAL;
   for (auto file = files.rbegin(); file != files.rend(); ++file) m_fileIds.erase(m_fileIds.begin() + *file);
   for (auto f = tree.rbegin(); f != tree.rend(); ++f) m_folderIds.erase(m_folderIds.begin() + *f);
@@ -550,6 +577,15 @@ void CMountedArchive::Release(uint64_t id) {
   if (FileIndex(id) < 0) DropSpool(id);
 }
 
+void CMountedArchive::OpenForReading(uint64_t id) { ++m_readers[id]; }
+
+void CMountedArchive::CloseReading(uint64_t id) {
+  const auto found = m_readers.find(id);
+  if (found == m_readers.end()) return;
+  if (--found->second == 0) m_readers.erase(found);
+  if (FileIndex(id) < 0) DropSpool(id);
+}
+
 long CMountedArchive::Write(uint64_t id, uint64_t offset, const char* data, size_t count) {
   Spool* spool = SpoolOf(id);
   if (!spool) return -EBADF;
@@ -638,7 +674,7 @@ std::string CMountedArchive::Save() {
     for (auto spool = m_spools.begin(); spool != m_spools.end();) {
       const int file = FileIndex(spool->first);
       const bool taken = file < 0 || m_doc.m_files[file].diskPath != spool->second->path;
-      if (spool->second->opens == 0 && !spool->second->dirty && taken) {
+      if (!Held(spool->first, *spool->second) && !spool->second->dirty && taken) {
         spool->second->file.Abort();
         TryRemoveFile(spool->second->path);
         spool = m_spools.erase(spool);

@@ -87,13 +87,18 @@ class CMountedArchive {
   // top folder; at first the other folders, then the files; a new entry a
   // number never given before.
   uint64_t NodeId(const MountNode& node) const;
-  // The node that NodeId gave `id`; nothing for a number of no entry.
+  // The node that NodeId gave `id`; nothing for a number of no entry. A
+  // file removed while it was open is a node with index -1 until its last
+  // close, with the size and time of what its handles read.
   std::optional<MountNode> NodeById(uint64_t id) const;
 
   // Reads up to `count` bytes of a file's contents from `offset` on: the
   // number of bytes read, or a negative errno. EIO when the archive on disk
   // is no longer the one loaded, or holds fewer bytes than the entry claims.
   long Read(int file, uint64_t offset, char* buffer, size_t count);
+  // The same through an open handle of node `id`, which reads on after the
+  // file is removed, as programs expect of an open file.
+  long ReadOpen(uint64_t id, uint64_t offset, char* buffer, size_t count);
   // Whether the archive on disk is still the one loaded.
   bool ArchiveUnchanged() const;
   const std::string& ArchivePath() const { return m_doc.m_archivePath; }
@@ -112,6 +117,9 @@ class CMountedArchive {
   // on, emptied with `truncate`. Each OpenForWriting has one Release.
   int OpenForWriting(uint64_t id, bool truncate);
   void Release(uint64_t id);
+  // A file opened for reading only; each has one CloseReading.
+  void OpenForReading(uint64_t id);
+  void CloseReading(uint64_t id);
   // Bytes written, or a negative errno: EFBIG past what an entry can hold,
   // ENOSPC past what the archive can.
   long Write(uint64_t id, uint64_t offset, const char* data, size_t count);
@@ -159,6 +167,12 @@ class CMountedArchive {
   // `skipFile` and `skipFolder`: 0, EINVAL or EEXIST.
   int NameError(int folder, const std::string& name, bool isFile, int skipFile, int skipFolder) const;
   void DropSpool(uint64_t id);
+  // Whether a handle still reads or writes through the spool file.
+  bool Held(uint64_t id, const Spool& spool) const;
+  // Gives the files about to be removed that a reader holds open a spool
+  // file with their contents, for the handles to read on.
+  void KeepOpenContents(const std::vector<int>& files);
+  static long ReadSpool(Spool& spool, uint64_t offset, char* buffer, size_t count);
   void RemoveSpoolFolder();
 
   CQuarryDoc& m_doc;
@@ -174,6 +188,8 @@ class CMountedArchive {
   std::string m_spoolFolder;
   uint64_t m_spoolCount = 0;
   std::unordered_map<uint64_t, std::unique_ptr<Spool>> m_spools;
+  // Handles that only read, by node.
+  std::unordered_map<uint64_t, int> m_readers;
   CFile m_outcome;
 };
 

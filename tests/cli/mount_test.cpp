@@ -407,6 +407,56 @@ TEST_F(Mount, RsyncCopiesATreeInAndThenItsChanges) {
   }
 }
 
+TEST_F(Mount, AFileRemovedWhileOpenReadsOnThroughItsHandle) {
+  MountIt(true);
+  const std::string m = point + "/";
+  WriteFileText(m + "written.TXT", "written here");
+  // One file from the archive, one written through the mount, one replaced by a rename.
+  struct Case {
+    const char* path;
+    std::string contents;
+    std::function<int()> remove;
+  };
+  WriteFileText(m + "new sky", "new sky");
+  const std::vector<Case> cases = {
+      {"sounds/boom.WAV", "BOOM!", [&] { return ::unlink((m + "sounds/boom.WAV").c_str()); }},
+      {"written.TXT", "written here", [&] { return ::unlink((m + "written.TXT").c_str()); }},
+      {"textures/sky.DTX", ReadFileText(m + "textures/sky.DTX"),
+       [&] { return ::rename((m + "new sky").c_str(), (m + "textures/sky.DTX").c_str()); }},
+  };
+  std::vector<int> handles;
+  for (const Case& c : cases) {
+    handles.push_back(::open((m + c.path).c_str(), O_RDONLY));
+    ASSERT_GE(handles.back(), 0) << c.path;
+    ASSERT_EQ(c.remove(), 0) << c.path;
+  }
+  // A save between: the removed files' bytes are not the archive's any more.
+  const int top = ::open(point.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(top, 0);
+  EXPECT_EQ(::fsync(top), 0);
+  ::close(top);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    std::string text(64, '\0');
+    const ssize_t got = ::pread(handles[i], text.data(), text.size(), 0);
+    EXPECT_EQ(got, static_cast<ssize_t>(cases[i].contents.size())) << cases[i].path;
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    EXPECT_EQ(text, cases[i].contents) << cases[i].path;
+    struct stat st {};
+    EXPECT_EQ(::fstat(handles[i], &st), 0) << cases[i].path;
+    EXPECT_EQ(st.st_size, static_cast<off_t>(cases[i].contents.size())) << cases[i].path;
+    ::close(handles[i]);
+  }
+  EXPECT_EQ(ReadFileText(m + "textures/sky.DTX"), "new sky");
+  const CliResult unmounted = RunCli({"unmount", point});
+  ASSERT_EQ(unmounted.status, 0) << unmounted.err;
+  const std::vector<std::string> paths = ListedPaths(archive);
+  for (const char* gone : {"sounds/boom.WAV", "written.TXT", "new sky"}) {
+    EXPECT_EQ(std::find(paths.begin(), paths.end(), gone), paths.end()) << gone;
+  }
+  const std::vector<std::string> left = LeftByMounts(dir.path());
+  EXPECT_TRUE(left.empty()) << left.front();
+}
+
 TEST_F(Mount, UnmountFailsWhenTheLastSaveDidNotWriteTheArchive) {
   MountIt(true);
   WriteFileText(point + "/new.TXT", "new");
