@@ -12,7 +12,7 @@
 #include <fuse_lowlevel.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <sys/xattr.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -22,14 +22,15 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <sstream>
-#include <string_view>
 
 #include "platform/archive_lock.h"
 #include "platform/clock.h"
@@ -54,10 +55,15 @@ constexpr double kCacheSeconds = 3600;
 constexpr double kWritableCacheSeconds = 1;
 // How long unmount waits for the mount's last save.
 constexpr double kSaveWaitSeconds = 600;
-// The top folder's attribute through which unmount asks a writable mount to
-// hand back how its last save ended: its value is the path of the outcome.
-// Removing it says that nobody waits any more.
-constexpr const char* kOutcomeAttribute = "user.quarry.outcome";
+// Through an ioctl on the top folder, unmount asks a writable mount to hand
+// back how its last save ends (the answer says where), or says that nobody
+// waits any more. An attribute of the folder would do too, but a file
+// system that answers attributes is asked for one before every write.
+struct OutcomeAnswer {
+  char path[PATH_MAX];
+};
+constexpr unsigned kAskOutcome = _IOR('q', 1, OutcomeAnswer);
+constexpr unsigned kDropOutcome = _IO('q', 2);
 
 // What the file system's callbacks share: the archive, whom its entries
 // belong to, and where a failed save is told.
@@ -130,7 +136,8 @@ fuse_entry_param EntryOf(const MountState& state, const MountNode& node) {
 }
 
 void InitMount(void*, fuse_conn_info* connection) {
-  for (unsigned capability : {FUSE_CAP_NO_OPEN_SUPPORT, FUSE_CAP_NO_OPENDIR_SUPPORT, FUSE_CAP_READDIRPLUS}) {
+  for (unsigned capability :
+       {FUSE_CAP_NO_OPEN_SUPPORT, FUSE_CAP_NO_OPENDIR_SUPPORT, FUSE_CAP_READDIRPLUS, FUSE_CAP_IOCTL_DIR}) {
     if (connection->capable & capability) connection->want |= capability;
   }
   // Each listing brings the attributes along, so that a walk asks for no entry on its own.
@@ -445,36 +452,27 @@ void SyncFile(fuse_req_t request, fuse_ino_t, int, fuse_file_info*) {
   fuse_reply_err(request, SaveChanges(state).empty() ? 0 : EIO);
 }
 
-// True for the outcome's attribute; otherwise false after replying that
-// there is no such attribute: entries of an archive have none.
-bool IsOutcomeAttribute(fuse_req_t request, fuse_ino_t id, const char* name) {
-  if (id == FUSE_ROOT_ID && std::string_view(name) == kOutcomeAttribute) return true;
-  fuse_reply_err(request, ENODATA);
-  return false;
-}
-
-void GetOutcomeAttribute(fuse_req_t request, fuse_ino_t id, const char* name, size_t size) {
+void ControlMount(fuse_req_t request, fuse_ino_t id, unsigned int command, void*, fuse_file_info*, unsigned,
+                  const void*, size_t, size_t outSize) {
   MountState& state = State(request);
-  if (!IsOutcomeAttribute(request, id, name)) return;
-  Exclusive guard(state.archive.Guard());
-  const std::string path = state.archive.OutcomePath();
-  if (path.empty()) {
-    fuse_reply_err(request, EIO);
-  } else if (size == 0) {
-    fuse_reply_xattr(request, path.size());
-  } else if (size < path.size()) {
-    fuse_reply_err(request, ERANGE);
-  } else {
-    fuse_reply_buf(request, path.data(), path.size());
+  if (id != FUSE_ROOT_ID || (command != kAskOutcome && command != kDropOutcome)) {
+    fuse_reply_err(request, ENOTTY);
+    return;
   }
-}
-
-void RemoveOutcomeAttribute(fuse_req_t request, fuse_ino_t id, const char* name) {
-  MountState& state = State(request);
-  if (!IsOutcomeAttribute(request, id, name)) return;
   Exclusive guard(state.archive.Guard());
-  state.archive.DropOutcome();
-  fuse_reply_err(request, 0);
+  if (command == kDropOutcome) {
+    state.archive.DropOutcome();
+    fuse_reply_ioctl(request, 0, nullptr, 0);
+    return;
+  }
+  const std::string path = state.archive.OutcomePath();
+  OutcomeAnswer answer{};
+  if (path.empty() || path.size() >= sizeof answer.path || outSize < sizeof answer) {
+    fuse_reply_err(request, EIO);
+    return;
+  }
+  std::memcpy(answer.path, path.data(), path.size());
+  fuse_reply_ioctl(request, 0, &answer, sizeof answer);
 }
 
 fuse_lowlevel_ops MountOperations(bool writable) {
@@ -504,8 +502,7 @@ fuse_lowlevel_ops MountOperations(bool writable) {
   operations.release = ReleaseFile;
   operations.fsync = SyncFile;
   operations.fsyncdir = SyncFile;
-  operations.getxattr = GetOutcomeAttribute;
-  operations.removexattr = RemoveOutcomeAttribute;
+  operations.ioctl = ControlMount;
   return operations;
 }
 
@@ -583,6 +580,17 @@ int Serve(CMountedArchive& archive, const Invocation& inv, const std::string& mo
   return status;
 }
 
+// Sends `command` to the mount at `mountPoint`; kAskOutcome's answer, or
+// empty when the mount gave none.
+std::string TellMount(const std::string& mountPoint, unsigned command) {
+  const int top = ::open(mountPoint.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (top < 0) return std::string();
+  OutcomeAnswer answer{};
+  const bool answered = ::ioctl(top, command, &answer) == 0;
+  ::close(top);
+  return answered ? std::string(answer.path, ::strnlen(answer.path, sizeof answer.path)) : std::string();
+}
+
 // The archive mounted at `mountPoint`, as the mount table names its
 // source; empty when no archive is mounted there.
 std::string MountedArchiveAt(const std::string& mountPoint) {
@@ -647,10 +655,7 @@ int RunUnmount(const Invocation& inv) {
   // Read while the mount is still there; a writable one is asked to hand
   // back how its last save ends.
   const std::string archive = MountedArchiveAt(mountPoint);
-  std::string outcome(4096, '\0');
-  const ssize_t length =
-      archive.empty() ? -1 : ::getxattr(mountPoint.c_str(), kOutcomeAttribute, outcome.data(), outcome.size());
-  outcome.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  const std::string outcome = archive.empty() ? std::string() : TellMount(mountPoint, kAskOutcome);
   const std::string subject = archive.empty() ? inv.destination : archive;
   std::vector<char*> argv{const_cast<char*>("fusermount3"), const_cast<char*>("-u"),
                           const_cast<char*>(mountPoint.c_str()), nullptr};
@@ -661,7 +666,7 @@ int RunUnmount(const Invocation& inv) {
   }
   if (!ran || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
     // The mount goes on: nobody waits for its outcome.
-    if (!outcome.empty()) ::removexattr(mountPoint.c_str(), kOutcomeAttribute);
+    if (!outcome.empty()) TellMount(mountPoint, kDropOutcome);
     // fusermount3 has said why it failed.
     if (!ran) PrintError(ArchiveLine(subject, "cannot run fusermount3: is the fuse3 package installed?"));
     return kExitNothingDone;
