@@ -32,7 +32,6 @@ class CDocument {
 
   void AddView(CView* view);
   void RemoveView(CView* view);
-  size_t GetViewCount() const { return m_views.size(); }
   CView* GetView(size_t index) const { return index < m_views.size() ? m_views[index] : nullptr; }
   void UpdateAllViews(CView* sender);
 

@@ -21,7 +21,6 @@ class CCopyWatcher : public wxEvtHandler {
   // Starts watching a folder. Watching needs a running event loop; without
   // one (tests), nothing is watched and the caller checks by itself.
   void Watch(const std::string& folder);
-  bool IsWatching() const { return m_watcher != nullptr; }
 
  private:
   void OnChange(wxFileSystemWatcherEvent& event);

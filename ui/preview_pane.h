@@ -32,9 +32,6 @@ class CPreviewPane : public wxPanel {
   // Shows a file of the document by its table index; -1 shows nothing. It
   // is read again only when another file is asked for or the entry changed.
   void ShowFile(int file);
-  int ShownFile() const { return m_file; }
-  // Reads the shown file again, after a change of the document.
-  void Reload() { Refill(); }
 
   // What the pane shows, for tests and the screenshot.
   std::optional<PreviewKind> ShownKind() const;
