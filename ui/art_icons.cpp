@@ -28,7 +28,8 @@ void DrawBlock(wxGraphicsContext& gc, double x, double y, double s) {
   right.AddLineToPoint(x + w, y + s);
   right.AddLineToPoint(x + s, y + 3 * q);
   right.CloseSubpath();
-  gc.SetPen(wxPen(wxColour(60, 55, 50), s >= 32 ? 1.5 : 1));
+  // wxPen's width is whole pixels; the outline of a large block is a pixel and a half.
+  gc.SetPen(gc.CreatePen(wxGraphicsPenInfo(wxColour(60, 55, 50)).Width(s >= 32 ? 1.5 : 1)));
   gc.SetBrush(wxBrush(wxColour(226, 214, 190)));
   gc.DrawPath(top);
   gc.SetBrush(wxBrush(wxColour(190, 160, 115)));
