@@ -115,8 +115,9 @@ CSettingsDlg::CSettingsDlg(wxWindow* parent, TransferSettings& settings, IProfil
   m_extractFolder = m_settings.ExtractFolder;
   m_projectFolder = m_settings.ProjectFolder;
   m_folder = m_settings.DefaultFolder;
-  SelectIndex(m_subFoldersBox, m_settings.AddSubFolders);
-  SelectIndex(m_addingBox, m_settings.CreateRootFolder);
+  // The boxes list the choices in the profile's order.
+  SelectIndex(m_subFoldersBox, NumberOfChoice(m_settings.AddSubFolders));
+  SelectIndex(m_addingBox, NumberOfChoice(m_settings.CreateRootFolder));
   m_doubleClickChoice->SetSelection(m_settings.DoubleClick == 1 ? 1 : 0);
   m_quickSaveCheck->SetValue(m_settings.QuickSave == 1);
   TransferDataToWindow();
@@ -149,15 +150,15 @@ void CSettingsDlg::OnOK() {
   m_settings.ExtractFolder = m_extractFolder;
   m_settings.ProjectFolder = m_projectFolder;
   m_settings.DefaultFolder = m_folder;
-  m_settings.AddSubFolders = m_subFoldersBox->GetSelection();
-  m_settings.CreateRootFolder = m_addingBox->GetSelection();
+  m_settings.AddSubFolders = ChoiceFromNumber<SubFolderChoice>(m_subFoldersBox->GetSelection());
+  m_settings.CreateRootFolder = ChoiceFromNumber<StartFolderChoice>(m_addingBox->GetSelection());
 
   m_profile.WriteProfileInt(kProfileSection, "ExtractDefault", m_extractDefault);
   m_profile.WriteProfileInt(kProfileSection, "ExtractFolder", m_extractFolder);
   m_profile.WriteProfileInt(kProfileSection, "ProjectFolder", m_projectFolder);
   m_profile.WriteProfileString(kProfileSection, "DefaultFolder", m_folder);
-  m_profile.WriteProfileInt(kProfileSection, "AddSubFolders", m_subFoldersBox->GetSelection());
-  m_profile.WriteProfileInt(kProfileSection, "CreateRootFolder", m_addingBox->GetSelection());
+  m_profile.WriteProfileInt(kProfileSection, "AddSubFolders", NumberOfChoice(m_settings.AddSubFolders));
+  m_profile.WriteProfileInt(kProfileSection, "CreateRootFolder", NumberOfChoice(m_settings.CreateRootFolder));
   m_settings.DoubleClick = m_doubleClickChoice->GetSelection();
   m_profile.WriteProfileInt(kProfileSection, "DoubleClick", m_settings.DoubleClick);
   m_settings.QuickSave = m_quickSaveCheck->GetValue() ? 1 : 0;

@@ -102,11 +102,22 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   AddCommand(app, "verify", "Check that every entry's contents lie inside the contents area and the file and overlap no other's, and that every name can be extracted", inv);
 
   const auto importOptions = [&inv](CLI::App* command) {
-    command->add_option("--sub-folders", inv.subFolders, "Include the sub-folders of disk folders (default always)")
+    command
+        ->add_option_function<std::string>(
+            "--sub-folders",
+            [&inv](const std::string& word) {
+              inv.subFolders = word == "never" ? SubFolderChoice::kNever : SubFolderChoice::kInclude;
+            },
+            "Include the sub-folders of disk folders (default always)")
         ->check(CLI::IsMember({"always", "never"}));
-    command->add_option("--start", inv.start,
-                        "new: a disk folder becomes a new archive folder (default); "
-                        "selected: its files go straight into the target folder")
+    command
+        ->add_option_function<std::string>(
+            "--start",
+            [&inv](const std::string& word) {
+              inv.start = word == "selected" ? StartFolderChoice::kSelectedFolder : StartFolderChoice::kNewFolder;
+            },
+            "new: a disk folder becomes a new archive folder (default); "
+            "selected: its files go straight into the target folder")
         ->check(CLI::IsMember({"new", "selected"}));
     command->add_flag("--keep-existing", inv.keepExisting,
                       "Keep entries whose names are taken instead of replacing them (exit status 1)");
@@ -196,8 +207,8 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
 
 TransferSettings SettingsFor(const Invocation& inv) {
   TransferSettings settings;
-  settings.AddSubFolders = inv.subFolders == "never" ? 2 : 0;
-  settings.CreateRootFolder = inv.start == "selected" ? 2 : 1;
+  settings.AddSubFolders = inv.subFolders;
+  settings.CreateRootFolder = inv.start;
   settings.ExtractDefault = 1;
   settings.DefaultFolder = inv.destination;
   settings.ExtractFolder = inv.flat ? 0 : 1;

@@ -17,8 +17,8 @@ struct Invocation {
   std::string entry;           // rename ARCHIVEPATH
   std::string newName;         // rename NEWNAME
   std::vector<std::string> patterns;  // --match of list, extract, rm
-  std::string subFolders = "always";
-  std::string start = "new";
+  SubFolderChoice subFolders = SubFolderChoice::kInclude;     // --sub-folders always or never
+  StartFolderChoice start = StartFolderChoice::kNewFolder;    // --start new or selected
   bool json = false;
   bool longListing = false;  // list -l
   bool byContents = false;   // diff --contents

@@ -25,16 +25,16 @@ int32_t ArchiveTime(int64_t seconds) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
-// A stored setting outside 0 to 2 means "ask".
+// A choice not made asks.
 bool IncludeSubFolders(const TransferSettings& settings, IUiServices& ui) {
-  if (settings.AddSubFolders == 0) return true;
-  if (settings.AddSubFolders == 2) return false;
+  if (settings.AddSubFolders == SubFolderChoice::kInclude) return true;
+  if (settings.AddSubFolders == SubFolderChoice::kNever) return false;
   return ui.MessageBox(msg::kIncludeSubFolders, MB_YESNO) == IDYES;
 }
 
 bool StartInNewFolder(const TransferSettings& settings, IUiServices& ui) {
-  if (settings.CreateRootFolder == 1) return true;
-  if (settings.CreateRootFolder == 2) return false;
+  if (settings.CreateRootFolder == StartFolderChoice::kNewFolder) return true;
+  if (settings.CreateRootFolder == StartFolderChoice::kSelectedFolder) return false;
   return ui.MessageBox(msg::kStartInSelectedFolder, MB_YESNO) != IDYES;
 }
 

@@ -10,8 +10,10 @@ void LoadTransferSettings(IProfile& profile, TransferSettings& settings) {
   settings.ExtractFolder = profile.GetProfileInt(kProfileSection, "ExtractFolder", defaults.ExtractFolder);
   settings.ProjectFolder = profile.GetProfileInt(kProfileSection, "ProjectFolder", defaults.ProjectFolder);
   settings.DefaultFolder = profile.GetProfileString(kProfileSection, "DefaultFolder", defaults.DefaultFolder);
-  settings.AddSubFolders = profile.GetProfileInt(kProfileSection, "AddSubFolders", defaults.AddSubFolders);
-  settings.CreateRootFolder = profile.GetProfileInt(kProfileSection, "CreateRootFolder", defaults.CreateRootFolder);
+  settings.AddSubFolders = ChoiceFromNumber<SubFolderChoice>(
+      profile.GetProfileInt(kProfileSection, "AddSubFolders", NumberOfChoice(defaults.AddSubFolders)));
+  settings.CreateRootFolder = ChoiceFromNumber<StartFolderChoice>(
+      profile.GetProfileInt(kProfileSection, "CreateRootFolder", NumberOfChoice(defaults.CreateRootFolder)));
   settings.DoubleClick = profile.GetProfileInt(kProfileSection, "DoubleClick", defaults.DoubleClick);
   settings.QuickSave = profile.GetProfileInt(kProfileSection, "QuickSave", defaults.QuickSave);
 }

@@ -79,7 +79,7 @@ class Import : public ::testing::Test {
 TEST_F(Import, AFolderTreeImportShowsProgressThroughEveryFile) {
   const std::string top = Disk("Pack/top.dat");
   const std::string deep = Disk("Pack/Inner/deep.dat");
-  f.settings.AddSubFolders = 0;
+  f.settings.AddSubFolders = SubFolderChoice::kInclude;
   ASSERT_TRUE(InsertDiskFolder(f, dir / "Pack", 0).Succeeded());
   EXPECT_EQ(f.ui.progress, (std::vector<std::string>{"begin Inserting files", deep, top, "end"}));
 }
@@ -87,7 +87,7 @@ TEST_F(Import, AFolderTreeImportShowsProgressThroughEveryFile) {
 TEST_F(Import, CancelledInsertsTakeNothingIn) {
   const std::string a = Disk("Pack/a.dat");
   const std::string b = Disk("Pack/Inner/b.dat");
-  f.settings.AddSubFolders = 0;
+  f.settings.AddSubFolders = SubFolderChoice::kInclude;
   const TableState before = CaptureState(f.doc);
   // Stopped at the second file, of a tree and of a list of files alike.
   f.ui.stopAtStep = 2;
@@ -261,13 +261,13 @@ TEST_F(Import, FilesThatCannotGoInGiveOneOutcomeWithAProblemEachAndNoMessageBox)
     const std::vector<std::string> deadLinks = {DanglingLink(dir / "dead/a.dtx"), DanglingLink(dir / "dead/b.dtx")};
     cases.push_back({"folder of dead links, as a new folder",
                      [&](DocFixture& d) {
-                       d.settings.CreateRootFolder = 1;
+                       d.settings.CreateRootFolder = StartFolderChoice::kNewFolder;
                        return InsertDiskFolder(d, dir / "dead", 0);
                      },
                      Outcome::kDoneWithProblems, deadLinks, 2, 0});
     cases.push_back({"folder of dead links, into the selected folder",
                      [&](DocFixture& d) {
-                       d.settings.CreateRootFolder = 2;
+                       d.settings.CreateRootFolder = StartFolderChoice::kSelectedFolder;
                        return InsertDiskFolder(d, dir / "dead", 0);
                      },
                      Outcome::kRefused, deadLinks, 1, 0});
@@ -276,7 +276,7 @@ TEST_F(Import, FilesThatCannotGoInGiveOneOutcomeWithAProblemEachAndNoMessageBox)
   }
   cases.push_back({"folder of a file no archive takes and a good file, and a dead link where links can be made",
                    [&](DocFixture& d) {
-                     d.settings.CreateRootFolder = 2;
+                     d.settings.CreateRootFolder = StartFolderChoice::kSelectedFolder;
                      return InsertDiskFolder(d, dir / "mixed", 0);
                    },
                    Outcome::kDoneWithProblems, mixedProblems, 1, 1});
@@ -340,7 +340,7 @@ TEST_F(Import, AnEmptyFolderTableGetsItsTopFolderBack) {
     DocFixture g;
     ASSERT_TRUE(g.doc.DeleteFolder(0).Succeeded());
     ASSERT_EQ(g.doc.FolderCount(), 0);
-    g.settings.CreateRootFolder = 2;
+    g.settings.CreateRootFolder = StartFolderChoice::kSelectedFolder;
     ASSERT_TRUE((asTree ? InsertDiskFolder(g, dir / "tree", 0) : AddFiles(g, {file}, 0)).Succeeded());
     ASSERT_EQ(g.doc.FolderCount(), 1);
     EXPECT_EQ(g.doc.m_folders[0].name, "Untitled");
@@ -374,21 +374,21 @@ TEST_F(Import, TreeImportWithoutSubFoldersOrIntoTheSelectedFolder) {
   struct Case {
     std::string path;
     bool include;
-    int createRootFolder;
+    StartFolderChoice createRootFolder;
     std::vector<std::pair<std::string, int>> folders;
     std::vector<std::string> files;
     std::string undo;  // the one step the import made
   };
   const std::vector<Case> cases = {
-      {dir / "N", false, 1, {{"Untitled", -1}, {"N", 0}}, {"n.dtx"}, "Insert Folder"},
-      {dir / "Only", false, 1, {{"Untitled", -1}, {"Only", 0}}, {}, "Insert Folder"},
-      {dir / "N", true, 2, {{"Untitled", -1}, {"A", 0}}, {"a1.dtx", "n.dtx"}, "Insert 2 Files"},
-      {dir / "N/", true, 1, {{"Untitled", -1}, {"N", 0}, {"A", 1}}, {"a1.dtx", "n.dtx"}, "Insert Folder"},
+      {dir / "N", false, StartFolderChoice::kNewFolder, {{"Untitled", -1}, {"N", 0}}, {"n.dtx"}, "Insert Folder"},
+      {dir / "Only", false, StartFolderChoice::kNewFolder, {{"Untitled", -1}, {"Only", 0}}, {}, "Insert Folder"},
+      {dir / "N", true, StartFolderChoice::kSelectedFolder, {{"Untitled", -1}, {"A", 0}}, {"a1.dtx", "n.dtx"}, "Insert 2 Files"},
+      {dir / "N/", true, StartFolderChoice::kNewFolder, {{"Untitled", -1}, {"N", 0}, {"A", 1}}, {"a1.dtx", "n.dtx"}, "Insert Folder"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.path + (c.include ? " with sub-folders" : "") + " rule " + std::to_string(c.createRootFolder));
+    SCOPED_TRACE(c.path + (c.include ? " with sub-folders" : "") + " rule " + std::to_string(NumberOfChoice(c.createRootFolder)));
     DocFixture g;
-    g.settings.AddSubFolders = c.include ? 0 : 2;
+    g.settings.AddSubFolders = c.include ? SubFolderChoice::kInclude : SubFolderChoice::kNever;
     g.settings.CreateRootFolder = c.createRootFolder;
     ASSERT_TRUE(InsertDiskFolder(g, c.path, 0).Succeeded());
     std::vector<std::pair<std::string, int>> folders;
@@ -418,15 +418,15 @@ TEST_F(Import, DiskFoldersKeepTheirTimesAndFoldersMadeHereTakeTheCurrentTime) {
   }
   using Times = std::vector<std::pair<std::string, int32_t>>;
   struct Case {
-    int createRootFolder;
+    StartFolderChoice createRootFolder;
     Times expected;  // the folders below the top folder, in table order
   };
   const std::vector<Case> cases = {
-      {1, {{"N", 333333333}, {"B", 222222222}, {"A", 111111111}, {"made", 0}}},
-      {2, {{"B", 222222222}, {"A", 111111111}, {"made", 0}}},
+      {StartFolderChoice::kNewFolder, {{"N", 333333333}, {"B", 222222222}, {"A", 111111111}, {"made", 0}}},
+      {StartFolderChoice::kSelectedFolder, {{"B", 222222222}, {"A", 111111111}, {"made", 0}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.createRootFolder);
+    SCOPED_TRACE(NumberOfChoice(c.createRootFolder));
     DocFixture g;
     g.settings.CreateRootFolder = c.createRootFolder;
     const int32_t topTime = g.doc.m_folders[0].time;
@@ -445,27 +445,53 @@ TEST_F(Import, DiskFoldersKeepTheirTimesAndFoldersMadeHereTakeTheCurrentTime) {
   }
 }
 
+// The profile's numbers become choices and back; a number no box offers is no choice.
+TEST(TransferSettings, ProfileNumbersBecomeChoicesAndBack) {
+  struct Case {
+    int number;
+    SubFolderChoice subFolders;
+    StartFolderChoice start;
+    int storedAgain;
+  };
+  const Case cases[] = {
+      {0, SubFolderChoice::kInclude, StartFolderChoice::kAsk, 0},
+      {1, SubFolderChoice::kAsk, StartFolderChoice::kNewFolder, 1},
+      {2, SubFolderChoice::kNever, StartFolderChoice::kSelectedFolder, 2},
+      {-1, SubFolderChoice::kUnchosen, StartFolderChoice::kUnchosen, -1},
+      {3, SubFolderChoice::kUnchosen, StartFolderChoice::kUnchosen, -1},
+      {INT_MIN, SubFolderChoice::kUnchosen, StartFolderChoice::kUnchosen, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(ChoiceFromNumber<SubFolderChoice>(c.number), c.subFolders);
+    EXPECT_EQ(ChoiceFromNumber<StartFolderChoice>(c.number), c.start);
+    EXPECT_EQ(NumberOfChoice(c.subFolders), c.storedAgain);
+    EXPECT_EQ(NumberOfChoice(c.start), c.storedAgain);
+  }
+}
+
 TEST_F(Import, SettingsDecideOrAskInOrderSubFoldersThenStartFolder) {
   Disk("N/A/a1.dtx");
   Disk("N/n.dtx");
   const std::string sub = msg::kIncludeSubFolders, start = msg::kStartInSelectedFolder;
   struct Case {
-    int addSubFolders, createRootFolder;
+    SubFolderChoice addSubFolders;
+    StartFolderChoice createRootFolder;
     std::vector<int> answers;
     std::vector<std::string> questions;
     bool included, newFolder;
   };
   const std::vector<Case> cases = {
-      {0, 1, {}, {}, true, true},
-      {2, 2, {}, {}, false, false},
-      {1, 1, {IDNO}, {sub}, false, true},
-      {0, 0, {IDYES}, {start}, true, false},
-      {1, 0, {IDYES, IDYES}, {sub, start}, true, false},
-      {1, 0, {IDNO, IDNO}, {sub, start}, false, true},
-      {-1, 3, {IDYES, IDNO}, {sub, start}, true, true},  // outside 0 to 2: ask
+      {SubFolderChoice::kInclude, StartFolderChoice::kNewFolder, {}, {}, true, true},
+      {SubFolderChoice::kNever, StartFolderChoice::kSelectedFolder, {}, {}, false, false},
+      {SubFolderChoice::kAsk, StartFolderChoice::kNewFolder, {IDNO}, {sub}, false, true},
+      {SubFolderChoice::kInclude, StartFolderChoice::kAsk, {IDYES}, {start}, true, false},
+      {SubFolderChoice::kAsk, StartFolderChoice::kAsk, {IDYES, IDYES}, {sub, start}, true, false},
+      {SubFolderChoice::kAsk, StartFolderChoice::kAsk, {IDNO, IDNO}, {sub, start}, false, true},
+      {SubFolderChoice::kUnchosen, StartFolderChoice::kUnchosen, {IDYES, IDNO}, {sub, start}, true, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.addSubFolders << "/" << c.createRootFolder);
+    SCOPED_TRACE(testing::Message() << NumberOfChoice(c.addSubFolders) << "/" << NumberOfChoice(c.createRootFolder));
     DocFixture g;
     g.settings.AddSubFolders = c.addSubFolders;
     g.settings.CreateRootFolder = c.createRootFolder;
@@ -504,7 +530,7 @@ TEST_F(Import, ALinkToAFolderInsideATreeIsSkippedWithAMessageNamingIt) {
   Disk("sib/a/one.dtx");
   ASSERT_EQ(::symlink("a", (dir / "sib/b").c_str()), 0);
   DocFixture g;
-  g.settings.CreateRootFolder = 1;
+  g.settings.CreateRootFolder = StartFolderChoice::kNewFolder;
   const Outcome outcome = InsertDiskFolder(g, dir / "sib", 0);
   EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
   EXPECT_EQ(outcome.problems, std::vector<std::string>{FolderLink(dir / "sib/b")});
@@ -545,7 +571,7 @@ TEST_F(Import, LinksFollowTheRuleOfCpDashH) {
        {"s.dtx", "filelink.dtx"}},
       {"the same tree without its sub-folders: no folder is followed, none is reported",
        [&](DocFixture& d) {
-         d.settings.AddSubFolders = 2;
+         d.settings.AddSubFolders = SubFolderChoice::kNever;
          return InsertDiskFolder(d, dir / "tree", 0);
        },
        Outcome::kDoneWithProblems, {DanglingLink(dir / "tree/dangling.dtx")}, {{"Untitled", -1}, {"tree", 0}},
@@ -560,7 +586,7 @@ TEST_F(Import, LinksFollowTheRuleOfCpDashH) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DocFixture g;
-    g.settings.CreateRootFolder = 1;
+    g.settings.CreateRootFolder = StartFolderChoice::kNewFolder;
     const Outcome outcome = c.run(g);
     EXPECT_EQ(outcome.kind, c.kind);
     EXPECT_EQ(outcome.problems, c.problems);
@@ -607,7 +633,7 @@ TEST_F(Import, ASubFolderWhoseNameBreaksARuleIsLeftOutWithItsTree) {
   }
   Disk("top/good/inner.dtx");
   DocFixture g;
-  g.settings.CreateRootFolder = 1;
+  g.settings.CreateRootFolder = StartFolderChoice::kNewFolder;
   const Outcome outcome = InsertDiskFolder(g, dir / "top", 0);
   EXPECT_EQ(outcome.kind, problems.empty() ? Outcome::kDone : Outcome::kDoneWithProblems);
   EXPECT_EQ(outcome.problems, problems);
@@ -617,12 +643,12 @@ TEST_F(Import, ASubFolderWhoseNameBreaksARuleIsLeftOutWithItsTree) {
   // Named directly, such a folder goes into the selected folder, but gets no folder of its own.
   if (bad.empty()) return;
   const std::string named = dir / ("top/" + bad[0].name);
-  for (int createRoot : {1, 2}) {
-    SCOPED_TRACE(createRoot);
+  for (StartFolderChoice createRoot : {StartFolderChoice::kNewFolder, StartFolderChoice::kSelectedFolder}) {
+    SCOPED_TRACE(NumberOfChoice(createRoot));
     DocFixture h;
     h.settings.CreateRootFolder = createRoot;
     const Outcome direct = InsertDiskFolder(h, named, 0);
-    if (createRoot == 1) {
+    if (createRoot == StartFolderChoice::kNewFolder) {
       EXPECT_EQ(direct.kind, Outcome::kRefused);
       EXPECT_EQ(direct.problems, std::vector<std::string>{refused(named, bad[0])});
       EXPECT_EQ(h.doc.FolderCount(), 1);
@@ -703,7 +729,7 @@ TEST_F(Import, ATreeBeyondTwoHundredFiftyFiveFoldersAndTenThousandFilesGoesInWho
 }
 
 TEST_F(Import, AFolderThatCannotBeReadIsReportedAndNothingIsAdded) {
-  f.settings.CreateRootFolder = 0;
+  f.settings.CreateRootFolder = StartFolderChoice::kAsk;
   const Outcome outcome = InsertDiskFolder(f, dir / "missing", 0);
   EXPECT_EQ(outcome.kind, Outcome::kRefused);
   EXPECT_EQ(outcome.problems, (std::vector<std::string>{"Can't read the folder " + dir / "missing: " + std::strerror(ENOENT) + " (skipped)"}));
@@ -716,16 +742,16 @@ TEST_F(Import, NewFoldersAppearInTheTreeAtOnceAndTheListShowsWhereTheFilesWent) 
   Disk("N/A/a.dtx");
   Disk("N/n.dtx");
   struct Case {
-    int createRootFolder;
+    StartFolderChoice createRootFolder;
     std::vector<std::pair<int, int>> inserted;  // first, count
     std::vector<int> filled;
   };
   const std::vector<Case> cases = {
-      {1, {{1, 2}}, {1, 2}},  // N and A
-      {2, {{1, 1}}, {0, 1}},  // A only, n.dtx into the top folder
+      {StartFolderChoice::kNewFolder, {{1, 2}}, {1, 2}},       // N and A
+      {StartFolderChoice::kSelectedFolder, {{1, 1}}, {0, 1}},  // A only, n.dtx into the top folder
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.createRootFolder);
+    SCOPED_TRACE(NumberOfChoice(c.createRootFolder));
     DocFixture g;
     g.settings.CreateRootFolder = c.createRootFolder;
     FakeTree tree;

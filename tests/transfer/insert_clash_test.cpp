@@ -121,7 +121,7 @@ TEST_F(InsertClash, ReplacedContentsTakeTheDiskFilesSizeAndTime) {
   const Case cases[] = {
       {"insert a file", [&](DocFixture& g) { return CImporter(g.doc, g.settings, g.ui).AddFiles({b}, 1); }},
       {"insert its folder", [&](DocFixture& g) {
-         g.settings.CreateRootFolder = 1;
+         g.settings.CreateRootFolder = StartFolderChoice::kNewFolder;
          return CImporter(g.doc, g.settings, g.ui).InsertDiskFolder(dir / "s", 0);
        }},
       {"replace with file", [&](DocFixture& g) {
@@ -199,7 +199,7 @@ TEST_F(InsertClash, TwoInputsOfOneCommandNeverTakeOneName) {
     DocFixture g;
     ASSERT_TRUE(g.doc.OpenDocumentFile(dir / "in.rez"));
     const int before = g.doc.FileCount();
-    g.settings.CreateRootFolder = 1;
+    g.settings.CreateRootFolder = StartFolderChoice::kNewFolder;
     g.ui.replaceAnswers = {kReplace, kReplace};
     CImporter importer(g.doc, g.settings, g.ui);
     const std::vector<Outcome> outcomes = c.run(importer);
@@ -221,7 +221,7 @@ TEST_F(InsertClash, TwoInputsOfOneCommandNeverTakeOneName) {
 TEST_F(InsertClash, ADiskFolderGoesIntoTheFolderOfItsNameAskingForEachClash) {
   struct Case {
     const char* label;
-    int createRootFolder;  // 1 a folder of its own, 2 into the target
+    StartFolderChoice createRootFolder;
     int target;
     Answers answers;
     Texts questions;
@@ -229,9 +229,9 @@ TEST_F(InsertClash, ADiskFolderGoesIntoTheFolderOfItsNameAskingForEachClash) {
     int shown;
   };
   const Case cases[] = {
-      {"as a new folder beside s", 1, 0, {kReplace, kSkip, kReplace},
+      {"as a new folder beside s", StartFolderChoice::kNewFolder, 0, {kReplace, kSkip, kReplace},
        {Question("deep.txt", "inner"), Question("b.txt", "s"), Question("keep.txt", "s")}, true, false, true, 1},
-      {"into s itself", 2, 1, {kSkip, kReplaceAll}, {Question("deep.txt", "inner"), Question("b.txt", "s")}, false,
+      {"into s itself", StartFolderChoice::kSelectedFolder, 1, {kSkip, kReplaceAll}, {Question("deep.txt", "inner"), Question("b.txt", "s")}, false,
        true, true, 2},
   };
   for (const Case& c : cases) {

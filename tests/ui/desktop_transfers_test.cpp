@@ -183,8 +183,8 @@ TEST_F(DesktopTransfersTest, DiskFilesDroppedOnAFolderOfTheTreeOrOnTheListGoInto
 TEST_F(DesktopTransfersTest, ADroppedDiskFolderFollowsTheInsertSettingsAndANameTakenAsksToReplace) {
   Disk("Pack/top.dat", "top");
   Disk("Pack/Inner/deep.dat", "deep");
-  App().Settings().AddSubFolders = -1;
-  App().Settings().CreateRootFolder = 0;
+  App().Settings().AddSubFolders = SubFolderChoice::kUnchosen;
+  App().Settings().CreateRootFolder = StartFolderChoice::kAsk;
   m_ui.answers = {IDYES, IDNO};
   TreeTarget().DeliverPaths(PointOf(3), {m_home / "Pack"});
   EXPECT_EQ(m_ui.Texts(), (Names{"Include Any Existing SubFolders?", "Start in Selected Folder (YES) or New Folder (NO)?"}));
@@ -301,8 +301,8 @@ TEST_F(DesktopTransfersTest, CopyPutsTheSelectedFilesOnTheClipboardAsAFileList) 
 TEST_F(DesktopTransfersTest, PasteInsertsAFileListFromTheClipboardIntoTheFolderShown) {
   const std::string one = Disk("fm/one.txt", "1");
   Disk("fm/Box/inside.txt", "in");
-  App().Settings().AddSubFolders = 0;
-  App().Settings().CreateRootFolder = 1;
+  App().Settings().AddSubFolders = SubFolderChoice::kInclude;
+  App().Settings().CreateRootFolder = StartFolderChoice::kNewFolder;
   // As a file manager copies them.
   {
     wxClipboardLocker open;

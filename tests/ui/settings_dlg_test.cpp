@@ -67,8 +67,8 @@ TEST_F(SettingsDlgTest, ShowsTheSettingsWithTheBoxesInTheirStoredOrder) {
   EXPECT_EQ(dialog->SubFoldersBox()->GetStringSelection(), "Always - Subfolders will be Included.");
   EXPECT_EQ(Find<wxTextCtrl>(*dialog, CSettingsDlg::kFolderEdit)->GetValue(), "");
 
-  // Out-of-range values leave the boxes unselected; only 1 ticks a box.
-  m_settings = {"/data/out", 2, 0, 1, 7, -1};
+  // Choices not made leave the boxes unselected; only 1 ticks a box.
+  m_settings = {"/data/out", 2, 0, 1, SubFolderChoice::kUnchosen, StartFolderChoice::kUnchosen};
   dialog = Open();
   EXPECT_EQ(dialog->AddingBox()->GetSelection(), wxNOT_FOUND);
   EXPECT_EQ(dialog->SubFoldersBox()->GetSelection(), wxNOT_FOUND);
@@ -92,8 +92,8 @@ TEST_F(SettingsDlgTest, OkStoresEveryValueInTheApplicationAndTheProfileInOrder) 
   EXPECT_EQ(m_settings.ExtractFolder, 1);
   EXPECT_EQ(m_settings.ProjectFolder, 1);
   EXPECT_EQ(m_settings.DefaultFolder, "/srv/caf\xc3\xa9");
-  EXPECT_EQ(m_settings.CreateRootFolder, 2);
-  EXPECT_EQ(m_settings.AddSubFolders, -1);
+  EXPECT_EQ(m_settings.CreateRootFolder, StartFolderChoice::kSelectedFolder);
+  EXPECT_EQ(m_settings.AddSubFolders, SubFolderChoice::kUnchosen);
   EXPECT_EQ(m_settings.DoubleClick, 0);
   EXPECT_EQ(m_settings.QuickSave, 1);
   EXPECT_EQ(m_profile.writes, (Names{"ExtractDefault", "ExtractFolder", "ProjectFolder", "DefaultFolder",

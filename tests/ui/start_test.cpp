@@ -223,8 +223,8 @@ TEST_F(StartTest, SettingsAreLoadedWhenTheFrameIsMade) {
   EXPECT_EQ(settings.ExtractFolder, 1);
   EXPECT_EQ(settings.ProjectFolder, 0);
   EXPECT_EQ(settings.DefaultFolder, "/srv/out");
-  EXPECT_EQ(settings.AddSubFolders, -1);
-  EXPECT_EQ(settings.CreateRootFolder, 1);
+  EXPECT_EQ(settings.AddSubFolders, SubFolderChoice::kUnchosen);
+  EXPECT_EQ(settings.CreateRootFolder, StartFolderChoice::kNewFolder);
   EXPECT_EQ(settings.DoubleClick, 1);
 }
 

@@ -146,8 +146,8 @@ TEST_F(TransferCommandsTest, InsertWithTheTreeActiveAddsADiskFolderAndSelectsIt)
   Disk("Pack/top.dat", "top");
   Disk("Pack/Inner/deep.dat", "deep");
   // Both settings ask, an out-of-range value included; Yes to sub-folders, No to the selected folder.
-  Settings().AddSubFolders = -1;
-  Settings().CreateRootFolder = 0;
+  Settings().AddSubFolders = SubFolderChoice::kUnchosen;
+  Settings().CreateRootFolder = StartFolderChoice::kAsk;
   SelectFolder(2);
   Frame().SetActivePane(0);
   m_ui.folderChoices = {m_home / "Pack"};
@@ -188,8 +188,8 @@ TEST_F(TransferCommandsTest, InsertingNamesTheFolderHoldsAsksForEachAndKeepsOneR
   Disk("Maps/a.DAT", "A AGAIN");
   Disk("Maps/b.DAT", "B AGAIN");
   Disk("Maps/d.DAT", "NEW D");
-  Settings().AddSubFolders = 0;
-  Settings().CreateRootFolder = 1;
+  Settings().AddSubFolders = SubFolderChoice::kInclude;
+  Settings().CreateRootFolder = StartFolderChoice::kNewFolder;
   Frame().SetActivePane(0);
   const TableState before = CaptureState(Doc());
   for (ReplaceAnswer answer : {ReplaceAnswer::kCancel, ReplaceAnswer::kSkipAll}) {
@@ -375,8 +375,8 @@ TEST_F(TransferCommandsTest, ASessionThroughTheWindowKeepsEveryFileByteForByte) 
   Disk("tree/Ships/hull.dat", bytes.substr(100));
   Disk("tree/Ships/Parts/mast.dat", "mast");
   Disk("tree/flag.dat", "flag");
-  Settings().AddSubFolders = 0;
-  Settings().CreateRootFolder = 1;
+  Settings().AddSubFolders = SubFolderChoice::kInclude;
+  Settings().CreateRootFolder = StartFolderChoice::kNewFolder;
 
   // Disk files into Sounds.
   SelectFolder(2);
