@@ -14,7 +14,7 @@ std::vector<UnwritableName> FindUnwritableNames(const CQuarryDoc& doc) {
   }
   for (int i = 0; i < doc.FileCount(); ++i) {
     // Extraction writes an entry under the name the list shows.
-    if (!IsStorableDiskName(doc.m_files[i].DisplayName())) names.push_back({FileArchivePath(doc, i), msg::kNoFileName});
+    if (!IsStorableDiskName(doc.m_files[i].name)) names.push_back({FileArchivePath(doc, i), msg::kNoFileName});
   }
   return names;
 }

@@ -277,10 +277,7 @@ ContentsKey ContentsOf(const FileEntry& entry) { return {entry.offset, entry.siz
 
 // The entry as the save stored it at `offset`.
 void MoveToStored(FileEntry& entry, uint32_t offset) {
-  if (entry.IsPending()) {
-    entry.name = entry.DisplayName();
-    entry.diskPath.clear();
-  }
+  if (entry.IsPending()) entry.diskPath.clear();
   entry.offset = offset;
 }
 

@@ -59,7 +59,8 @@ std::vector<FileEntry> AcceptFiles(std::vector<FileEntry> entries, int folder, i
   std::vector<FileEntry> accepted;
   accepted.reserve(entries.size());
   for (FileEntry& entry : entries) {
-    if (std::string problem = ImportNameProblem(entry.name); !problem.empty()) {
+    // Refused by its disk file's own name, which the message names by its path.
+    if (std::string problem = ImportNameProblem(entry.diskPath); !problem.empty()) {
       outcome.AddProblem(std::move(problem));
       continue;
     }
@@ -275,7 +276,7 @@ Outcome CQuarryDoc::RenameFile(int file, const std::string& name) {
   if (file < 0 || file >= FileCount()) return Outcome::Refused(kNoSuchFile);
   const FileEntry& old = m_files[file];
   EntryNaming naming = NameFileEntry(name);
-  if (naming.name == old.DisplayName()) return Outcome{};
+  if (naming.name == old.name) return Outcome{};
   if (std::string problem = FileNameProblem(*this, old.folder, name, file); !problem.empty()) {
     return Outcome::Refused(std::move(problem));
   }
@@ -325,7 +326,7 @@ Outcome CQuarryDoc::MoveFiles(std::vector<int> files, int folder) {
   size_t moved = 0;
   for (int i : files) {
     if (i < 0 || i >= FileCount() || m_files[i].folder == folder) continue;
-    std::string name = m_files[i].DisplayName();
+    std::string name = m_files[i].name;
     if (std::string problem = MoveProblem(*this, name, folder, taken); !problem.empty()) {
       outcome.AddProblem(std::move(problem));
       continue;
@@ -351,7 +352,7 @@ Outcome CQuarryDoc::MoveFile(int file, int folder, const std::string& name) {
   const FileEntry& old = m_files[file];
   if (old.folder == folder) return RenameFile(file, name);
   EntryNaming naming = NameFileEntry(name);
-  if (naming.name == old.DisplayName()) return MoveFiles({file}, folder);
+  if (naming.name == old.name) return MoveFiles({file}, folder);
   if (std::string problem = FileNameProblem(*this, folder, name, file); !problem.empty()) {
     return Outcome::Refused(std::move(problem));
   }

@@ -120,10 +120,6 @@ int CQuarryDoc::FindFile(int folder, const std::string& name) const {
   for (size_t i = 0; i < m_files.size(); ++i) {
     if (m_files[i].folder == folder && m_files[i].name == name) return static_cast<int>(i);
   }
-  // A pending entry's name is still its disk path; it is known by the name it is saved under.
-  for (size_t i = 0; i < m_files.size(); ++i) {
-    if (m_files[i].folder == folder && m_files[i].DisplayName() == name) return static_cast<int>(i);
-  }
   return -1;
 }
 

@@ -43,11 +43,13 @@ EntryNaming NameFileEntry(std::string_view given) {
   return {std::string(given), std::string(extension)};
 }
 
+EntryNaming NameFromDiskPath(std::string_view path) { return NameFileEntry(LastPathComponent(path)); }
+
 NamedChild FindNamedChild(const CQuarryDoc& doc, int folder, std::string_view name, int skipFile, int skipFolder) {
   NamedChild child;
   for (int i = 0; i < doc.FileCount() && child.file < 0; ++i) {
     const FileEntry& file = doc.m_files[i];
-    if (i != skipFile && file.folder == folder && file.DisplayName() == name) child.file = i;
+    if (i != skipFile && file.folder == folder && file.name == name) child.file = i;
   }
   for (int i = folder + 1; i < doc.FolderCount() && child.folder < 0; ++i) {
     const FolderEntry& sub = doc.m_folders[i];
@@ -62,7 +64,7 @@ std::unordered_map<std::string, bool> NamesInFolder(const CQuarryDoc& doc, int f
     if (doc.m_folders[i].parent == folder) names.emplace(doc.m_folders[i].name, false);
   }
   for (const FileEntry& file : doc.m_files) {
-    if (file.folder == folder) names[file.DisplayName()] = true;
+    if (file.folder == folder) names[file.name] = true;
   }
   return names;
 }

@@ -22,10 +22,11 @@ struct EntryNaming {
   std::string type;
 };
 EntryNaming NameFileEntry(std::string_view given);
+// The name and type a file brought in from the disk takes: its disk file's own name, cut as above.
+EntryNaming NameFromDiskPath(std::string_view path);
 
 // What folder `folder` holds under `name`, compared byte for byte as an
-// extraction onto a case-sensitive disk compares: its first file (pending
-// ones by the name they are saved under) and its first sub-folder of that
+// extraction onto a case-sensitive disk compares: its first file and its first sub-folder of that
 // name, in table order, passing over `skipFile` and `skipFolder`; -1 for none.
 struct NamedChild {
   int file = -1;

@@ -121,7 +121,7 @@ std::string CRezWriter::StoreProblem() const {
   const std::vector<int> shared = SharedSlots();
   for (size_t i = 0; i < m_doc.m_files.size(); ++i) {
     const FileEntry& entry = m_doc.m_files[i];
-    const std::string name = entry.DisplayName();
+    const std::string name = entry.name;
     // The record holds the name up to its last dot; the type has a field of its own.
     if (StoredName(name, entry.type).size() > kMaxNameLength) return msg::SaveFileNameTooLong(name);
     if (entry.type.size() > kTypeFieldSize) return msg::SaveTypeTooLong(name, entry.type);
@@ -167,7 +167,7 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
 
   for (size_t i = 0; i < m_doc.m_files.size(); ++i) {
     const FileEntry& entry = m_doc.m_files[i];
-    if (!m_ui.StepProgress(entry.DisplayName(), entry.size)) return Outcome::Cancelled();
+    if (!m_ui.StepProgress(entry.name, entry.size)) return Outcome::Cancelled();
     // The slot it shares with came first and was written, or the save ended there.
     if (shared[i] >= 0) {
       result.offsets[i] = result.offsets[shared[i]];
@@ -307,7 +307,7 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
       if (piece.archiveShort) return halt(Stop::kChanged);
       for (size_t i = piece.begin; i < piece.end; ++i) {
         const FileEntry& entry = files[i];
-        if (!m_ui.StepProgress(entry.DisplayName(), entry.size)) return halt(Stop::kCancelled);
+        if (!m_ui.StepProgress(entry.name, entry.size)) return halt(Stop::kCancelled);
         if (shared[i] >= 0) {
           result.offsets[i] = result.offsets[shared[i]];
           m_bytes.Add(entry.size);
@@ -399,7 +399,7 @@ Outcome CRezWriter::BuildDirectories(uint64_t base, StoreResult& result, std::ve
     }
     for (int i : files[d]) {
       const FileEntry& entry = m_doc.m_files[i];
-      std::string stored = StoredName(entry.DisplayName(), entry.type);
+      std::string stored = StoredName(entry.name, entry.type);
       const size_t counted = CountedNameLength(stored, entry.type);
       AppendFileRecord(image, {result.offsets[i], entry.size, entry.time, entry.id, entry.type, std::move(stored)});
       header.maxFileNameLen = std::max(header.maxFileNameLen, static_cast<uint32_t>(counted));
@@ -514,7 +514,7 @@ Outcome CRezWriter::Append(CFile& archive, uint64_t end, StoreResult& result) {
   for (size_t i = 0; i < m_doc.m_files.size(); ++i) {
     const FileEntry& entry = m_doc.m_files[i];
     if (!entry.IsPending()) continue;
-    if (!m_ui.StepProgress(entry.DisplayName(), entry.size)) return Outcome::Cancelled();
+    if (!m_ui.StepProgress(entry.name, entry.size)) return Outcome::Cancelled();
     if (pos + entry.size > kLargestArchiveEnd) return Outcome::Refused(msg::ArchiveTooLarge());
     if (!CopyPending(entry, archive, pos, outcome, result, cut)) continue;
     result.offsets[i] = static_cast<uint32_t>(pos);

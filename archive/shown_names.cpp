@@ -7,7 +7,7 @@
 
 namespace quarry {
 
-std::string ShownFileName(const FileEntry& entry) { return DecodeNameForDisplay(entry.DisplayName()); }
+std::string ShownFileName(const FileEntry& entry) { return DecodeNameForDisplay(entry.name); }
 
 std::string FolderArchivePath(const CQuarryDoc& doc, int folder) {
   std::vector<int> chain;

@@ -34,15 +34,13 @@ struct FileEntry {
   int32_t time = 0;
   int32_t id = 0;
   uint32_t offset = 0;
+  // The name a save stores and an extraction writes, pending or not.
   std::string name;
   std::string type;
-  // Kept apart from name so that renaming a pending entry keeps its contents.
+  // Where a pending entry's contents are; empty once saved.
   std::string diskPath;
 
   bool IsPending() const { return offset == 0; }
-  // The name the list shows, a save stores and an extraction writes: a
-  // pending entry's name is still its disk path until the save cuts it.
-  std::string DisplayName() const;
   bool operator==(const FileEntry&) const = default;
 };
 

@@ -40,7 +40,7 @@ nlohmann::json ArchiveToJson(const CQuarryDoc& doc, const std::function<bool(int
     files.push_back({{"index", i},
                      {"path", FileArchivePath(doc, i)},
                      {"folder", e.folder},
-                     {"name", DecodeNameForDisplay(e.DisplayName())},
+                     {"name", ShownFileName(e)},
                      {"type", DecodeNameForDisplay(e.type)},
                      {"size", e.size},
                      {"time", e.time},

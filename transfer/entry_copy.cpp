@@ -74,11 +74,11 @@ std::string ShortContents(const FileEntry& entry, const OutputFolder& folder, co
 }  // namespace
 
 std::string OutputPathOf(const FileEntry& entry, const OutputFolder& folder) {
-  return JoinPath(folder.path.Text(), entry.DisplayName());
+  return JoinPath(folder.path.Text(), entry.name);
 }
 
 EntryPlan PlanEntry(CFile& archive, const FileEntry& entry, const OutputFolder& folder, CReplaceQuestions& questions) {
-  const std::string name = entry.DisplayName();
+  const std::string name = entry.name;
   // Made only for a message: deep down the path is long.
   const auto output = [&] { return OutputPathOf(entry, folder); };
   const auto failed = [](std::string problem) { return EntryPlan{Failed(std::move(problem)), nullptr, 0}; };
@@ -118,7 +118,7 @@ EntryPlan PlanEntry(CFile& archive, const FileEntry& entry, const OutputFolder& 
 
 EntryCopy WriteEntry(CFile& archive, const FileEntry& entry, const OutputFolder& folder, const EntryPlan& plan,
                      CByteProgress* progress) {
-  const std::string name = entry.DisplayName();
+  const std::string name = entry.name;
   const auto output = [&] { return OutputPathOf(entry, folder); };
   CFile& source = plan.disk ? *plan.disk : archive;
   // The rename replaces an existing file instead of writing through it: it

@@ -375,13 +375,13 @@ void CExtractor::Extract(CFile& archive, int file, const SharedFolder& folder, O
   // Cancelled, the files already written stay: each is whole.
   if (outcome.kind == Outcome::kCancelled) return;
   const FileEntry& entry = m_doc.m_files[file];
-  if (!m_ui.StepProgress(entry.DisplayName(), entry.size)) {
+  if (!m_ui.StepProgress(entry.name, entry.size)) {
     // The files shown before are still written, as with one job: the
     // workers stop once they are, and begin no other.
     outcome.kind = Outcome::kCancelled;
     return;
   }
-  if (!ClaimOutput(*folder, entry.DisplayName(), file, outcome)) return;
+  if (!ClaimOutput(*folder, entry.name, file, outcome)) return;
   // Asked here, in the order of the entries; written by a worker.
   auto plan = std::make_shared<const EntryPlan>(PlanEntry(archive, entry, *folder, m_questions));
   if (plan->decided.end != EntryCopy::kWritten) {

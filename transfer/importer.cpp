@@ -76,9 +76,10 @@ std::optional<FileEntry> CImporter::PendingEntry(const std::string& path, Outcom
   FileEntry entry;
   entry.size = static_cast<uint32_t>(status.size);
   entry.time = ArchiveTime(status.modifiedSeconds);
-  entry.name = path;
+  EntryNaming naming = NameFromDiskPath(path);
+  entry.name = std::move(naming.name);
+  entry.type = std::move(naming.type);
   entry.diskPath = path;
-  entry.type = NameFileEntry(LastPathComponent(path)).type;
   return entry;
 }
 

@@ -18,7 +18,7 @@ namespace {
 class NameIndex {
  public:
   explicit NameIndex(const CQuarryDoc& doc) {
-    for (int i = 0; i < doc.FileCount(); ++i) m_files.emplace(Key{doc.m_files[i].folder, doc.m_files[i].DisplayName()}, i);
+    for (int i = 0; i < doc.FileCount(); ++i) m_files.emplace(Key{doc.m_files[i].folder, doc.m_files[i].name}, i);
     for (int i = 0; i < doc.FolderCount(); ++i) m_folders.emplace(Key{doc.m_folders[i].parent, doc.m_folders[i].name}, i);
   }
   int File(int folder, const std::string& name) const { return Find(m_files, folder, name); }
@@ -96,7 +96,7 @@ class Settler {
     // The disk file that took each name so far.
     std::unordered_map<std::string, std::string> taken;
     for (FileEntry& file : node.files) {
-      const std::string name = file.DisplayName();
+      const std::string name = file.name;
       if (folderNames.count(name) > 0 || (here >= 0 && Index().Folder(here, name) >= 0)) {
         m_outcome.AddProblem(Format(msg::kFileWhereFolderIs, file.diskPath.c_str(), where.c_str()));
         continue;

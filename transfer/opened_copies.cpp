@@ -33,7 +33,7 @@ std::string COpenedCopies::Open(int file) {
   copy.archivePath = m_doc.m_archivePath;
   copy.file = file;
   copy.id = m_doc.m_files[file].id;
-  copy.name = m_doc.m_files[file].DisplayName();
+  copy.name = m_doc.m_files[file].name;
   if (!GetFileStatus(copy.path, copy.seen)) return std::string();
   m_copies.push_back(copy);
   return copy.path;
@@ -47,7 +47,7 @@ std::vector<std::string> COpenedCopies::Folders() const {
 
 int COpenedCopies::EntryOf(const Copy& copy) const {
   if (copy.archivePath != m_doc.m_archivePath) return -1;
-  const auto same = [&](int i) { return m_doc.m_files[i].id == copy.id && m_doc.m_files[i].DisplayName() == copy.name; };
+  const auto same = [&](int i) { return m_doc.m_files[i].id == copy.id && m_doc.m_files[i].name == copy.name; };
   if (copy.file < m_doc.FileCount() && same(copy.file)) return copy.file;
   for (int i = 0; i < m_doc.FileCount(); ++i) {
     if (same(i)) return i;

@@ -12,7 +12,7 @@ namespace {
 // and gives pending entries their short names, and folders shift in the
 // table as others come and go.
 bool SameFile(const FileEntry& a, const FileEntry& b) {
-  return a.id == b.id && a.size == b.size && a.time == b.time && a.type == b.type && a.DisplayName() == b.DisplayName();
+  return a.id == b.id && a.size == b.size && a.time == b.time && a.type == b.type && a.name == b.name;
 }
 
 bool IsFolderIndex(const CQuarryDoc& doc, int folder) { return folder >= 0 && folder < doc.FolderCount(); }

@@ -179,7 +179,7 @@ void CPreviewPane::Refill() {
 
 void CPreviewPane::ShowPreview(EntryPreview preview) {
   const FileEntry& entry = m_doc.m_files[m_file];
-  const wxString name = ToWx(entry.DisplayName());
+  const wxString name = ToWx(entry.name);
   if (!preview.problem.empty()) {
     m_info->SetLabel(name + ": " + Translate(preview.problem));
     m_pages->ChangeSelection(kNothingPage);
@@ -227,7 +227,7 @@ void CPreviewPane::ShowPreview(EntryPreview preview) {
 void CPreviewPane::ShowPicture(const wxImage& image) {
   if (m_file < 0 || m_file >= m_doc.FileCount()) return;
   const EntryPreview& preview = m_picturePreview;
-  const wxString name = ToWx(m_doc.m_files[m_file].DisplayName());
+  const wxString name = ToWx(m_doc.m_files[m_file].name);
   const std::string size = SizeText(static_cast<uint32_t>(preview.size));
   if (!image.IsOk()) {
     // The hex view shows the first bytes, which were kept from the picture.

@@ -281,7 +281,7 @@ wxString CQuarryView::CellText(long row, int column) const {
   const FileEntry* file = FileEntryOfRow(row);
   if (!file) return wxString();
   switch (column) {
-    case kColumnName: return ToWx(file->DisplayName());
+    case kColumnName: return ToWx(file->name);
     case kColumnSize: return SizeText(file->size);
     case kColumnType:
       return wxGetTranslation(LookUpFileType(file->type).name);
@@ -309,7 +309,7 @@ wxString CQuarryView::RowTip(long row) const {
   if (const FolderEntry* folder = FolderEntryOfRow(row)) return ToWx(folder->name);
   const FileEntry* file = FileEntryOfRow(row);
   if (!file) return wxString();
-  return ToWx(file->DisplayName()) + "\n" + ExactSizeText(file->size);
+  return ToWx(file->name) + "\n" + ExactSizeText(file->size);
 }
 
 std::vector<long> CQuarryView::SelectedRows() const { return Rows().SelectedRows(); }

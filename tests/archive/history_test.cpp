@@ -16,7 +16,8 @@ namespace {
 
 FileEntry Pending(const std::string& path) {
   FileEntry entry;
-  entry.name = entry.diskPath = path;
+  entry.name = NameFromDiskPath(path).name;
+  entry.diskPath = path;
   entry.type = "DTX";
   entry.size = 1;
   return entry;

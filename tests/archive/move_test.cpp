@@ -23,7 +23,7 @@ Paths Listing(const CQuarryDoc& doc) {
   Paths listing;
   for (int f = 1; f < doc.FolderCount(); ++f) listing.push_back(FolderPath(doc, f) + "/");
   for (const FileEntry& file : doc.m_files) {
-    listing.push_back(FolderPath(doc, file.folder) + "/" + file.DisplayName() + " #" + std::to_string(file.id));
+    listing.push_back(FolderPath(doc, file.folder) + "/" + file.name + " #" + std::to_string(file.id));
   }
   std::sort(listing.begin(), listing.end());
   return listing;

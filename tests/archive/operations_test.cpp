@@ -15,7 +15,8 @@ namespace {
 
 FileEntry Pending(const std::string& path, const std::string& type = "DTX", uint32_t size = 1) {
   FileEntry entry;
-  entry.name = entry.diskPath = path;
+  entry.name = NameFromDiskPath(path).name;
+  entry.diskPath = path;
   entry.type = type;
   entry.size = size;
   return entry;
@@ -209,7 +210,7 @@ TEST_F(Operations, AnInsertWithRefusedEntriesKeepsTheOthersInOrder) {
       {Pending("/disk/a.DTX"), Pending(longPath), Pending("/disk/b.DTX"), Pending("/disk/c.DTX")}, 1);
   EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
   EXPECT_EQ(FileNames(f.doc), (std::vector<std::string>{"stone.DTX", "brick.DTX", "moss.DTX", "readme",
-                                                        "tree.ABC", "/disk/a.DTX", "/disk/b.DTX", "/disk/c.DTX"}));
+                                                        "tree.ABC", "a.DTX", "b.DTX", "c.DTX"}));
   for (int i = 5; i < 8; ++i) EXPECT_EQ(f.doc.m_files[i].folder, 1) << i;
   EXPECT_EQ(f.doc.UndoName(), "Insert 3 Files");
 }
@@ -341,7 +342,7 @@ TEST_F(Operations, AFolderTreeGoesInRightAfterItsParent) {
                          {"empty", 0}}));
   // The old entries followed walls and empty; the new ones are in their folders.
   std::vector<std::pair<std::string, int>> files;
-  for (const FileEntry& file : f.doc.m_files) files.emplace_back(file.DisplayName(), file.folder);
+  for (const FileEntry& file : f.doc.m_files) files.emplace_back(file.name, file.folder);
   EXPECT_EQ(files, (std::vector<std::pair<std::string, int>>{{"stone.DTX", 6},
                                                              {"brick.DTX", 1},
                                                              {"moss.DTX", 1},

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "archive/name_rules.h"
 #include "support/fake_views.h"
 #include "support/test_support.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 FileEntry Pending(const std::string& name) {
   FileEntry f;
-  f.name = name;
+  f.name = NameFromDiskPath(name).name;
   f.diskPath = name;
   f.size = 1;
   return f;
@@ -187,15 +188,15 @@ TEST(Slots, InsertFolderGoesPastTheOldLimitOf255Folders) {
   EXPECT_EQ(f.doc.m_folders[255].name, "x1");
 }
 
-TEST(Slots, FindFilePrefersExactNamesThenLastComponents) {
+TEST(Slots, FindFileFindsTheFirstEntryOfTheNameInTheFolder) {
   DocFixture f;
   ASSERT_NO_FATAL_FAILURE(BuildTree(f.doc));
   ASSERT_EQ(f.doc.InsertFiles({Pending("/data/sky.dtx")}, 3).kind, Outcome::kDone);
   ASSERT_EQ(f.doc.InsertFiles({Pending("/other/sea.dtx")}, 2).kind, Outcome::kDone);
   ASSERT_EQ(f.doc.InsertFiles({Pending("sky.dtx")}, 3).kind, Outcome::kDone);
-  EXPECT_EQ(f.doc.FindFile(3, "sky.dtx"), 6);     // exact match wins over an earlier path
-  EXPECT_EQ(f.doc.FindFile(3, "/data/sky.dtx"), 4);
-  EXPECT_EQ(f.doc.FindFile(2, "sea.dtx"), 5);     // second pass
+  EXPECT_EQ(f.doc.FindFile(3, "sky.dtx"), 4);        // pending entries go by their own name
+  EXPECT_EQ(f.doc.FindFile(3, "/data/sky.dtx"), -1);  // not by their disk path
+  EXPECT_EQ(f.doc.FindFile(2, "sea.dtx"), 5);
   EXPECT_EQ(f.doc.FindFile(3, "sea.dtx"), -1);    // belongs to another folder
   EXPECT_EQ(f.doc.FindFile(3, "SKY.DTX"), -1);    // case-sensitive
 }

@@ -177,7 +177,7 @@ TEST_F(StoreCommands, ASaveShowsProgressThroughEveryEntryHoweverItEnds) {
   const TempDir disk;
   AddDiskFile(f.doc, 1, disk / "sky.DTX", "blue sky", "DTX");
   std::vector<std::string> expected{"begin Saving in.rez"};
-  for (int i = 0; i < f.doc.FileCount(); ++i) expected.push_back(f.doc.m_files[i].DisplayName());
+  for (int i = 0; i < f.doc.FileCount(); ++i) expected.push_back(f.doc.m_files[i].name);
   expected.push_back("end");
   ASSERT_TRUE(f.doc.DoFileSave());
   EXPECT_EQ(f.ui.progress, expected);
@@ -225,7 +225,7 @@ TEST_F(StoreCommands, AnUnreadablePendingFileIsLeftOutAndStaysPending) {
     EXPECT_EQ(g.ui.Texts(), std::vector<std::string>{"Can't add " + disk / "bad.DTX" + ": " + c.reason});
     const FileEntry& entry = g.doc.m_files[bad];
     EXPECT_EQ(entry.offset, 0u);
-    EXPECT_EQ(entry.name, disk / "bad.DTX");
+    EXPECT_EQ(entry.name, "bad.DTX");
     EXPECT_EQ(entry.diskPath, disk / "bad.DTX");
     EXPECT_TRUE(g.doc.IsModified());
     EXPECT_EQ(g.doc.GetTitle(), "in.rez *");
@@ -429,7 +429,8 @@ TEST_F(StoreCommands, WhatTheFormatCannotHoldIsRefusedBeforeAnythingIsWritten) {
   const auto pendingEntry = [](const std::string& path) {
     FileEntry entry;
     entry.size = 1;
-    entry.name = entry.diskPath = path;
+    entry.name = NameFromDiskPath(path).name;
+    entry.diskPath = path;
     entry.type = "DTX";
     return entry;
   };

@@ -5,19 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "archive/name_rules.h"
 #include "support/test_support.h"
 
 // Helpers shared by the save tests and the views' tests.
 namespace quarry::test {
 
-// Inserts a pending entry the way import does: its disk file's path as
-// name and disk path, the size of the disk file. Returns its index.
+// Inserts a pending entry the way import does: named after its disk file,
+// the size of the disk file. Returns its index.
 inline int AddPending(CQuarryDoc& doc, int folder, const std::string& diskPath, const std::string& type,
                       uint32_t size) {
   FileEntry entry;
   entry.size = size;
   entry.time = 1200000000;
-  entry.name = diskPath;
+  entry.name = NameFromDiskPath(diskPath).name;
   entry.diskPath = diskPath;
   entry.type = type;
   const int index = doc.FileCount();

@@ -323,7 +323,7 @@ bool StateEquals(const TableState& s, const CQuarryDoc& doc) {
 
 int FileNamed(const CQuarryDoc& doc, const std::string& name) {
   for (int i = 0; i < doc.FileCount(); ++i) {
-    if (doc.m_files[i].DisplayName() == name) return i;
+    if (doc.m_files[i].name == name) return i;
   }
   return -1;
 }

@@ -116,7 +116,7 @@ TEST_F(Import, AddFilesAppendsPendingEntriesFromTheFileStatus) {
   EXPECT_EQ(e.size, 10u);
   EXPECT_EQ(e.time, 987654321);
   EXPECT_EQ(e.offset, 0u);
-  EXPECT_EQ(e.name, sky);
+  EXPECT_EQ(e.name, "sky.dtx");
   EXPECT_EQ(e.diskPath, sky);
   EXPECT_EQ(e.type, "dtx");
   EXPECT_TRUE(f.ui.shown.empty());
@@ -154,7 +154,7 @@ TEST_F(Import, ANameOfDotsIsStoredAndLoadedAsItsTrailingDotRuleGivesIt) {
     EXPECT_EQ(outcome.kind, Outcome::kDone);
     EXPECT_EQ(outcome.problems, std::vector<std::string>{});
     ASSERT_EQ(g.doc.FileCount(), 1);
-    EXPECT_EQ(g.doc.m_files[0].DisplayName(), name);
+    EXPECT_EQ(g.doc.m_files[0].name, name);
     ASSERT_TRUE(g.doc.SaveAs(dir / "dots.rez").Succeeded());
     DocFixture h;
     ASSERT_TRUE(h.doc.OpenDocumentFile(dir / "dots.rez"));
@@ -311,8 +311,8 @@ TEST_F(Import, AddFilesGoesOnPastTenThousandFiles) {
   EXPECT_EQ(outcome.kind, Outcome::kDone);
   EXPECT_TRUE(outcome.problems.empty());
   ASSERT_EQ(f.doc.FileCount(), 10002);
-  EXPECT_EQ(f.doc.m_files[9999].name, a);
-  EXPECT_EQ(f.doc.m_files[10001].name, c);
+  EXPECT_EQ(f.doc.m_files[9999].name, "a.dtx");
+  EXPECT_EQ(f.doc.m_files[10001].diskPath, c);
   EXPECT_EQ(f.doc.m_files[10001].id, 10002);
   EXPECT_EQ(f.doc.UndoName(), "Insert 3 Files");
   EXPECT_TRUE(f.ui.shown.empty());
@@ -364,7 +364,7 @@ TEST_F(Import, TreeImportPutsLaterSubFoldersFirstAndFilesAfterSubFolders) {
   std::vector<int> folderOfFile;
   for (int i = 0; i < f.doc.FileCount(); ++i) folderOfFile.push_back(f.doc.m_files[i].folder);
   EXPECT_EQ(folderOfFile, (std::vector<int>{4, 3, 2, 1}));
-  EXPECT_EQ(f.doc.m_files[0].name, dir / "N/A/A1/x.dtx");
+  EXPECT_EQ(f.doc.m_files[0].diskPath, dir / "N/A/A1/x.dtx");
 }
 
 TEST_F(Import, TreeImportWithoutSubFoldersOrIntoTheSelectedFolder) {
@@ -594,10 +594,10 @@ TEST_F(Import, LinksFollowTheRuleOfCpDashH) {
     for (const FolderEntry& folder : g.doc.m_folders) folders.emplace_back(folder.name, folder.parent);
     EXPECT_EQ(folders, c.folders);
     std::vector<std::string> files;
-    for (const FileEntry& file : g.doc.m_files) files.push_back(file.DisplayName());
+    for (const FileEntry& file : g.doc.m_files) files.push_back(file.name);
     EXPECT_EQ(files, c.files);
     for (const FileEntry& file : g.doc.m_files) {
-      if (file.DisplayName() != "s.dtx") EXPECT_EQ(file.size, 7u) << file.diskPath;  // the target's contents
+      if (file.name != "s.dtx") EXPECT_EQ(file.size, 7u) << file.diskPath;  // the target's contents
     }
     EXPECT_TRUE(g.ui.shown.empty());
   }
@@ -702,7 +702,7 @@ TEST_F(Import, ATreeBeyondTwoHundredFiftyFiveFoldersAndTenThousandFilesGoesInWho
   for (int i = 0; i < f.doc.FileCount(); ++i) {
     const FileEntry& e = f.doc.m_files[i];
     if (!e.IsPending()) continue;
-    files.push_back(FolderPath(f.doc, e.folder) + "/" + e.DisplayName());
+    files.push_back(FolderPath(f.doc, e.folder) + "/" + e.name);
     EXPECT_EQ(e.diskPath, PathUnder(dir / "disk", files.back()));
   }
   std::vector<std::string> expectedFolders = big.folders, expectedFiles = big.files;

@@ -84,7 +84,7 @@ TEST_F(ClipboardTest, PasteTakesAFileListThatAnotherProgramCopied) {
   SelectFolder(1);
   Frame().SetActivePane(1);
   Run(cmd::kEditPaste);
-  EXPECT_EQ(FileNames(1), (Names{"a.DAT", "b.DAT", one, two}));
+  EXPECT_EQ(FileNames(1), (Names{"a.DAT", "b.DAT", "one file.txt", "two.txt"}));
   EXPECT_EQ(m_ui.Texts(), Names{});
 }
 

@@ -170,8 +170,8 @@ TEST_F(DesktopTransfersTest, DiskFilesDroppedOnAFolderOfTheTreeOrOnTheListGoInto
     }
     ASSERT_EQ(Doc().m_files.size(), before + 2);
     EXPECT_EQ(Doc().m_files[before].folder, c.target);
-    EXPECT_EQ(Doc().m_files[before].DisplayName(), "one.wav");
-    EXPECT_EQ(Doc().m_files[before + 1].DisplayName(), "two.dtx");
+    EXPECT_EQ(Doc().m_files[before].name, "one.wav");
+    EXPECT_EQ(Doc().m_files[before + 1].name, "two.dtx");
     // The list shows the folder that took them.
     EXPECT_EQ(Tree().GetSelectedFolder(), c.target);
     EXPECT_NE(RowNamed("two.dtx"), -1);
@@ -191,7 +191,7 @@ TEST_F(DesktopTransfersTest, ADroppedDiskFolderFollowsTheInsertSettingsAndANameT
   const int pack = FolderNamed("Pack");
   ASSERT_GE(pack, 0);
   EXPECT_EQ(Doc().m_folders[pack].parent, 3);
-  EXPECT_EQ(FileNames(pack), Names{m_home / "Pack/top.dat"});
+  EXPECT_EQ(FileNames(pack), Names{"top.dat"});
   EXPECT_GE(FolderNamed("Inner"), 0);
 
   // A file of a name the folder holds asks the replace question; Skip keeps the entry.
@@ -209,7 +209,7 @@ TEST_F(DesktopTransfersTest, ADroppedArchiveOpensWhenNothingIsOpenAndIsInsertedI
   // Into an open archive it goes as a file.
   ListTarget().DeliverPaths(wxPoint(5, 5), {other});
   EXPECT_EQ(Doc().m_archivePath, m_archive);
-  EXPECT_EQ(FileNames(0), Names{other});
+  EXPECT_EQ(FileNames(0), Names{"other.REZ"});
 
   // With nothing open it is opened, from the list as from the tree.
   for (bool onTree : {false, true}) {
@@ -236,7 +236,7 @@ TEST_F(DesktopTransfersTest, AFileThatIsNoArchiveDroppedOutsideThePanesGoesIntoT
   Flush();
   EXPECT_EQ(m_ui.Texts(), Names{});
   EXPECT_EQ(Doc().m_archivePath, m_archive);
-  EXPECT_EQ(FileNames(3), (Names{"s.DAT", texture}));
+  EXPECT_EQ(FileNames(3), (Names{"s.DAT", "wall.dtx"}));
 }
 
 TEST_F(DesktopTransfersTest, ADragOffersCopiesOfTheEntriesThatHoldTheirBytes) {
@@ -316,11 +316,11 @@ TEST_F(DesktopTransfersTest, PasteInsertsAFileListFromTheClipboardIntoTheFolderS
   RefreshClipboardFormats();
   EXPECT_TRUE(Enabled(cmd::kEditPaste));
   Run(cmd::kEditPaste);
-  EXPECT_EQ(FileNames(3), (Names{"s.DAT", one}));
+  EXPECT_EQ(FileNames(3), (Names{"s.DAT", "one.txt"}));
   const int box = FolderNamed("Box");
   ASSERT_GE(box, 0);
   EXPECT_EQ(Doc().m_folders[box].parent, 3);
-  EXPECT_EQ(FileNames(box), Names{m_home / "fm/Box/inside.txt"});
+  EXPECT_EQ(FileNames(box), Names{"inside.txt"});
   EXPECT_EQ(m_ui.Texts(), Names{});
 }
 
@@ -451,7 +451,7 @@ TEST_F(DesktopTransfersTest, EntriesDroppedOnAnotherFolderMoveThereOrWithCtrlAre
   ASSERT_EQ(Doc().FileCount(), 5);
   const FileEntry& copy = Doc().m_files[4];
   EXPECT_EQ(copy.folder, 3);
-  EXPECT_EQ(copy.DisplayName(), "a.DAT");
+  EXPECT_EQ(copy.name, "a.DAT");
   EXPECT_EQ(copy.size, 5u);
 
   TreeTarget().DeliverEntries(PointOf(2), a, false);
@@ -507,11 +507,13 @@ TEST_F(DesktopTransfersTest, RowsDraggedWithTheMouseOntoAFolderMoveOrWithCtrlAre
   // the original moved with its ID.
   const Names sounds = FileNames(3);
   ASSERT_EQ(sounds.size(), 2u);
-  EXPECT_EQ(std::filesystem::path(sounds[1]).filename(), "b.DAT");
+  EXPECT_EQ(sounds[1], "b.DAT");
+  const int copy = Doc().FileCount() - 1;
+  ASSERT_EQ(Doc().m_files[copy].folder, 3);
   EXPECT_NE(Ids(3).back(), 6);
   EXPECT_EQ(FileNames(2), (Names{"d.DAT", "b.DAT"}));
   // The copy still reads from its file in the private folder; the move left that alone.
-  EXPECT_EQ(ReadFileText(sounds[1]), "beta");
+  EXPECT_EQ(ReadFileText(Doc().m_files[copy].diskPath), "beta");
   EXPECT_EQ(Ids(2), (std::vector<int32_t>{7, 6}));
   EXPECT_EQ(Doc().UndoName(), "Move File");
 }

@@ -88,7 +88,7 @@ TEST_F(FileListTest, AHeadingClickSortsByItsColumnAndASecondTheOtherWay) {
     if (c.ascending.empty()) {
       std::vector<std::pair<uint32_t, std::string>> byOffset;
       for (const FileEntry& file : Doc().m_files) {
-        if (file.folder == 0) byOffset.push_back({file.offset, file.DisplayName()});
+        if (file.folder == 0) byOffset.push_back({file.offset, file.name});
       }
       std::sort(byOffset.begin(), byOffset.end());
       for (const auto& [offset, name] : byOffset) c.ascending.push_back(name);

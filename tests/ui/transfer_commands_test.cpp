@@ -70,7 +70,7 @@ TEST_F(TransferCommandsTest, InsertWithTheListActiveAddsThePickedFilesToTheSelec
     else Tree().Unselect();
     m_ui.openChoices = {std::vector<std::string>{one, two}};
     Frame().ExecuteCommand(cmd::kInsert);
-    EXPECT_EQ(FileNames(c.target), (Names{one, two}));
+    EXPECT_EQ(FileNames(c.target), (Names{"one.wav", "two.dtx"}));
     // The top folder's sub-folders come first.
     std::vector<Names> rows;
     if (c.target == 0) rows = {{"Maps", "", "Folder"}, {"Sounds", "", "Folder"}};
@@ -95,7 +95,7 @@ TEST_F(TransferCommandsTest, FilesInsertedWithNoFolderSelectedCanBeDeletedFromTh
   Frame().SetActivePane(1);
   m_ui.openChoices = {std::vector<std::string>{one}};
   Run(cmd::kInsert);
-  ASSERT_EQ(FileNames(0), Names{one});
+  ASSERT_EQ(FileNames(0), Names{"one.wav"});
   EXPECT_EQ(Tree().GetSelectedFolder(), 0);
 
   SelectRows({RowNamed("one.wav")});
@@ -162,7 +162,7 @@ TEST_F(TransferCommandsTest, InsertWithTheTreeActiveAddsADiskFolderAndSelectsIt)
   // The new folder is selected, and the list shows its files.
   EXPECT_EQ(Tree().GetSelectedFolder(), 3);
   EXPECT_EQ(ListRows(1), (std::vector<Names>{{"Inner"}, {"top.dat"}}));
-  EXPECT_EQ(FileNames(4), Names{m_home / "Pack/Inner/deep.dat"});
+  EXPECT_EQ(FileNames(4), Names{"deep.dat"});
   EXPECT_EQ(Doc().GetTitle(), "game.rez *");
 }
 
