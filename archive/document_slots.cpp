@@ -123,13 +123,6 @@ int CQuarryDoc::FindFile(int folder, const std::string& name) const {
   return -1;
 }
 
-int CQuarryDoc::FindChildFolder(int parent, const std::string& name) const {
-  for (int i = parent + 1; i < FolderCount(); ++i) {
-    if (m_folders[i].parent == parent && m_folders[i].name == name) return i;
-  }
-  return -1;
-}
-
 std::vector<int> CQuarryDoc::FolderTreeIndexes(int folder) const {
   // Sub-folders stand after their parents, so one pass upward finds them all.
   std::vector<bool> inTree(m_folders.size(), false);

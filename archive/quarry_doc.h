@@ -107,10 +107,8 @@ class CQuarryDoc : public CDocument {
   // --- Lookups
   int FolderCount() const { return static_cast<int>(m_folders.size()); }
   int FileCount() const { return static_cast<int>(m_files.size()); }
-  // The first file of the folder whose name, or whose shown name, is `name`; -1 when none.
+  // The first file of the folder named `name`; -1 when none.
   int FindFile(int folder, const std::string& name) const;
-  // The first sub-folder of `parent` named `name`; -1 when none.
-  int FindChildFolder(int parent, const std::string& name) const;
   // The folder and everything below it, ascending.
   std::vector<int> FolderTreeIndexes(int folder) const;
   // The root's name: the archive's file name, or "Untitled" without one.

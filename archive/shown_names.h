@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace quarry {
 
@@ -17,5 +18,13 @@ std::string FileArchivePath(const CQuarryDoc& doc, int file);
 
 // A file entry's path: its folder's path, "/" and its shown name.
 std::string FileArchivePath(const CQuarryDoc& doc, int file);
+
+// Names as a user types them, stored or shown, for paths typed on the command line.
+// The first file of `folder` in table order with this name, or -1; a name
+// typed with a dot after it also finds a file of that name without a type,
+// as such names were once shown.
+int FindFileShown(const CQuarryDoc& doc, int folder, std::string_view name);
+// The first sub-folder of `parent` in table order with this name, or -1.
+int FindChildFolderShown(const CQuarryDoc& doc, int parent, std::string_view name);
 
 }  // namespace quarry

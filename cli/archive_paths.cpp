@@ -12,10 +12,6 @@ namespace quarry::cli {
 
 namespace {
 
-bool NameMatches(const std::string& stored, std::string_view shown) {
-  return stored == shown || DecodeNameForDisplay(stored) == shown;
-}
-
 std::vector<std::string_view> SplitComponents(std::string_view path) {
   std::vector<std::string_view> parts;
   if (path.empty()) return parts;
@@ -27,35 +23,6 @@ std::vector<std::string_view> SplitComponents(std::string_view path) {
     start = slash + 1;
   }
 }
-
-int FindFileNamed(const CQuarryDoc& doc, int folder, std::string_view name) {
-  const int exact = doc.FindFile(folder, std::string(name));
-  if (exact >= 0) return exact;
-  // A name that is not valid UTF-8 is typed as it is shown.
-  for (int i = 0; i < doc.FileCount(); ++i) {
-    if (doc.m_files[i].folder == folder && ShownFileName(doc.m_files[i]) == name) return i;
-  }
-  return -1;
-}
-
-int FindFileShown(const CQuarryDoc& doc, int folder, std::string_view name) {
-  const int file = FindFileNamed(doc, folder, name);
-  if (file >= 0 || !name.ends_with('.')) return file;
-  // Scripts written when a name without a type was shown with a dot after it.
-  const int undotted = FindFileNamed(doc, folder, name.substr(0, name.size() - 1));
-  return undotted >= 0 && doc.m_files[undotted].type.empty() ? undotted : -1;
-}
-
-}  // namespace
-
-int FindChildFolderShown(const CQuarryDoc& doc, int parent, std::string_view name) {
-  for (int i = parent + 1; i < doc.FolderCount(); ++i) {
-    if (doc.m_folders[i].parent == parent && NameMatches(doc.m_folders[i].name, name)) return i;
-  }
-  return -1;
-}
-
-namespace {
 
 std::optional<ArchiveTarget> ResolveTypedPath(const CQuarryDoc& doc, std::string_view path) {
   if (doc.FolderCount() == 0) return std::nullopt;

@@ -45,7 +45,4 @@ std::vector<int> MatchedFiles(const CQuarryDoc& doc, const CNameMatcher& matcher
 bool MatchPatterns(const CQuarryDoc& doc, const std::vector<std::string>& patterns,
                    std::vector<ArchiveTarget>& targets, IUiServices& ui);
 
-// The first sub-folder of `parent` in table order with this name, stored or shown, or -1.
-int FindChildFolderShown(const CQuarryDoc& doc, int parent, std::string_view name);
-
 }  // namespace quarry::cli

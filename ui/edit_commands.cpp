@@ -141,7 +141,7 @@ void CMainFrame::ShowPlaceAfterHistory(const HistoryPlace& place, int folder) {
   int found = 0;
   size_t depth = 0;
   for (; depth < place.folderPath.size(); ++depth) {
-    const int child = doc.FindChildFolder(found, place.folderPath[depth]);
+    const int child = FindNamedChild(doc, found, place.folderPath[depth]).folder;
     if (child < 0) break;
     found = child;
   }
