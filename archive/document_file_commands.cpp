@@ -39,7 +39,7 @@ bool CQuarryDoc::OpenDocumentFile(const std::string& path) {
   const std::string title = LastPathComponent(file.GetFilePath());
   // A refused file leaves the document as it was.
   try {
-    std::optional<LoadedArchive> loaded = CRezReader(file).Read(title);
+    std::optional<LoadedArchive> loaded = CRezReader(file).Read();
     if (!loaded) {
       m_ui.MessageBox(Format(msg::kNotRezFile, title.c_str()), MB_OK | MB_ICONERROR);
       return false;
@@ -68,7 +68,7 @@ void CQuarryDoc::ApplyLoad(LoadedArchive loaded, const std::string& path, const 
   m_folders = std::move(loaded.folders);
   m_files = std::move(loaded.files);
   m_header = loaded.header;
-  m_archivePath = AbsolutePath(path);
+  SetArchivePath(AbsolutePath(path));
   m_archiveStamp = stamp;
   // A lock taken for another archive is not this one's.
   if (!m_lock.Holds(m_archivePath)) m_lock.Release();
@@ -103,12 +103,12 @@ bool CQuarryDoc::DoFileSave() {
 Outcome CQuarryDoc::Save() {
   // A document never saved has no folder for the temporary file.
   if (m_archivePath.empty()) return RunSaveAsDialog();
-  return SaveArchive(m_archivePath, nullptr, m_saveChangesOnly);
+  return SaveArchive(m_archivePath, false, m_saveChangesOnly);
 }
 
 Outcome CQuarryDoc::SaveWhole() {
   if (m_archivePath.empty()) return RunSaveAsDialog();
-  return SaveArchive(m_archivePath, nullptr, false);
+  return SaveArchive(m_archivePath, false, false);
 }
 
 Outcome CQuarryDoc::SaveOrOfferSaveAs() {
@@ -133,12 +133,10 @@ Outcome CQuarryDoc::RunSaveAsDialog() {
 }
 
 Outcome CQuarryDoc::SaveAs(const std::string& chosen) {
-  const std::string path = AbsolutePath(chosen);
-  const std::string rootName = LastPathComponent(path);
-  return SaveArchive(path, &rootName, false);
+  return SaveArchive(AbsolutePath(chosen), true, false);
 }
 
-Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newRootName, bool changesOnly) {
+Outcome CQuarryDoc::SaveArchive(const std::string& path, bool saveAs, bool changesOnly) {
   // One writer at a time: another save of this archive finishes first.
   CArchiveLock ownLock;
   if (!m_lock.Holds(path)) {
@@ -153,7 +151,7 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
   // that was loaded. Save As of entries that are all on disk reads nothing from it.
   const bool readsArchive =
       std::any_of(m_files.begin(), m_files.end(), [](const FileEntry& entry) { return !entry.IsPending(); });
-  const bool checksArchive = !newRootName || readsArchive;
+  const bool checksArchive = !saveAs || readsArchive;
   if (checksArchive) {
     if (std::string problem = ArchiveChangedProblem(); !problem.empty()) return Outcome::Refused(std::move(problem));
   }
@@ -165,7 +163,7 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
     return Outcome::Refused(Format(msg::kErrorOpening, path.c_str(), Translated(msg::kNotAPlainFile).c_str()));
   // What its owner made read-only for this user is not replaced behind its back.
   if (out.TargetIsReadOnly()) return Outcome::Refused(ReadOnlyText(path));
-  if (SavesInPlace(path, newRootName, changesOnly, writer)) return SaveInPlace(writer);
+  if (SavesInPlace(path, saveAs, changesOnly, writer)) return SaveInPlace(writer);
   if (!out.Open()) {
     return Outcome::Refused(
         Format(msg::kCantSave, path.c_str(), ErrorReason(out.File().LastOpenError()).c_str()));
@@ -196,11 +194,11 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
   }
 
   // The new archive is in place: from here on the document describes it.
-  if (newRootName && FolderCount() > 0) {
-    m_folders[0].name = *newRootName;
-    Tell([](ITableView& view) { view.OnFolderRenamed(0); });
+  // A save to the loaded archive keeps the root as it is, renamed or not.
+  if (saveAs) {
+    SetArchivePath(path);
+    if (FolderCount() > 0) Tell([](ITableView& view) { view.OnFolderRenamed(0); });
   }
-  m_archivePath = path;
   m_archiveStamp = written;
   // A lock held on the file just replaced guards nothing any more; the new
   // file has been locked since it was made, and the lock goes over to it.
@@ -219,10 +217,9 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, const std::string* newR
   return outcome;
 }
 
-bool CQuarryDoc::SavesInPlace(const std::string& path, const std::string* newRootName, bool changesOnly,
-                              const CRezWriter& writer) const {
+bool CQuarryDoc::SavesInPlace(const std::string& path, bool saveAs, bool changesOnly, const CRezWriter& writer) const {
   // Save As and a new archive get the compact layout a fresh create gives.
-  if (!changesOnly || newRootName || path != m_archivePath || !m_archiveStamp.valid) return false;
+  if (!changesOnly || saveAs || path != m_archivePath || !m_archiveStamp.valid) return false;
   // Past a quarter of unused bytes the file is compacted instead.
   const CRezWriter::InPlaceSize size = writer.InPlaceSizeFrom(m_archiveStamp.size);
   return size.length <= kLargestArchiveEnd && size.unused * 4 <= size.length;

@@ -154,20 +154,30 @@ void CQuarryDoc::MarkModified() {
   SetModifiedFlag(true);
 }
 
-std::string CQuarryDoc::RootFolderName() const {
-  return m_archivePath.empty() ? Translated(kUntitled) : LastPathComponent(m_archivePath);
+namespace {
+// No folder record holds the root's name: it is always the archive's.
+std::string TopFolderName(const std::string& archivePath) {
+  return archivePath.empty() ? Translated(kUntitled) : LastPathComponent(archivePath);
 }
+}  // namespace
+
+std::string CQuarryDoc::RootFolderName() const { return TopFolderName(m_archivePath); }
 
 void CQuarryDoc::NameTopFolderFor(const std::string& archivePath) {
-  if (!m_folders.empty()) m_folders[0].name = LastPathComponent(archivePath);
+  if (!m_folders.empty()) m_folders[0].name = TopFolderName(archivePath);
+}
+
+void CQuarryDoc::SetArchivePath(std::string path) {
+  m_archivePath = std::move(path);
+  NameTopFolderFor(m_archivePath);
 }
 
 bool CQuarryDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return false;
-  m_folders.assign(1, RootFolderEntry(Translated(kUntitled)));
+  m_folders.assign(1, RootFolderEntry({}));
   m_files.clear();
   m_header = NewArchiveHeader(CurrentTime());
-  m_archivePath.clear();
+  SetArchivePath({});
   m_archiveStamp = ArchiveStamp{};
   m_lock.Release();
   ClearHistory();

@@ -186,13 +186,14 @@ class CQuarryDoc : public CDocument {
   Outcome RunSaveAsDialog();
   // The editor's Save: over a read-only archive it offers Save As instead.
   Outcome SaveOrOfferSaveAs();
-  // Stores into a file that replaces (or creates) `path`; `newRootName`
-  // renames the root once the file is in place (Save As). With
-  // `changesOnly` a save of the loaded archive may change it in place.
-  Outcome SaveArchive(const std::string& path, const std::string* newRootName, bool changesOnly);
+  // Stores into a file that replaces (or creates) `path`, which the
+  // document then describes; `saveAs` for another file than the one loaded.
+  // With `changesOnly` a save of the loaded archive may change it in place.
+  Outcome SaveArchive(const std::string& path, bool saveAs, bool changesOnly);
   // True when a save of the loaded archive to `path` changes it in place.
-  bool SavesInPlace(const std::string& path, const std::string* newRootName, bool changesOnly,
-                    const CRezWriter& writer) const;
+  bool SavesInPlace(const std::string& path, bool saveAs, bool changesOnly, const CRezWriter& writer) const;
+  // The archive the document describes from now on; the root takes its name.
+  void SetArchivePath(std::string path);
   // Appends what changed to the archive and switches its header over.
   Outcome SaveInPlace(CRezWriter& writer);
   // Takes over what a save wrote; `oldBytesKept` when the save appended to

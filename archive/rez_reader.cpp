@@ -111,7 +111,7 @@ void ReadDirectory(DirectorySource& source, LoadedArchive& loaded) {
 
 }  // namespace
 
-std::optional<LoadedArchive> CRezReader::Read(const std::string& rootName) {
+std::optional<LoadedArchive> CRezReader::Read() {
   std::array<uint8_t, kBannerSize + kHeaderSize> start{};
   const size_t got = m_file.ReadAt(0, start.data(), start.size());
   if (got < kBannerSignatureSize || !HasRezSignature(start.data())) return std::nullopt;
@@ -119,7 +119,7 @@ std::optional<LoadedArchive> CRezReader::Read(const std::string& rootName) {
 
   LoadedArchive loaded;
   loaded.header = DecodeHeader(start.data() + kBannerSize);
-  FolderEntry root = RootFolderEntry(rootName);
+  FolderEntry root = RootFolderEntry({});
   root.dirPos = loaded.header.rootDirPos;
   root.dirSize = loaded.header.rootDirSize;
   loaded.folders.push_back(std::move(root));

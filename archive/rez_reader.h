@@ -27,8 +27,9 @@ class CRezReader {
 
   // Nothing when the file does not begin with the banner. Throws
   // DamagedArchive, saying what is wrong, for a directory that does not hold
-  // together, and CFileException when reading fails.
-  std::optional<LoadedArchive> Read(const std::string& rootName);
+  // together, and CFileException when reading fails. The root comes without
+  // a name: no record holds one.
+  std::optional<LoadedArchive> Read();
 
  private:
   CFile& m_file;

@@ -8,6 +8,7 @@
 
 #include "archive/document_messages.h"
 #include "archive/rez_banner.h"
+#include "archive/rez_reader.h"
 #include "platform/file_system.h"
 #include "platform/text_format.h"
 #include "support/file_faults.h"
@@ -84,6 +85,26 @@ TEST_F(Load, FoldersDepthFirstFilesInRecordOrder) {
   EXPECT_EQ(f.doc.m_files[2].name, "readme");  // no type, no dot
   EXPECT_EQ(f.doc.m_files[2].type, "");
   EXPECT_EQ(f.doc.m_files[2].folder, 0);
+}
+
+// No record names the root: the reader leaves it unnamed and the document
+// names it after the archive's file, as it does after Save As and for a new one.
+TEST_F(Load, TheRootIsNamedAfterTheArchiveItWasReadFrom) {
+  const std::string path = dir / "stones.rez";
+  WriteFileBytes(path, BuildRez(SampleTree()));
+  CFile file;
+  ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::typeBinary));
+  const std::optional<LoadedArchive> read = CRezReader(file).Read();
+  ASSERT_TRUE(read.has_value());
+  ASSERT_FALSE(read->folders.empty());
+  EXPECT_EQ(read->folders[0].name, "");
+
+  ASSERT_TRUE(f.doc.OpenDocumentFile(path));
+  EXPECT_EQ(f.doc.m_folders[0].name, "stones.rez");
+  EXPECT_EQ(f.doc.RootFolderName(), "stones.rez");
+  f.doc.OnNewDocument();
+  EXPECT_EQ(f.doc.m_folders[0].name, "Untitled");
+  EXPECT_EQ(f.doc.RootFolderName(), "Untitled");
 }
 
 TEST_F(Load, SetsTitlePathSavedStateAndClearsModified) {
