@@ -30,38 +30,37 @@ std::string ReadOnlyText(const std::string& path) { return Format(msg::kArchiveR
 }  // namespace
 
 bool CQuarryDoc::OpenDocumentFile(const std::string& path) {
+  const Outcome outcome = Open(path);
+  ReportOutcome(m_ui, outcome);
+  return outcome.Succeeded();
+}
+
+Outcome CQuarryDoc::Open(const std::string& path) {
   CFile file;
   if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) {
-    m_ui.MessageBox(Format(msg::kErrorOpening, path.c_str(), ErrorReason(file.LastOpenError()).c_str()),
-                    MB_OK | MB_ICONERROR);
-    return false;
+    return Outcome::Refused(Format(msg::kErrorOpening, path.c_str(), ErrorReason(file.LastOpenError()).c_str()));
   }
   const std::string title = LastPathComponent(file.GetFilePath());
   // A refused file leaves the document as it was.
   try {
     std::optional<LoadedArchive> loaded = CRezReader(file).Read();
-    if (!loaded) {
-      m_ui.MessageBox(Format(msg::kNotRezFile, title.c_str()), MB_OK | MB_ICONERROR);
-      return false;
-    }
+    if (!loaded) return Outcome::Refused(Format(msg::kNotRezFile, title.c_str()));
     // The identity of the file just read, not of whatever the path names by now.
     ApplyLoad(std::move(*loaded), file.GetFilePath(), StampOf(file));
   } catch (const DamagedArchive& damage) {
-    m_ui.MessageBox(Format(msg::kDamagedArchive, title.c_str(), Translated(damage.what()).c_str()),
-                    MB_OK | MB_ICONERROR);
-    return false;
+    return Outcome::Refused(Format(msg::kDamagedArchive, title.c_str(), Translated(damage.what()).c_str()));
   } catch (const CFileException& error) {
-    m_ui.MessageBox(error.what(), MB_OK | MB_ICONERROR);
-    return false;
+    return Outcome::Refused(error.what());
   }
   m_ui.AddToRecentFileList(m_archivePath);
+  Outcome outcome;
   // The editor says once what no extraction will write; the command line has verify for it.
   if (!TableViews().empty()) {
     constexpr size_t kListed = 20;  // the rest are counted
-    const std::string names = UnwritableNamesMessage(title, FindUnwritableNames(*this), kListed);
-    if (!names.empty()) m_ui.MessageBox(names, MB_OK | MB_ICONWARNING);
+    std::string names = UnwritableNamesMessage(title, FindUnwritableNames(*this), kListed);
+    if (!names.empty()) outcome.AddProblem(std::move(names));
   }
-  return true;
+  return outcome;
 }
 
 void CQuarryDoc::ApplyLoad(LoadedArchive loaded, const std::string& path, const ArchiveStamp& stamp) {

@@ -44,6 +44,9 @@ class CQuarryDoc : public CDocument {
   // Opening by path (command line, recent files, a drop); false when refused
   // (after the message).
   bool OpenDocumentFile(const std::string& path);
+  // Loads the archive at `path`, showing nothing: refused with the reason,
+  // or done, with a warning about names no extraction writes (editor only).
+  Outcome Open(const std::string& path);
   // Save, or Save As with its dialog when the document has no archive path.
   // A loaded archive gets only what changed, unless that is switched off
   // or would leave too much of the file unused.

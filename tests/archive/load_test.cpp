@@ -9,6 +9,7 @@
 #include "archive/document_messages.h"
 #include "archive/rez_banner.h"
 #include "archive/rez_reader.h"
+#include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "platform/text_format.h"
 #include "support/file_faults.h"
@@ -85,6 +86,45 @@ TEST_F(Load, FoldersDepthFirstFilesInRecordOrder) {
   EXPECT_EQ(f.doc.m_files[2].name, "readme");  // no type, no dot
   EXPECT_EQ(f.doc.m_files[2].type, "");
   EXPECT_EQ(f.doc.m_files[2].folder, 0);
+}
+
+// Open reports through its outcome; OpenDocumentFile shows that outcome.
+TEST_F(Load, OpenRefusesWithTheReasonAndShowsNothing) {
+  Bytes truncated = BuildRez(SampleTree());
+  truncated.resize(kBannerSize + 4);
+  struct Case {
+    const char* label;
+    std::optional<Bytes> bytes;  // none: no file at all
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"missing", std::nullopt,
+       Format(msg::kErrorOpening, (dir / "x.rez").c_str(), ErrorReason(ENOENT).c_str())},
+      {"no archive", Bytes{'h', 'e', 'l', 'l', 'o'}, Format(msg::kNotRezFile, "x.rez")},
+      {"too short", truncated,
+       Format(msg::kDamagedArchive, "x.rez", "the file is too short to hold a header")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string path = dir / "x.rez";
+    TryRemoveFile(path);
+    if (c.bytes) WriteFileBytes(path, *c.bytes);
+    DocFixture g;
+    const Outcome outcome = g.doc.Open(path);
+    EXPECT_EQ(outcome.kind, Outcome::kRefused);
+    EXPECT_EQ(outcome.problems, std::vector<std::string>{c.reason});
+    EXPECT_TRUE(g.ui.shown.empty());
+    EXPECT_FALSE(g.doc.OpenDocumentFile(path));
+    ASSERT_EQ(g.ui.shown.size(), 1u);
+    EXPECT_EQ(g.ui.shown[0].text, c.reason);
+    EXPECT_EQ(g.ui.shown[0].type, MB_OK | MB_ICONERROR);
+  }
+  WriteFileBytes(dir / "good.rez", BuildRez(SampleTree()));
+  const Outcome opened = f.doc.Open(dir / "good.rez");
+  EXPECT_EQ(opened.kind, Outcome::kDone);
+  EXPECT_TRUE(opened.problems.empty());
+  EXPECT_EQ(f.doc.FolderCount(), 4);
+  EXPECT_TRUE(f.ui.shown.empty());
 }
 
 // No record names the root: the reader leaves it unnamed and the document
