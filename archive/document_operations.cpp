@@ -97,6 +97,57 @@ void LayOutFolders(const NewFolderTree& node, int parent, int& next, std::vector
 
 }  // namespace
 
+int FolderTreeLayout::FinalIndex(int existing) const {
+  int index = existing;
+  for (const auto& [start, count] : blocks) {
+    if (start <= index) index += count;
+  }
+  return index;
+}
+
+int FolderTreeLayout::IndexOf(const NewFolderTree* node) const {
+  return std::lower_bound(placed.begin(), placed.end(), std::make_pair(node, 0))->second;
+}
+
+FolderTreeLayout LayOutFolderTree(const NewFolderTree& tree, int parent, bool noTop) {
+  // Where new folders hang below existing ones, by the existing folder. The
+  // top folder made again counts as existing at slot 0.
+  std::vector<std::pair<int, std::vector<const NewFolderTree*>>> attached;
+  std::vector<const NewFolderTree*> merged;
+  const auto collect = [&](const auto& self, const NewFolderTree& node) -> void {
+    merged.push_back(&node);
+    std::vector<const NewFolderTree*> fresh;
+    for (const NewFolderTree& child : node.folders) {
+      if (child.existing >= 0 && !noTop) {
+        self(self, child);
+      } else {
+        fresh.push_back(&child);
+      }
+    }
+    if (!fresh.empty()) attached.push_back({node.existing, std::move(fresh)});
+  };
+  if (tree.existing >= 0) {
+    collect(collect, tree);
+  } else {
+    attached.push_back({parent, {&tree}});
+  }
+  std::sort(attached.begin(), attached.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  FolderTreeLayout layout;
+  for (const auto& [existing, fresh] : attached) {
+    const int at = layout.FinalIndex(existing);
+    int next = at + 1;
+    // Inserted one by one right after their parent, the last met comes first.
+    for (auto child = fresh.rbegin(); child != fresh.rend(); ++child) {
+      LayOutFolders(**child, at, next, layout.folders, layout.placed);
+    }
+    layout.blocks.push_back({at + 1, next - at - 1});
+  }
+  for (const NewFolderTree* node : merged) layout.placed.push_back({node, layout.FinalIndex(node->existing)});
+  std::sort(layout.placed.begin(), layout.placed.end());
+  return layout;
+}
+
 void CQuarryDoc::RecreateTopFolder(EditStep& step) {
   Make(step, {TableChange::kInsertFolders, {0}, {RootFolderEntry(RootFolderName())}, {}});
 }
@@ -137,63 +188,17 @@ Outcome CQuarryDoc::InsertFolderTree(NewFolderTree tree, int parent, bool intoPa
     tree.existing = -1;
   }
 
-  // Where new folders hang below existing ones, by the existing folder. The
-  // top folder made again counts as existing at slot 0.
-  std::vector<std::pair<int, std::vector<const NewFolderTree*>>> attached;
-  std::vector<const NewFolderTree*> merged;
-  const auto collect = [&](const auto& self, const NewFolderTree& node) -> void {
-    merged.push_back(&node);
-    std::vector<const NewFolderTree*> fresh;
-    for (const NewFolderTree& child : node.folders) {
-      if (child.existing >= 0 && !noTop) {
-        self(self, child);
-      } else {
-        fresh.push_back(&child);
-      }
-    }
-    if (!fresh.empty()) attached.push_back({node.existing, std::move(fresh)});
-  };
-  if (tree.existing >= 0) {
-    collect(collect, tree);
-  } else {
-    attached.push_back({parent, {&tree}});
-  }
-  std::sort(attached.begin(), attached.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-
-  // Each block of new folders takes the slots right after its existing
-  // folder, which moves up by the blocks before it.
-  std::vector<FolderEntry> folders;
-  std::vector<std::pair<const NewFolderTree*, int>> placed;
-  std::vector<std::pair<int, int>> blocks;
-  const auto finalIndex = [&blocks](int existing) {
-    int index = existing;
-    for (const auto& [start, count] : blocks) {
-      if (start <= index) index += count;
-    }
-    return index;
-  };
-  for (const auto& [existing, fresh] : attached) {
-    const int at = finalIndex(existing);
-    int next = at + 1;
-    // Inserted one by one right after their parent, the last met comes first.
-    for (auto child = fresh.rbegin(); child != fresh.rend(); ++child) LayOutFolders(**child, at, next, folders, placed);
-    blocks.push_back({at + 1, next - at - 1});
-  }
-  for (const NewFolderTree* node : merged) placed.push_back({node, finalIndex(node->existing)});
-
+  FolderTreeLayout layout = LayOutFolderTree(tree, parent, noTop);
   // Files go in after the existing ones: each folder's files after those of
   // its sub-folders, as met.
-  std::sort(placed.begin(), placed.end());
-  const auto indexOf = [&placed](const NewFolderTree* node) {
-    return std::lower_bound(placed.begin(), placed.end(), std::make_pair(node, 0))->second;
-  };
   Outcome outcome;
   std::vector<FileEntry> files;
   std::vector<std::pair<int, const FileEntry*>> replacements;
   const auto addFiles = [&](const auto& self, const NewFolderTree& node) -> void {
     for (const NewFolderTree& child : node.folders) self(self, child);
     const bool existing = node.existing >= 0 && !noTop;
-    for (FileEntry& entry : AcceptFiles(node.files, indexOf(&node), existing ? LargestId(node.existing) : 0, outcome)) {
+    for (FileEntry& entry :
+         AcceptFiles(node.files, layout.IndexOf(&node), existing ? LargestId(node.existing) : 0, outcome)) {
       files.push_back(std::move(entry));
     }
     if (!existing) return;
@@ -203,8 +208,8 @@ Outcome CQuarryDoc::InsertFolderTree(NewFolderTree tree, int parent, bool intoPa
   };
   addFiles(addFiles, tree);
 
-  const size_t newFolders = folders.size();
-  const int shown = tree.existing >= 0 ? finalIndex(tree.existing) : parent + 1;
+  const size_t newFolders = layout.folders.size();
+  const int shown = tree.existing >= 0 ? layout.FinalIndex(tree.existing) : parent + 1;
   const bool changed = newFolders > 0 || !files.empty() || !replacements.empty();
   if (!changed) {
     outcome.RefuseIfNothingChanged(false);
@@ -214,10 +219,10 @@ Outcome CQuarryDoc::InsertFolderTree(NewFolderTree tree, int parent, bool intoPa
                            : std::string(N_("Insert Folder"))};
   if (noTop) RecreateTopFolder(step);
   std::vector<int> folderSlots;
-  for (const auto& [start, count] : blocks) {
+  for (const auto& [start, count] : layout.blocks) {
     for (int i = 0; i < count; ++i) folderSlots.push_back(start + i);
   }
-  Make(step, {TableChange::kInsertFolders, std::move(folderSlots), std::move(folders), {}});
+  Make(step, {TableChange::kInsertFolders, std::move(folderSlots), std::move(layout.folders), {}});
   // Taken after the folders went in, so that each keeps its renumbered folder.
   for (const auto& [file, replacement] : replacements) {
     // A disk file inserted over an entry brings its type along.

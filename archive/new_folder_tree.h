@@ -27,4 +27,23 @@ struct NewFolderTree {
   std::optional<int32_t> time{};
 };
 
+// Where an insert puts a tree's new folders: each block of new folders takes
+// the slots right after the existing folder it hangs below, which moves up by
+// the blocks before it. The tree's `existing` fields are settled already.
+struct FolderTreeLayout {
+  // The new folders in table order, their parents at their final indexes.
+  std::vector<FolderEntry> folders;
+  // Each block's first slot and folder count, in table order.
+  std::vector<std::pair<int, int>> blocks;
+  // Every folder of the tree, new or existing, and its final index, by node.
+  std::vector<std::pair<const NewFolderTree*, int>> placed;
+
+  // Where an existing folder's slot ends up.
+  int FinalIndex(int existing) const;
+  int IndexOf(const NewFolderTree* node) const;
+};
+// `parent` takes a tree that is all new; without a top folder (`noTop`) every
+// folder below the top is new.
+FolderTreeLayout LayOutFolderTree(const NewFolderTree& tree, int parent, bool noTop);
+
 }  // namespace quarry
