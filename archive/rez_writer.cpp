@@ -35,23 +35,23 @@ class CContentsBatch {
 
   bool Empty() const { return m_entries.empty(); }
   // True when the entry can go with those gathered so far.
-  bool Takes(const FileEntry& entry) const {
-    if (entry.size > kSmall) return false;
+  bool Takes(uint64_t offset, uint64_t size) const {
+    if (size > kSmall) return false;
     if (Empty()) return true;
-    const uint64_t low = std::min<uint64_t>(m_low, entry.offset);
-    const uint64_t high = std::max<uint64_t>(m_high, uint64_t{entry.offset} + entry.size);
+    const uint64_t low = std::min(m_low, offset);
+    const uint64_t high = std::max(m_high, offset + size);
     return high - low <= kWindow;
   }
-  // `at`: where the entry goes in the new file.
-  void Add(const FileEntry& entry, uint64_t at) {
+  // `at`: where the bytes go in the new file.
+  void Add(uint64_t offset, uint64_t size, uint64_t at) {
     if (Empty()) {
-      m_low = entry.offset;
-      m_high = entry.offset;
+      m_low = offset;
+      m_high = offset;
       m_at = at;
     }
-    m_low = std::min<uint64_t>(m_low, entry.offset);
-    m_high = std::max<uint64_t>(m_high, uint64_t{entry.offset} + entry.size);
-    m_entries.push_back({entry.offset, entry.size});
+    m_low = std::min(m_low, offset);
+    m_high = std::max(m_high, offset + size);
+    m_entries.push_back({offset, size});
   }
   // Writes the gathered entries in the order they came, at the file
   // position or, `positioned`, where the first one goes; false when the
@@ -80,12 +80,66 @@ class CContentsBatch {
 
  private:
   CByteProgress& m_bytes;
-  std::vector<std::pair<uint32_t, uint32_t>> m_entries;  // offset and size
+  std::vector<std::pair<uint64_t, uint64_t>> m_entries;  // offset and size
   uint64_t m_low = 0;
   uint64_t m_high = 0;
   uint64_t m_at = 0;
   std::vector<uint8_t> m_window;
   std::vector<uint8_t> m_out;
+};
+
+// The old archive as the source of stored entries' contents.
+class CStoredArchive {
+ public:
+  explicit CStoredArchive(const CQuarryDoc& doc) : m_path(doc.m_archivePath), m_access(doc.OpenArchive(m_file)) {}
+  CFile& File() { return m_file; }
+  // Refused when the stored contents cannot be read: another file is at
+  // the archive's path, or it does not open.
+  Outcome Readable() const {
+    // Another file at the path is no source of these contents.
+    if (m_access == CQuarryDoc::ArchiveAccess::kChanged) return Changed();
+    if (m_access != CQuarryDoc::ArchiveAccess::kOpen) {
+      return Outcome::Refused(
+          Format(msg::kErrorOpeningArchive, m_path.c_str(), ErrorReason(m_file.LastOpenError()).c_str()));
+    }
+    return Outcome{};
+  }
+  // The refusal when the archive holds fewer bytes than its entries need.
+  Outcome Changed() const { return Outcome::Refused(Format(msg::kArchiveChanged, m_path.c_str())); }
+  void Close() {
+    if (m_access == CQuarryDoc::ArchiveAccess::kOpen) m_file.Close();
+  }
+
+ private:
+  const std::string& m_path;
+  CFile m_file;
+  const CQuarryDoc::ArchiveAccess m_access;
+};
+
+// Copies stored entries' contents from the old archive, to the file
+// position or, `positioned`, to the places given.
+class CStoredCopy {
+ public:
+  CStoredCopy(CFile& archive, CFile& out, bool positioned, CByteProgress& bytes)
+      : m_archive(archive), m_out(out), m_positioned(positioned), m_bytes(bytes), m_batch(bytes) {}
+  // False when the archive holds fewer bytes than the entries need.
+  bool Copy(const FileEntry& entry, uint64_t at) {
+    if (!m_batch.Takes(entry.offset, entry.size) && !Flush()) return false;
+    if (m_batch.Takes(entry.offset, entry.size)) {
+      m_batch.Add(entry.offset, entry.size, at);
+      return true;
+    }
+    return m_out.CopyFrom(m_archive, entry.offset, entry.size, m_positioned ? &at : nullptr, &m_bytes) == entry.size;
+  }
+  // Writes what is gathered; before bytes from elsewhere follow.
+  bool Flush() { return m_batch.WriteOut(m_archive, m_out, m_positioned); }
+
+ private:
+  CFile& m_archive;
+  CFile& m_out;
+  const bool m_positioned;
+  CByteProgress& m_bytes;
+  CContentsBatch m_batch;
 };
 
 // The offsets entries keep when the archive is changed in place: their own,
@@ -154,16 +208,12 @@ Outcome CRezWriter::Write(CFile& out, StoreResult& result) {
 Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
   if (m_jobs > 1) return WriteContentsOnWorkers(out, result);
   Outcome outcome;
-  const std::string& archivePath = m_doc.m_archivePath;
   // Not reported yet: only an entry whose contents are in the archive needs it.
-  CFile archive;
-  const CQuarryDoc::ArchiveAccess access = m_doc.OpenArchive(archive);
-  const bool archiveOpen = access == CQuarryDoc::ArchiveAccess::kOpen;
+  CStoredArchive archive(m_doc);
+  CStoredCopy stored(archive.File(), out, false, m_bytes);
   uint64_t pos = kContentsStart;
   bool wroteOverShortCopy = false;
-  CContentsBatch batch(m_bytes);
   const std::vector<int> shared = SharedSlots();
-  const auto changed = [&archivePath] { return Outcome::Refused(Format(msg::kArchiveChanged, archivePath.c_str())); };
 
   for (size_t i = 0; i < m_doc.m_files.size(); ++i) {
     const FileEntry& entry = m_doc.m_files[i];
@@ -175,31 +225,21 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
       continue;
     }
     if (!entry.IsPending()) {
-      // Another file at the path is no source of these contents.
-      if (access == CQuarryDoc::ArchiveAccess::kChanged) return changed();
-      if (!archiveOpen) {
-        return Outcome::Refused(
-            Format(msg::kErrorOpeningArchive, archivePath.c_str(), ErrorReason(archive.LastOpenError()).c_str()));
-      }
-      if (!batch.Takes(entry) && !batch.WriteOut(archive, out)) return changed();
-      if (batch.Takes(entry)) {
-        batch.Add(entry, pos);
-      } else if (out.CopyFrom(archive, entry.offset, entry.size, nullptr, &m_bytes) != entry.size) {
-        return changed();
-      }
+      if (Outcome refused = archive.Readable(); !refused.Succeeded()) return refused;
+      if (!stored.Copy(entry, pos)) return archive.Changed();
     } else {
-      if (!batch.WriteOut(archive, out)) return changed();
+      if (!stored.Flush()) return archive.Changed();
       if (!CopyPending(entry, out, pos, outcome, result, wroteOverShortCopy)) continue;
     }
     result.offsets[i] = static_cast<uint32_t>(pos);
     pos += entry.size;
   }
 
-  if (!batch.WriteOut(archive, out)) return changed();
+  if (!stored.Flush()) return archive.Changed();
   out.Flush();
   if (wroteOverShortCopy) out.SetLength(pos);
   result.header.dataEnd = static_cast<uint32_t>(pos);
-  if (archiveOpen) archive.Close();
+  archive.Close();
   return outcome;
 }
 
@@ -224,26 +264,17 @@ struct ContentsPiece {
 
 Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
   const std::vector<FileEntry>& files = m_doc.m_files;
-  const std::string& archivePath = m_doc.m_archivePath;
   const std::vector<int> shared = SharedSlots();
-  CFile archive;
-  const CQuarryDoc::ArchiveAccess access = m_doc.OpenArchive(archive);
-  const bool archiveOpen = access == CQuarryDoc::ArchiveAccess::kOpen;
+  CStoredArchive archive(m_doc);
   const bool readsArchive = std::any_of(files.begin(), files.end(), [](const FileEntry& e) { return !e.IsPending(); });
-  if (readsArchive && access == CQuarryDoc::ArchiveAccess::kChanged) {
-    return Outcome::Refused(Format(msg::kArchiveChanged, archivePath.c_str()));
-  }
-  if (readsArchive && !archiveOpen) {
-    return Outcome::Refused(
-        Format(msg::kErrorOpeningArchive, archivePath.c_str(), ErrorReason(archive.LastOpenError()).c_str()));
-  }
+  if (Outcome refused = archive.Readable(); readsArchive && !refused.Succeeded()) return refused;
   // Each piece's place follows from the sizes inserted. A pending file that
   // is left out moves everything after it: the pieces from there on are
   // laid out and copied again, so the file is the one a single thread writes.
   // Small disk files that follow each other go out in one write: writers
   // of one file wait for each other's every write.
   const auto copyPiece = [&](ContentsPiece& piece) {
-    CContentsBatch batch(m_bytes);
+    CStoredCopy stored(archive.File(), out, true, m_bytes);
     std::vector<uint8_t> gathered;
     uint64_t gatheredAt = piece.at;
     uint64_t at = piece.at;
@@ -258,18 +289,12 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
       const bool gathers = entry.IsPending() && entry.size <= CContentsBatch::kSmall;
       if (!gathers) writeGathered();
       if (!entry.IsPending()) {
-        if (!batch.Takes(entry) && !batch.WriteOut(archive, out, true)) {
-          piece.archiveShort = true;
-          return;
-        }
-        if (batch.Takes(entry)) {
-          batch.Add(entry, at);
-        } else if (out.CopyFrom(archive, entry.offset, entry.size, &at, &m_bytes) != entry.size) {
+        if (!stored.Copy(entry, at)) {
           piece.archiveShort = true;
           return;
         }
       } else {
-        if (!batch.WriteOut(archive, out, true)) {
+        if (!stored.Flush()) {
           piece.archiveShort = true;
           return;
         }
@@ -285,7 +310,7 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
       at += entry.size;
     }
     writeGathered();
-    if (!batch.WriteOut(archive, out, true)) piece.archiveShort = true;
+    if (!stored.Flush()) piece.archiveShort = true;
   };
 
   Outcome outcome;
@@ -349,12 +374,12 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
     if (stop == Stop::kNone) break;
   }
   if (stop == Stop::kCancelled) return Outcome::Cancelled();
-  if (stop == Stop::kChanged) return Outcome::Refused(Format(msg::kArchiveChanged, archivePath.c_str()));
+  if (stop == Stop::kChanged) return archive.Changed();
   if (cut) out.SetLength(pos);
   out.Seek(static_cast<int64_t>(pos), CFile::SeekFrom::begin);
   out.Flush();
   result.header.dataEnd = static_cast<uint32_t>(pos);
-  if (archiveOpen) archive.Close();
+  archive.Close();
   return outcome;
 }
 
