@@ -117,29 +117,51 @@ class CStoredArchive {
 };
 
 // Copies stored entries' contents from the old archive, to the file
-// position or, `positioned`, to the places given.
+// position or, `positioned`, to the places given. Entries that lie back to
+// back in the old archive and go back to back go in one copy: a repack of
+// an archive this program wrote is one copy a folder, where one a file left
+// the writers waiting on each other for the new file.
 class CStoredCopy {
  public:
   CStoredCopy(CFile& archive, CFile& out, bool positioned, CByteProgress& bytes)
       : m_archive(archive), m_out(out), m_positioned(positioned), m_bytes(bytes), m_batch(bytes) {}
   // False when the archive holds fewer bytes than the entries need.
   bool Copy(const FileEntry& entry, uint64_t at) {
-    if (!m_batch.Takes(entry.offset, entry.size) && !Flush()) return false;
-    if (m_batch.Takes(entry.offset, entry.size)) {
-      m_batch.Add(entry.offset, entry.size, at);
+    if (m_inRun && entry.offset == m_runOffset + m_runSize && at == m_runAt + m_runSize) {
+      m_runSize += entry.size;
       return true;
     }
-    return m_out.CopyFrom(m_archive, entry.offset, entry.size, m_positioned ? &at : nullptr, &m_bytes) == entry.size;
+    if (!CopyRun()) return false;
+    m_inRun = true;
+    m_runOffset = entry.offset;
+    m_runSize = entry.size;
+    m_runAt = at;
+    return true;
   }
   // Writes what is gathered; before bytes from elsewhere follow.
-  bool Flush() { return m_batch.WriteOut(m_archive, m_out, m_positioned); }
+  bool Flush() { return CopyRun() && m_batch.WriteOut(m_archive, m_out, m_positioned); }
 
  private:
+  bool CopyRun() {
+    if (!m_inRun) return true;
+    m_inRun = false;
+    if (!m_batch.Takes(m_runOffset, m_runSize) && !m_batch.WriteOut(m_archive, m_out, m_positioned)) return false;
+    if (m_batch.Takes(m_runOffset, m_runSize)) {
+      m_batch.Add(m_runOffset, m_runSize, m_runAt);
+      return true;
+    }
+    return m_out.CopyFrom(m_archive, m_runOffset, m_runSize, m_positioned ? &m_runAt : nullptr, &m_bytes) == m_runSize;
+  }
+
   CFile& m_archive;
   CFile& m_out;
   const bool m_positioned;
   CByteProgress& m_bytes;
   CContentsBatch m_batch;
+  bool m_inRun = false;
+  uint64_t m_runOffset = 0;
+  uint64_t m_runSize = 0;
+  uint64_t m_runAt = 0;
 };
 
 // The offsets entries keep when the archive is changed in place: their own,
@@ -249,6 +271,9 @@ namespace {
 struct ContentsPiece {
   static constexpr size_t kSlots = 128;
   static constexpr uint64_t kBytes = 1u << 20;
+  // A piece goes on while stored entries lie back to back, up to this, so
+  // that they go in one copy.
+  static constexpr uint64_t kRunBytes = 64u << 20;
 
   size_t begin = 0;
   size_t end = 0;
@@ -358,8 +383,17 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
       auto piece = std::make_shared<ContentsPiece>();
       piece->begin = i;
       piece->at = at;
-      while (i < files.size() && i - piece->begin < slots && at - piece->at < ContentsPiece::kBytes) {
-        if (shared[i] < 0) at += files[i].size;
+      const FileEntry* last = nullptr;  // the last entry the piece writes
+      const auto continuesRun = [&](const FileEntry& entry) {
+        return last && !last->IsPending() && !entry.IsPending() && entry.offset == uint64_t{last->offset} + last->size &&
+               at - piece->at < ContentsPiece::kRunBytes;
+      };
+      while (i < files.size() && (shared[i] >= 0 || continuesRun(files[i]) ||
+                                  (i - piece->begin < slots && at - piece->at < ContentsPiece::kBytes))) {
+        if (shared[i] < 0) {
+          at += files[i].size;
+          last = &files[i];
+        }
         ++i;
       }
       piece->end = i;

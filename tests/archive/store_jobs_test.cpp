@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "archive/store_fixture.h"
+#include "support/file_faults.h"
 
 namespace quarry::test {
 namespace {
@@ -80,6 +81,41 @@ TEST_F(StoreJobs, CancelWithSeveralThreadsLeavesNoTemporaryFile) {
     EXPECT_EQ(ReadFileBytes(dir / "in.rez"), old);
     EXPECT_TRUE(f.doc.IsModified());
   }
+}
+
+// Entries that lie back to back in the old archive, in the order they are
+// written, go in a few copies instead of one a file.
+TEST(StoreRuns, BackToBackContentsGoInFewCopies) {
+  constexpr int kFiles = 24;
+  TempDir dir;
+  TestFolder root;
+  root.folders.push_back({"sub", 5, {}, {}});
+  for (int i = 0; i < kFiles; ++i) {
+    TestFolder& folder = i % 2 ? root.folders[0] : root;
+    folder.files.push_back({"f" + std::to_string(i), "DAT", std::string(100000 + i, static_cast<char>('a' + i)), 10, 1});
+  }
+  WriteFileBytes(dir / "in.rez", BuildRez(root));
+  Bytes written[2];
+  const unsigned jobs[2] = {1, 8};
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(jobs[run]);
+    DocFixture f;
+    ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "in.rez"));
+    f.doc.SetSaveJobs(jobs[run]);
+    const std::string out = dir / ("out" + std::to_string(jobs[run]) + ".rez");
+    fault::ResetCounts();
+    ASSERT_EQ(f.doc.SaveAs(out).kind, Outcome::kDone);
+    EXPECT_LT(fault::Count(fault::FileOp::Write), kFiles);
+    written[run] = ReadFileBytes(out);
+    ASSERT_EQ(f.doc.FileCount(), kFiles);
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string name = "f" + std::to_string(i) + ".DAT";
+      const int slot = f.doc.FindFile(i % 2, name);
+      ASSERT_GE(slot, 0) << name;
+      EXPECT_EQ(StoredContents(f.doc, slot), std::string(100000 + i, static_cast<char>('a' + i))) << name;
+    }
+  }
+  EXPECT_TRUE(written[1] == written[0]);
 }
 
 }  // namespace
