@@ -57,6 +57,7 @@ class CQuarryDoc : public CDocument {
   void SetSaveChangesOnly(bool on) { m_saveChangesOnly = on; }
   // The threads a full save copies contents on; 1 copies them one by one.
   void SetSaveJobs(unsigned jobs) { m_saveJobs = jobs; }
+  unsigned SaveJobs() const { return m_saveJobs; }
   // Save As to a chosen path, the part of Save As after its dialog.
   Outcome SaveAs(const std::string& chosen);
   // Save with its problems shown; true when the archive was written.

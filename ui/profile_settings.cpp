@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "platform/work_pool.h"
+
 namespace quarry {
 
 void LoadTransferSettings(IProfile& profile, TransferSettings& settings) {
@@ -18,7 +20,10 @@ void LoadTransferSettings(IProfile& profile, TransferSettings& settings) {
   settings.QuickSave = profile.GetProfileInt(kProfileSection, "QuickSave", defaults.QuickSave);
 }
 
-void ApplySaveSetting(const TransferSettings& settings, CQuarryDoc& doc) { doc.SetSaveChangesOnly(settings.QuickSave == 1); }
+void ApplySaveSetting(const TransferSettings& settings, CQuarryDoc& doc) {
+  doc.SetSaveChangesOnly(settings.QuickSave == 1);
+  doc.SetSaveJobs(JobsFor(settings.Jobs));
+}
 
 std::optional<WindowPlacement> LoadWindowPlacement(IProfile& profile) {
   const WindowPlacement placement{profile.GetProfileInt(kProfileSection, "XPos", 0),

@@ -25,7 +25,8 @@ struct WindowPlacement {
 
 // The six insertion and extraction settings, "DoubleClick" and "QuickSave", read once at start-up.
 void LoadTransferSettings(IProfile& profile, TransferSettings& settings);
-// Gives the document the setting's choice of how Save writes the archive.
+// Gives the document the setting's choice of how Save writes the archive,
+// and the threads a full save copies on (one per core unless set).
 void ApplySaveSetting(const TransferSettings& settings, CQuarryDoc& doc);
 
 // The normal rectangle the window had when it last closed; none before the

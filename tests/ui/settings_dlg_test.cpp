@@ -8,6 +8,7 @@
 #include "app/settings_dlg.h"
 #include "ui/command_ids.h"
 #include "ui/editor_fixture.h"
+#include "platform/work_pool.h"
 #include "ui/profile_settings.h"
 #include "ui/wx_text.h"
 
@@ -148,6 +149,19 @@ TEST_F(SettingsDlgTest, SaveOnlyTheChangesIsOnByDefaultAndStoredAsQuickSave) {
   dialog->OnOK();
   EXPECT_EQ(m_settings.QuickSave, 1);
   EXPECT_EQ(m_profile.GetProfileInt(kProfileSection, "QuickSave", 99), 1);
+}
+
+TEST(SaveSetting, TheEditorSavesOnAsManyThreadsAsTheCommandLine) {
+  for (const unsigned jobs : {0u, 3u}) {
+    SCOPED_TRACE(jobs);
+    TransferSettings settings;
+    settings.Jobs = jobs;
+    CScriptedUiServices ui;
+    CMemoryProfile profile;
+    CQuarryDoc doc(ui, profile);
+    ApplySaveSetting(settings, doc);
+    EXPECT_EQ(doc.SaveJobs(), jobs == 0 ? DefaultJobs() : jobs);
+  }
 }
 
 TEST_F(SettingsDlgTest, TheFolderButtonKeepsUnsavedChangesAndCancelStoresNothing) {
