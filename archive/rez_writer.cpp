@@ -228,7 +228,10 @@ Outcome CRezWriter::Write(CFile& out, StoreResult& result) {
 }
 
 Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
-  if (m_jobs > 1) return WriteContentsOnWorkers(out, result);
+  // Copies from the old archive all queue on the new file's lock: threads
+  // pay only where disk files are opened and read.
+  const bool readsDisk = std::any_of(m_doc.m_files.begin(), m_doc.m_files.end(), [](const FileEntry& e) { return e.IsPending(); });
+  if (m_jobs > 1 && readsDisk) return WriteContentsOnWorkers(out, result);
   Outcome outcome;
   // Not reported yet: only an entry whose contents are in the archive needs it.
   CStoredArchive archive(m_doc);

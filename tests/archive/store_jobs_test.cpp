@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include "archive/store_fixture.h"
 #include "support/file_faults.h"
@@ -116,6 +119,32 @@ TEST(StoreRuns, BackToBackContentsGoInFewCopies) {
     }
   }
   EXPECT_TRUE(written[1] == written[0]);
+}
+
+// With nothing to read from disk, a save copies on the calling thread
+// whatever the jobs: copies into one file only queue on its lock.
+TEST(StoreRuns, StoredContentsOnlyAreCopiedOnTheCallingThread) {
+  TempDir dir;
+  {
+    DocFixture f;
+    for (int i = 0; i < 40; ++i) {
+      AddDiskFile(f.doc, 0, dir / ("f" + std::to_string(i) + ".DAT"), std::string(70000, 'a'), "DAT");
+    }
+    ASSERT_EQ(f.doc.SaveAs(dir / "in.rez").kind, Outcome::kDone);
+  }
+  DocFixture f;
+  ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "in.rez"));
+  f.doc.SetSaveJobs(8);
+  std::mutex mutex;
+  std::set<std::thread::id> writers;
+  fault::SetHook(fault::FileOp::Write, [&] {
+    const std::lock_guard lock(mutex);
+    writers.insert(std::this_thread::get_id());
+  });
+  const Outcome outcome = f.doc.SaveAs(dir / "out.rez");
+  fault::SetHook(fault::FileOp::Write, {});
+  EXPECT_EQ(outcome.kind, Outcome::kDone);
+  EXPECT_EQ(writers, std::set<std::thread::id>{std::this_thread::get_id()});
 }
 
 }  // namespace
