@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <memory>
+#include <unordered_map>
 
 #include "archive/limit_messages.h"
 #include "archive/name_rules.h"
@@ -13,6 +15,7 @@
 #include "platform/replace_questions.h"
 #include "platform/text_format.h"
 #include "platform/translation.h"
+#include "platform/work_pool.h"
 #include "transfer/insert_clashes.h"
 #include "transfer/transfer_messages.h"
 
@@ -47,12 +50,81 @@ std::string ChildPath(const std::string& folder, const std::string& name) {
   return !folder.empty() && IsPathSeparator(folder.back()) ? folder + name : JoinPath(folder, name);
 }
 
+DiskLook LookAt(const std::string& path) {
+  DiskLook look;
+  look.found = GetFileStatus(path, look.status);
+  look.error = look.found ? 0 : errno;
+  return look;
+}
+
 }  // namespace
 
+// A disk tree's listings and its files' statuses, read ahead: the calling
+// thread lists the folders while workers read the statuses of the files
+// listed, so that the walk which builds the tree, with its messages in
+// their order, waits on neither.
+class CDiskTreeLook {
+ public:
+  struct Folder {
+    bool listed = false;
+    int listError = 0;
+    std::vector<FolderEntryInfo> entries;
+    DiskLook self;
+    std::vector<DiskLook> files;  // by entry; folders' left empty
+  };
+
+  CDiskTreeLook(const std::string& top, bool includeSubFolders, unsigned jobs) {
+    COrderedWork work(jobs);
+    List(top, includeSubFolders, work);
+    work.Finish();
+  }
+  // Read now if the walk reaches a folder the look did not.
+  const Folder& At(const std::string& path) {
+    if (auto found = m_folders.find(path); found != m_folders.end()) return *found->second;
+    COrderedWork work(1);
+    List(path, false, work);
+    work.Finish();
+    return *m_folders.at(path);
+  }
+
+ private:
+  static constexpr size_t kFilesPerWork = 256;
+
+  void List(const std::string& path, bool includeSubFolders, COrderedWork& work) {
+    auto owned = std::make_unique<Folder>();
+    Folder& folder = *owned;
+    folder.listed = ListFolder(path, folder.entries);
+    folder.listError = folder.listed ? 0 : errno;
+    m_folders.emplace(path, std::move(owned));
+    folder.files.resize(folder.entries.size());
+    work.Add([&folder, path] { folder.self = LookAt(path); }, [] {});
+    for (size_t begin = 0; begin < folder.entries.size(); begin += kFilesPerWork) {
+      const size_t end = std::min(folder.entries.size(), begin + kFilesPerWork);
+      work.Add(
+          [&folder, path, begin, end] {
+            for (size_t i = begin; i < end; ++i) {
+              if (!folder.entries[i].isFolder) folder.files[i] = LookAt(ChildPath(path, folder.entries[i].name));
+            }
+          },
+          [] {});
+    }
+    if (!includeSubFolders) return;
+    for (const FolderEntryInfo& entry : folder.entries) {
+      if (entry.isFolder) List(ChildPath(path, entry.name), true, work);
+    }
+  }
+
+  std::unordered_map<std::string, std::unique_ptr<Folder>> m_folders;
+};
+
 std::optional<FileEntry> CImporter::PendingEntry(const std::string& path, Outcome& outcome) {
-  FileStatus status;
-  const bool found = GetFileStatus(path, status);
-  const int statError = found ? 0 : errno;
+  return PendingEntry(path, LookAt(path), outcome);
+}
+
+std::optional<FileEntry> CImporter::PendingEntry(const std::string& path, const DiskLook& look, Outcome& outcome) {
+  const FileStatus& status = look.status;
+  const bool found = look.found;
+  const int statError = look.error;
   if (!m_ui.StepProgress(path, found ? status.size : 0)) {
     outcome.kind = Outcome::kCancelled;
     return std::nullopt;
@@ -133,16 +205,18 @@ Outcome CImporter::ReplaceFileContents(int file, const std::string& path) {
   return m_doc.ReplaceFileContents(file, *entry);
 }
 
-bool CImporter::ReadFolder(const std::string& path, bool includeSubFolders, NewFolderTree& tree, Outcome& outcome) {
-  std::vector<FolderEntryInfo> entries;
-  if (!ListFolder(path, entries)) {
-    outcome.AddProblem(Format(msg::kCannotReadFolder, path.c_str(), ErrorReason(errno).c_str()));
+bool CImporter::ReadFolder(const std::string& path, bool includeSubFolders, CDiskTreeLook& disk, NewFolderTree& tree,
+                           Outcome& outcome) {
+  const CDiskTreeLook::Folder& folder = disk.At(path);
+  if (!folder.listed) {
+    outcome.AddProblem(Format(msg::kCannotReadFolder, path.c_str(), ErrorReason(folder.listError).c_str()));
     return false;
   }
   tree.name = LastPathComponent(path);
   // A folder brought in from the disk keeps the disk folder's time.
-  if (FileStatus status; GetFileStatus(path, status)) tree.time = ArchiveTime(status.modifiedSeconds);
-  for (const FolderEntryInfo& entry : entries) {
+  if (folder.self.found) tree.time = ArchiveTime(folder.self.status.modifiedSeconds);
+  for (size_t i = 0; i < folder.entries.size(); ++i) {
+    const FolderEntryInfo& entry = folder.entries[i];
     const std::string child = ChildPath(path, entry.name);
     // Links to folders are not followed inside a tree, as `cp -H` does not:
     // a loop cannot recur, and nothing outside the tree comes in unasked.
@@ -160,11 +234,13 @@ bool CImporter::ReadFolder(const std::string& path, bool includeSubFolders, NewF
       }
       NewFolderTree sub;
       // An unreadable sub-folder is left out, with its problem.
-      if (ReadFolder(child, true, sub, outcome)) tree.folders.push_back(std::move(sub));
+      if (ReadFolder(child, true, disk, sub, outcome)) tree.folders.push_back(std::move(sub));
       if (outcome.kind == Outcome::kCancelled) return false;
       continue;
     }
-    if (std::optional<FileEntry> file = PendingEntry(child, outcome)) tree.files.push_back(std::move(*file));
+    if (std::optional<FileEntry> file = PendingEntry(child, folder.files[i], outcome)) {
+      tree.files.push_back(std::move(*file));
+    }
     if (outcome.kind == Outcome::kCancelled) return false;
   }
   return true;
@@ -176,7 +252,8 @@ Outcome CImporter::InsertDiskFolder(std::string path, int target) {
   TrimTrailingSeparators(path);
   Outcome outcome;
   NewFolderTree tree;
-  if (!ReadFolder(path, include, tree, outcome)) {
+  CDiskTreeLook disk(path, include, JobsFor(m_settings.Jobs));
+  if (!ReadFolder(path, include, disk, tree, outcome)) {
     if (outcome.kind == Outcome::kCancelled) return Outcome::Cancelled();
     outcome.RefuseIfNothingChanged(false);
     return outcome;

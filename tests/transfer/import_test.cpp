@@ -84,6 +84,27 @@ TEST_F(Import, AFolderTreeImportShowsProgressThroughEveryFile) {
   EXPECT_EQ(f.ui.progress, (std::vector<std::string>{"begin Inserting files", deep, top, "end"}));
 }
 
+// The statuses of a tree's files are read while it is listed, on the
+// workers, before the walk that builds the entries begins: a file that grows
+// after that is taken at the size it had (a save then reports it changed).
+TEST_F(Import, AFolderTreeIsTakenAsItWasListed) {
+  Disk("Pack/a.dat");
+  Disk("Pack/b.dat");
+  class CGrowingUi : public CScriptedUiServices {
+   public:
+    bool StepProgress(const std::string& item, uint64_t bytes) override {
+      if (steps == 0) WriteFileText(LastPathComponent(item) == "a.dat" ? other + "/b.dat" : other + "/a.dat", "grown");
+      return CScriptedUiServices::StepProgress(item, bytes);
+    }
+    std::string other;
+  } ui;
+  ui.other = dir / "Pack";
+  f.settings.AddSubFolders = SubFolderChoice::kInclude;
+  ASSERT_TRUE(CImporter(f.doc, f.settings, ui).InsertDiskFolder(dir / "Pack", 0).Succeeded());
+  ASSERT_EQ(f.doc.FileCount(), 2);
+  for (const FileEntry& entry : f.doc.m_files) EXPECT_EQ(entry.size, 1u) << entry.name;
+}
+
 TEST_F(Import, CancelledInsertsTakeNothingIn) {
   const std::string a = Disk("Pack/a.dat");
   const std::string b = Disk("Pack/Inner/b.dat");
