@@ -1,6 +1,7 @@
 #include "archive/rez_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <memory>
 #include <map>
@@ -12,13 +13,40 @@
 #include "archive/limit_messages.h"
 #include "archive/quarry_doc.h"
 #include "archive/rez_banner.h"
+#include "platform/disk_path.h"
 #include "platform/file_error.h"
+#include "platform/folder_handle.h"
 #include "platform/file_system.h"
 #include "platform/text_format.h"
 #include "platform/translation.h"
 #include "platform/work_pool.h"
 
 namespace quarry {
+
+// The folder of the disk files a save reads, kept open while they come from
+// it: each is opened by its name there instead of walked to from the top.
+class CDiskFolder {
+ public:
+  // 0, or why the file or its folder did not open.
+  int Open(const std::string& path, CFile& file, unsigned flags) {
+    const auto byPath = [&] { return file.Open(path, flags) ? 0 : file.LastOpenError(); };
+    std::string parent = ParentPath(path);
+    if (parent.empty()) return byPath();
+    if (parent != m_path || !m_folder.IsOpen()) {
+      m_path.clear();
+      if (!m_folder.Open(parent)) {
+        // A folder one may pass through but not read still opens its files by path.
+        return errno == EACCES ? byPath() : errno;
+      }
+      m_path = std::move(parent);
+    }
+    return file.OpenIn(m_folder, LastPathComponent(path), flags) ? 0 : file.LastOpenError();
+  }
+
+ private:
+  std::string m_path;
+  CFolderHandle m_folder;
+};
 
 namespace {
 
@@ -236,6 +264,7 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
   // Not reported yet: only an entry whose contents are in the archive needs it.
   CStoredArchive archive(m_doc);
   CStoredCopy stored(archive.File(), out, false, m_bytes);
+  CDiskFolder folder;
   uint64_t pos = kContentsStart;
   bool wroteOverShortCopy = false;
   const std::vector<int> shared = SharedSlots();
@@ -254,7 +283,7 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
       if (!stored.Copy(entry, pos)) return archive.Changed();
     } else {
       if (!stored.Flush()) return archive.Changed();
-      if (!CopyPending(entry, out, pos, outcome, result, wroteOverShortCopy)) continue;
+      if (!CopyPending(entry, out, pos, outcome, result, wroteOverShortCopy, folder)) continue;
     }
     result.offsets[i] = static_cast<uint32_t>(pos);
     pos += entry.size;
@@ -303,6 +332,7 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
   // of one file wait for each other's every write.
   const auto copyPiece = [&](ContentsPiece& piece) {
     CStoredCopy stored(archive.File(), out, true, m_bytes);
+    CDiskFolder folder;
     std::vector<uint8_t> gathered;
     uint64_t gatheredAt = piece.at;
     uint64_t at = piece.at;
@@ -328,7 +358,7 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
         }
         if (gathers && gathered.empty()) gatheredAt = at;
         uint64_t copied = 0;
-        piece.reason = CopyDiskFile(entry, out, &at, copied, gathers ? &gathered : nullptr);
+        piece.reason = CopyDiskFile(entry, out, &at, copied, gathers ? &gathered : nullptr, folder);
         if (!piece.reason.empty()) {
           piece.failed = i;
           writeGathered();
@@ -489,14 +519,15 @@ void CRezWriter::StartResult(StoreResult& result, std::vector<uint32_t> offsets)
 }
 
 std::string CRezWriter::CopyDiskFile(const FileEntry& entry, CFile& out, const uint64_t* at, uint64_t& copied,
-                                     std::vector<uint8_t>* gathered) {
+                                     std::vector<uint8_t>* gathered, CDiskFolder& folder) {
   // A FIFO must not stop the save, and a file that is no longer the one
   // inserted, of the size inserted, has no contents to keep.
   copied = 0;
   CFile disk;
   FileStatus status;
-  const bool opened = disk.Open(entry.diskPath, CFile::modeRead | CFile::modeNonBlocking);
-  if (!opened) return ErrorReason(disk.LastOpenError());
+  if (int error = folder.Open(entry.diskPath, disk, CFile::modeRead | CFile::modeNonBlocking)) {
+    return ErrorReason(error);
+  }
   if (!disk.GetStatus(status) || !status.isRegular || status.size != entry.size) return msg::kChangedSinceInserted;
   if (gathered) {
     const size_t before = gathered->size();
@@ -512,9 +543,9 @@ std::string CRezWriter::CopyDiskFile(const FileEntry& entry, CFile& out, const u
 }
 
 bool CRezWriter::CopyPending(const FileEntry& entry, CFile& out, uint64_t pos, Outcome& outcome, StoreResult& result,
-                             bool& cut) {
+                             bool& cut, CDiskFolder& folder) {
   uint64_t copied = 0;
-  const std::string reason = CopyDiskFile(entry, out, nullptr, copied, nullptr);
+  const std::string reason = CopyDiskFile(entry, out, nullptr, copied, nullptr, folder);
   if (reason.empty()) return true;
   outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str(), Translated(reason.c_str()).c_str()));
   result.leftOutPending = true;
@@ -573,12 +604,13 @@ Outcome CRezWriter::Append(CFile& archive, uint64_t end, StoreResult& result) {
   uint64_t pos = end;
   bool cut = false;
   archive.Seek(static_cast<int64_t>(pos), CFile::SeekFrom::begin);
+  CDiskFolder folder;
   for (size_t i = 0; i < m_doc.m_files.size(); ++i) {
     const FileEntry& entry = m_doc.m_files[i];
     if (!entry.IsPending()) continue;
     if (!m_ui.StepProgress(entry.name, entry.size)) return Outcome::Cancelled();
     if (pos + entry.size > kLargestArchiveEnd) return Outcome::Refused(msg::ArchiveTooLarge());
-    if (!CopyPending(entry, archive, pos, outcome, result, cut)) continue;
+    if (!CopyPending(entry, archive, pos, outcome, result, cut, folder)) continue;
     result.offsets[i] = static_cast<uint32_t>(pos);
     pos += entry.size;
   }

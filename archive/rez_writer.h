@@ -11,6 +11,7 @@
 namespace quarry {
 
 class CQuarryDoc;
+class CDiskFolder;
 
 // Writes a document's tables in the REZ layout: banner, placeholder header,
 // the contents of every file in file-table order (from the archive, or from
@@ -66,12 +67,12 @@ class CRezWriter {
   // problem added to `outcome`, when it is no longer what was inserted.
   // `cut` is set when bytes of a short copy lie past `pos` and must go.
   bool CopyPending(const FileEntry& entry, CFile& out, uint64_t pos, Outcome& outcome, StoreResult& result,
-                   bool& cut);
-  // Copies a pending entry's disk file to `out`, at `*at` or at its
-  // position, or appends it to `gathered` when given; why it is no longer
-  // what was inserted, or empty. `copied` tells how many bytes were read.
+                   bool& cut, CDiskFolder& folder);
+  // Copies a pending entry's disk file, opened in `folder`, to `out`, at
+  // `*at` or at its position, or appends it to `gathered` when given; why
+  // it is no longer what was inserted, or empty. `copied` tells how many bytes were read.
   std::string CopyDiskFile(const FileEntry& entry, CFile& out, const uint64_t* at, uint64_t& copied,
-                           std::vector<uint8_t>* gathered);
+                           std::vector<uint8_t>* gathered, CDiskFolder& folder);
 
   const CQuarryDoc& m_doc;
   IUiServices& m_ui;
