@@ -95,7 +95,7 @@ void CFileRows::SortFiles(const CQuarryDoc& doc, RowOrder order) {
     for (int file : m_rows) {
       const FileEntry& entry = doc.m_files[file];
       if (order.column == kColumnType) {
-        texts[file] = Translated(LookUpFileType(entry.type).name);
+        texts[file] = m_typeText ? m_typeText(file) : Translated(LookUpFileType(entry.type).name);
       } else if (entry.folder >= 0 && entry.folder < doc.FolderCount()) {
         texts[file] = paths[entry.folder];
       }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class CFileRows {
   // equal values by name; the opposite for a descending order.
   void Sort(const CQuarryDoc& doc, RowOrder order);
   void Clear();
+  // The text an order by type compares, as the Type column shows it.
+  void SetTypeText(std::function<std::string(int file)> typeText) { m_typeText = std::move(typeText); }
   // Names changed (a rename, a save): the next sort reads them again.
   void ForgetNameOrder() { m_nameRank.clear(); }
 
@@ -62,6 +65,7 @@ class CFileRows {
   size_t m_folderRows = 0;
   long m_searched = 0;
   std::vector<uint32_t> m_nameRank;  // by file index; empty until ranked
+  std::function<std::string(int file)> m_typeText;
 };
 
 }  // namespace quarry

@@ -48,6 +48,10 @@ CQuarryView::CQuarryView(wxWindow* parent, CMainFrame& frame, wxImageList* image
     m_frame.RunCommand([&] { CEntryDrag::Run(GetInputWindow(), m_frame.Transfers(), SelectedEntries()); });
   });
   m_report->ShowOrder(m_order);
+  m_rows.SetTypeText([this](int file) {
+    const CQuarryDoc* doc = GetDocument();
+    return doc ? m_typeNames.NameOf(*doc, file) : std::string();
+  });
   SetMode(m_mode);
 }
 
@@ -71,6 +75,7 @@ void CQuarryView::OnUpdate(CView*) { OnTablesReplaced(); }
 void CQuarryView::OnTablesReplaced() {
   m_pending = Pending{};
   // Rows of the old tables could name other entries now.
+  m_typeNames.Clear();
   m_rows.Clear();
   FollowTreeFolder();
   FillRows();
@@ -283,8 +288,7 @@ wxString CQuarryView::CellText(long row, int column) const {
   switch (column) {
     case kColumnName: return ToWx(file->name);
     case kColumnSize: return SizeText(file->size);
-    case kColumnType:
-      return wxGetTranslation(LookUpFileType(file->type).name);
+    case kColumnType: return wxString::FromUTF8(m_typeNames.NameOf(*GetDocument(), m_rows.FileAt(row)));
     case kColumnTime: return ToWx(TimeText(file->time));
     case kColumnId: return IdText(file->id);
     case kColumnOffset: return OffsetText(file->offset);

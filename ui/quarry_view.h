@@ -14,6 +14,7 @@
 #include "ui/file_rows.h"
 #include "ui/file_rows_control.h"
 #include "ui/file_type_images.h"
+#include "ui/file_type_names.h"
 
 class wxTextCtrl;
 
@@ -152,6 +153,8 @@ class CQuarryView : public wxPanel,
 
   CMainFrame& m_frame;
   std::unique_ptr<CFileTypeImages> m_images;
+  // Filled as rows are drawn, which the list asks of a const view.
+  mutable CFileTypeNames m_typeNames;
   ListMode m_mode;
   RowOrder m_order;
   int m_folder = -1;

@@ -124,6 +124,39 @@ TEST_F(FileListTest, AHeadingClickSortsByItsColumnAndASecondTheOtherWay) {
   EXPECT_EQ(Column(0), (Names{"Sub", "beta.DAT", "Tex_2.WAV", "tex_10.DTX", "zulu.ABC"}));
 }
 
+TEST_F(FileListTest, TheTypeColumnSaysWhatTheDesktopCallsTypesTheGameDoesNotName) {
+  const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  TestFolder root;
+  root.files = {
+      {"sky", "DTX", png},             // the game's own name wins over the contents
+      {"photo", "png", "not a picture"},  // the name tells
+      {"notes", "txt", "some notes"},
+      {"picture", "", png},              // no type in the name: the first bytes tell
+      {"words", "", "plain words\n"},
+      {"blob", "", std::string("\x01\x02\0\xff", 4)},  // nobody can tell
+  };
+  ASSERT_TRUE(Start({WriteArchive("types.rez", root)}));
+  SelectFolder(0);
+  const std::pair<const char*, const char*> cases[] = {
+      {"sky.DTX", "Texture"},
+      {"photo.png", "PNG image"},
+      {"notes.txt", "Plain text document"},
+      {"picture", "PNG image"},
+      {"words", "Plain text document"},
+      {"blob", "Unspecified"},
+  };
+  for (const auto& [name, type] : cases) {
+    SCOPED_TRACE(name);
+    const long row = RowNamed(name);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(FromWx(List().CellText(row, kColumnType)), type);
+  }
+  // The order by type is the order of the texts shown.
+  ClickHeading(kColumnType);
+  EXPECT_EQ(Column(kColumnType), (Names{"PNG image", "PNG image", "Plain text document", "Plain text document",
+                                        "Texture", "Unspecified"}));
+}
+
 TEST_F(FileListTest, TheStoredOrderHoldsAtTheNextStartAndNewFilesTakeTheirPlace) {
   StoreInt("SortColumn", 1);
   StoreInt("SortAscending", 0);

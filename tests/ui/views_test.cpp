@@ -114,7 +114,7 @@ TEST_F(ViewsTest, SelectingAFolderListsItsFilesWithEveryColumn) {
   const Rows expected{
       {"boom.WAV", "2.0 KiB", "Wave File", TimeText(0), "10"},
       {"game.DLL", "0 bytes", "Module", TimeText(0), "11"},
-      {"notes.ABCD", "5 bytes", "Unspecified", TimeText(0), "-3"},
+      {"notes.ABCD", "5 bytes", "Plain text document", TimeText(0), "-3"},  // as the desktop calls it
       {"object.Lto", "1.0 MiB", "Module", TimeText(0), "12"},
       {"ship.abc", "1023 bytes", "3D Model", TimeText(3600), "7"},
       {"sky.dtx", "2.0 KiB", "Texture", TimeText(0), "9"},

@@ -1,0 +1,45 @@
+#include "ui/file_type_names.h"
+
+#include <wx/string.h>
+
+#include "archive/quarry_doc.h"
+#include "archive/shown_names.h"
+#include "platform/translation.h"
+#include "transfer/preview_source.h"
+#include "ui/desktop_types.h"
+#include "ui/file_list_text.h"
+
+namespace quarry {
+
+std::string CFileTypeNames::NameOf(const CQuarryDoc& doc, int file) {
+  if (file < 0 || file >= doc.FileCount()) return std::string();
+  const FileTypeInfo own = LookUpFileType(doc.m_files[file].type);
+  if (own.image >= 0) return Translated(own.name);
+  const std::string description = ContentTypeDescription(GuessOf(doc, file).contentType);
+  if (description.empty()) return Translated(own.name);
+  // A column of capitalised names: the database says "plain text document".
+  const wxString text = wxString::FromUTF8(description);
+  return (text.Left(1).Upper() + text.Mid(1)).utf8_string();
+}
+
+std::string CFileTypeNames::ContentTypeOf(const CQuarryDoc& doc, int file) {
+  if (file < 0 || file >= doc.FileCount()) return std::string();
+  return GuessOf(doc, file).contentType;
+}
+
+const CFileTypeNames::Guess& CFileTypeNames::GuessOf(const CQuarryDoc& doc, int file) {
+  const FileEntry& entry = doc.m_files[file];
+  const auto known = m_guessed.find(file);
+  if (known != m_guessed.end() && known->second.entry == entry) return known->second;
+  const std::string name = ShownFileName(entry);
+  std::string type = ContentTypeOfName(name);
+  if (type.empty()) {
+    CPreviewSource source(doc, file);
+    if (source.Problem().empty()) type = quarry::ContentTypeOf(name, source.Prefix(kContentTypeProbeBytes));
+  }
+  Guess& guess = m_guessed[file];
+  guess = {entry, std::move(type)};
+  return guess;
+}
+
+}  // namespace quarry
