@@ -29,13 +29,20 @@ constexpr std::array<Column, kFileColumnCount> kColumns{{
 
 // Cell text and margins, as the control draws them.
 constexpr int kCellMargin = 14;
+// The picture before a name, with its gap.
+constexpr int kImageRoom = 16 + 8;
+// Fitting reads this many rows at most: a folder's first screens tell.
+constexpr long kFittedRows = 500;
+// Name and Folder are never squeezed below this to keep each other in sight.
+constexpr int kNarrowest = 60;
 
 }  // namespace
 
 CFileReport::CFileReport(wxWindow* parent, IRowsOwner& owner, IColumnClickOwner& columns)
     : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(100, 100),
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_EDIT_LABELS | wxBORDER_SUNKEN),
-      m_owner(owner) {
+      m_owner(owner),
+      m_columns(columns) {
   SetColumns(false);
   // The list's key event carries no modifiers; the key press before it does.
   InputWindow()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
@@ -54,6 +61,16 @@ CFileReport::CFileReport(wxWindow* parent, IRowsOwner& owner, IColumnClickOwner&
   });
   Bind(wxEVT_LIST_COL_CLICK,
        [this, &columns](wxListEvent& event) { columns.OnColumnClicked(FileColumnAt(event.GetColumn())); });
+  // The control sets the dragged width after it tells of the drag's end.
+  Bind(wxEVT_LIST_COL_END_DRAG, [this](wxListEvent& event) {
+    event.Skip();
+    const int column = event.GetColumn();
+    CallAfter([this, column] { OnColumnDragged(column); });
+  });
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    CallAfter([this] { ApplyWidths(); });
+  });
   m_tip = std::make_unique<CRowTip>(*InputWindow(), m_owner, [this](const wxPoint& at) {
     int flags = 0;
     return HitTest(at, flags);
@@ -76,11 +93,77 @@ void CFileReport::SetColumns(bool withFolder) {
   while (GetColumnCount() > 1) DeleteColumn(GetColumnCount() - 1);
   const int count = withFolder ? kFileColumnCount : kFileColumnCount - 1;
   for (int i = GetColumnCount(); i < count; ++i) {
-    // The given widths suit a small font; with the desktop's font they would cut times and offsets.
-    const Column& column = kColumns[static_cast<size_t>(FileColumnAt(i))];
-    const int width = std::max(column.width, GetTextExtent(wxGetTranslation(column.widestText)).x + kCellMargin);
-    InsertColumn(i, wxGetTranslation(column.heading), column.alignment, width);
+    const int fileColumn = FileColumnAt(i);
+    const Column& column = kColumns[static_cast<size_t>(fileColumn)];
+    InsertColumn(i, wxGetTranslation(column.heading), column.alignment, OwnWidth(fileColumn));
   }
+  ApplyWidths();
+}
+
+void CFileReport::SetSizedWidths(const ColumnWidths& widths) {
+  m_sized = widths;
+  ApplyWidths();
+}
+
+int CFileReport::OwnWidth(int fileColumn) const {
+  const size_t i = static_cast<size_t>(fileColumn);
+  if (m_sized[i] > 0) return m_sized[i];
+  if (m_fitted[i] > 0) return m_fitted[i];
+  // The given widths suit a small font; with the desktop's font they would cut times and offsets.
+  const Column& column = kColumns[i];
+  return std::max({column.width, GetTextExtent(wxGetTranslation(column.widestText)).x + kCellMargin,
+                   GetTextExtent(wxGetTranslation(column.heading)).x + 2 * kCellMargin});
+}
+
+void CFileReport::FitToRows() {
+  const long rows = std::min<long>(GetItemCount(), kFittedRows);
+  if (rows == 0) return;
+  bool fitted = false;
+  for (int i = 0; i < GetColumnCount(); ++i) {
+    const int fileColumn = FileColumnAt(i);
+    const size_t at = static_cast<size_t>(fileColumn);
+    if (m_sized[at] > 0 || m_fitted[at] > 0) continue;
+    // Room for the heading and its sort arrow, then for each text.
+    int width = GetTextExtent(wxGetTranslation(kColumns[at].heading)).x + 2 * kCellMargin;
+    for (long row = 0; row < rows; ++row) width = std::max(width, GetTextExtent(m_owner.CellText(row, fileColumn)).x);
+    m_fitted[at] = width + kCellMargin + (fileColumn == kColumnName ? kImageRoom : 0);
+    fitted = true;
+  }
+  if (fitted) ApplyWidths();
+}
+
+void CFileReport::ApplyWidths() {
+  const int count = GetColumnCount();
+  if (count == 0) return;
+  const int room = InputWindow()->GetClientSize().x;
+  std::vector<int> widths(static_cast<size_t>(count));
+  int others = 0;
+  for (int i = 0; i < count; ++i) {
+    widths[i] = OwnWidth(FileColumnAt(i));
+    if (FileColumnAt(i) != kColumnName) others += widths[i];
+  }
+  const int name = ControlColumnOf(kColumnName);
+  widths[name] = std::max(widths[name], room - others);
+  if (m_withFolder) {
+    // Found files are told apart by name and folder: neither goes out of sight.
+    const int folder = ControlColumnOf(kColumnFolder);
+    const int half = std::max(kNarrowest, room / 2);
+    if (widths[name] + widths[folder] > room) {
+      if (widths[folder] > half) widths[folder] = std::max(half, room - widths[name]);
+      if (widths[name] > half) widths[name] = std::max(half, room - widths[folder]);
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    if (GetColumnWidth(i) != widths[i]) SetColumnWidth(i, widths[i]);
+  }
+}
+
+void CFileReport::OnColumnDragged(int column) {
+  const int fileColumn = FileColumnAt(column);
+  if (fileColumn < 0 || column >= GetColumnCount()) return;
+  m_sized[static_cast<size_t>(fileColumn)] = GetColumnWidth(column);
+  ApplyWidths();
+  m_columns.OnColumnsSized(m_sized);
 }
 
 int CFileReport::ControlColumnOf(int fileColumn) const {
@@ -116,6 +199,7 @@ int CFileReport::OnGetItemImage(long item) const { return m_owner.RowImage(item)
 void CFileReport::SetRowCount(long count) {
   if (GetItemCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
   SetItemCount(count);
+  FitToRows();
   m_tip->Forget();
   Refresh();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 
 #include <wx/listctrl.h>
@@ -9,11 +10,16 @@
 
 namespace quarry {
 
-// Asked of the list when a column heading is clicked.
+// The widths of the columns by FileColumn; 0 where none is given.
+using ColumnWidths = std::array<int, kFileColumnCount>;
+
+// Asked of the list when a column heading is clicked or dragged.
 class IColumnClickOwner {
  public:
   virtual ~IColumnClickOwner() = default;
   virtual void OnColumnClicked(int column) = 0;
+  // The widths the user gave the columns by dragging their edges.
+  virtual void OnColumnsSized(const ColumnWidths& widths) = 0;
 };
 
 // The details mode: a virtual report list whose cells are asked for as they
@@ -29,6 +35,10 @@ class CFileReport : public wxListCtrl, public IRowsControl {
   int FileColumnAt(int controlColumn) const;
   // The arrow on the heading of the column the rows are sorted by.
   void ShowOrder(RowOrder order);
+  // Widths the user gave earlier; the other columns fit the rows they first show.
+  void SetSizedWidths(const ColumnWidths& widths);
+  // Fits the columns not yet fitted or sized to the texts of the first rows.
+  void FitToRows();
 
   wxWindow* Window() override { return this; }
   wxWindow* InputWindow() override;
@@ -49,7 +59,17 @@ class CFileReport : public wxListCtrl, public IRowsControl {
   int OnGetItemImage(long item) const override;
 
  private:
+  // The width a column has of its own, before Name takes the spare room.
+  int OwnWidth(int fileColumn) const;
+  // Sets the columns' widths: their own, Name's wide enough to fill the
+  // list, and beside the Folder column no wider than leaves it in sight.
+  void ApplyWidths();
+  void OnColumnDragged(int column);
+
   IRowsOwner& m_owner;
+  IColumnClickOwner& m_columns;
+  ColumnWidths m_sized{};   // by dragging
+  ColumnWidths m_fitted{};  // to the rows first shown
   bool m_withFolder = false;
   std::unique_ptr<CRowTip> m_tip;
   int m_keyModifiers = 0;  // of the key press that the list reports next

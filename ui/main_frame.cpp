@@ -153,6 +153,7 @@ void CMainFrame::OnCreateClient() {
   m_listSplitter->SetMinimumPaneSize(20);
   m_list = new CQuarryView(m_listSplitter, *this, m_services.images, LoadViewMode(m_services.profile),
                            LoadRowOrder(m_services.profile));
+  m_list->Report().SetSizedWidths(LoadColumnWidths(m_services.profile));
   m_preview = new CPreviewPane(m_listSplitter, m_services.doc);
   m_listSplitter->Initialize(m_list);
   m_preview->Hide();

@@ -1,5 +1,6 @@
 #include "ui/profile_settings.h"
 
+#include <charconv>
 #include <climits>
 
 #include "platform/work_pool.h"
@@ -65,6 +66,29 @@ RowOrder LoadRowOrder(IProfile& profile) {
 void StoreRowOrder(IProfile& profile, RowOrder order) {
   profile.WriteProfileInt(kProfileSection, kSortColumnKey, order.column);
   profile.WriteProfileInt(kProfileSection, kSortAscendingKey, order.ascending ? 1 : 0);
+}
+
+ColumnWidths LoadColumnWidths(IProfile& profile) {
+  ColumnWidths widths{};
+  const std::string text = profile.GetProfileString(kProfileSection, kColumnWidthsKey, "");
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  for (int& width : widths) {
+    int value = 0;
+    const auto [next, error] = std::from_chars(at, end, value);
+    if (error != std::errc()) break;
+    // A width no one could have dragged is not taken.
+    width = value > 0 && value < 100000 ? value : 0;
+    if (next == end || *next != ',') break;
+    at = next + 1;
+  }
+  return widths;
+}
+
+void StoreColumnWidths(IProfile& profile, const ColumnWidths& widths) {
+  std::string text;
+  for (int width : widths) text += (text.empty() ? "" : ",") + std::to_string(width);
+  profile.WriteProfileString(kProfileSection, kColumnWidthsKey, text);
 }
 
 }  // namespace quarry

@@ -3,6 +3,7 @@
 
 #include "archive/quarry_doc.h"
 #include "transfer/transfer_settings.h"
+#include "ui/file_report.h"
 #include "ui/file_rows.h"
 #include "platform/profile.h"
 
@@ -13,6 +14,7 @@ inline constexpr const char* kViewModeKey = "ViewMode";
 inline constexpr int kDefaultViewMode = 1;
 inline constexpr const char* kSortColumnKey = "SortColumn";
 inline constexpr const char* kSortAscendingKey = "SortAscending";
+inline constexpr const char* kColumnWidthsKey = "ColumnWidths";
 
 // A window's rectangle in screen pixels.
 struct WindowPlacement {
@@ -46,5 +48,10 @@ void StoreViewMode(IProfile& profile, int mode);
 // column the list does not have is stored.
 RowOrder LoadRowOrder(IProfile& profile);
 void StoreRowOrder(IProfile& profile, RowOrder order);
+
+// The widths the user gave the list's columns, stored as "200,0,120,...";
+// 0 for a column the list fits itself.
+ColumnWidths LoadColumnWidths(IProfile& profile);
+void StoreColumnWidths(IProfile& profile, const ColumnWidths& widths);
 
 }  // namespace quarry

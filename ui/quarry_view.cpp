@@ -237,6 +237,10 @@ void CQuarryView::OnColumnClicked(int column) {
   SetOrder({column, column == m_order.column ? !m_order.ascending : true});
 }
 
+void CQuarryView::OnColumnsSized(const ColumnWidths& widths) {
+  if (CQuarryDoc* doc = GetDocument()) StoreColumnWidths(doc->Profile(), widths);
+}
+
 bool CQuarryView::SearchesWholeArchive() const { return m_findBar->WholeArchive(); }
 
 void CQuarryView::OnFindChanged() {

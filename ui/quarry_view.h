@@ -68,6 +68,7 @@ class CQuarryView : public wxPanel,
   RowOrder GetOrder() const { return m_order; }
   void SetOrder(RowOrder order);
   void OnColumnClicked(int column) override;
+  void OnColumnsSized(const ColumnWidths& widths) override;
 
   // --- Find
   CFindBar& FindBar() const { return *m_findBar; }

@@ -1,5 +1,7 @@
 // The file list's order, its find bar and the search of the whole archive,
 // driven through the real controls.
+#include <numeric>
+
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
 
@@ -155,6 +157,64 @@ TEST_F(FileListTest, TheTypeColumnSaysWhatTheDesktopCallsTypesTheGameDoesNotName
   ClickHeading(kColumnType);
   EXPECT_EQ(Column(kColumnType), (Names{"PNG image", "PNG image", "Plain text document", "Plain text document",
                                         "Texture", "Unspecified"}));
+}
+
+TEST_F(FileListTest, ColumnsFitTheirTextsNameTakesTheRoomAndADraggedWidthIsKept) {
+  TestFolder root;
+  root.files = {{"the_longest_name_of_all_the_walls", "DTX", "a"}, {"b", "txt", "some text"}};
+  root.folders = {{"a_folder_with_a_name_that_is_long_enough_to_fill_half_a_list", 0, {},
+                   {{"another_texture_with_a_rather_long_name_too", "DTX", "c"}}}};
+  const std::string archive = WriteArchive("widths.rez", root);
+  ASSERT_TRUE(Start({archive}));
+  SelectFolder(0);
+  Flush();
+  CFileReport& report = List().Report();
+  const auto widths = [&] {
+    std::vector<int> all;
+    for (int i = 0; i < report.GetColumnCount(); ++i) all.push_back(report.GetColumnWidth(i));
+    return all;
+  };
+  const int room = report.InputWindow()->GetClientSize().x;
+  const auto fillsTheRoom = [&] {
+    const std::vector<int> all = widths();
+    return std::accumulate(all.begin(), all.end(), 0) >= room;
+  };
+  // Every text of the first show fits its column, and the names take the rest.
+  for (int column = 0; column < report.GetColumnCount(); ++column) {
+    for (long row = 0; row < List().RowCount(); ++row) {
+      SCOPED_TRACE(FromWx(List().CellText(row, column)));
+      EXPECT_GT(report.GetColumnWidth(column), report.GetTextExtent(List().CellText(row, column)).x);
+    }
+  }
+  EXPECT_TRUE(fillsTheRoom());
+
+  // A dragged width is kept, and held at the next start.
+  report.SetColumnWidth(kColumnType, 333);
+  wxListEvent dragged(wxEVT_LIST_COL_END_DRAG, report.GetId());
+  dragged.SetEventObject(&report);
+  dragged.m_col = kColumnType;
+  report.ProcessWindowEvent(dragged);
+  Flush();
+  EXPECT_EQ(report.GetColumnWidth(kColumnType), 333);
+  EXPECT_TRUE(fillsTheRoom());
+  EXPECT_EQ(CWxProfile(m_profile->Path()).GetProfileString(kProfileSection, "ColumnWidths", ""), "0,0,333,0,0,0,0");
+  ASSERT_TRUE(CloseFrame(true));
+  ASSERT_TRUE(Start({archive}));
+  SelectFolder(0);
+  Flush();
+  EXPECT_EQ(List().Report().GetColumnWidth(kColumnType), 333);
+
+  // Searching the whole archive, the names and their folders stay in sight.
+  Frame().SetSize(wxSize(700, 500));
+  Flush();
+  Find("_", true);
+  ASSERT_EQ(List().RowCount(), 2);
+  const int narrower = List().Report().InputWindow()->GetClientSize().x;
+  const int name = List().Report().GetColumnWidth(0);
+  const int folder = List().Report().GetColumnWidth(1);
+  EXPECT_GT(name, 0);
+  EXPECT_GT(folder, 0);
+  EXPECT_LE(name + folder, narrower);
 }
 
 TEST_F(FileListTest, TheStoredOrderHoldsAtTheNextStartAndNewFilesTakeTheirPlace) {
