@@ -36,6 +36,7 @@ inline constexpr int kReplaceWithFile = 32792;
 inline constexpr int kViewPreviewPane = 32793;
 inline constexpr int kFileProperties = 32797;
 inline constexpr int kFileTestArchive = 32798;
+inline constexpr int kOpenWith = 32799;
 
 // Help
 inline constexpr int kAppAbout = 57664;

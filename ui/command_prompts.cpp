@@ -19,6 +19,7 @@ const std::map<int, const char*>& Prompts() {
       {cmd::kInsertEmptyFolder, N_("Insert an Empty Folder in the tree\nInsert Empty Folder.")},
       {cmd::kRename, N_("Rename a Folder or File\nRename")},
       {cmd::kOpenFile, N_("Open the file with the program the desktop has for its type\nOpen")},
+      {cmd::kOpenWith, N_("Open the file with a program chosen among the desktop's\nOpen With")},
       {cmd::kReplaceWithFile,
        N_("Replace the file's contents with a disk file, keeping its name and ID\nReplace With File")},
       {cmd::kViewPreviewPane, N_("Show or hide the preview of the selected file\nPreview Pane")},

@@ -41,6 +41,30 @@ void CMainFrame::OnOpenFile() {
   }
 }
 
+std::optional<int> CMainFrame::OneSelectedFile(const char* otherwise) {
+  const std::optional<std::vector<long>> rows = IsListActive() ? SelectedRowsOrReport() : std::vector<long>{};
+  if (!rows) return std::nullopt;
+  const std::vector<int> files = m_list->FilesOfRows(*rows);
+  if (files.size() != 1) {
+    m_services.ui.MessageBox(otherwise, MB_OK | MB_ICONINFORMATION);
+    return std::nullopt;
+  }
+  return files.front();
+}
+
+void CMainFrame::OnOpenWith() {
+  const std::optional<int> file = OneSelectedFile(msg::kOpenWithOneFile);
+  if (!file) return;
+  const std::string copy = m_openedCopies->Open(*file);
+  if (copy.empty()) return;
+  m_copyWatcher->Watch(ParentPath(copy));
+  const std::string name = DecodeNameForDisplay(LastPathComponent(copy));
+  const ProgramChoice choice = m_chooseProgram(this, {copy, m_list->ContentTypeOfFile(*file), name});
+  if (choice.result == ProgramChoice::Result::kFailed) {
+    m_services.ui.MessageBox(Format(msg::kProgramFailed, name.c_str(), choice.problem.c_str()), MB_OK | MB_ICONWARNING);
+  }
+}
+
 void CMainFrame::CheckOpenedCopies() {
   // The question is modal: a save meanwhile is looked at once it is answered.
   if (m_checkingCopies) {
@@ -56,13 +80,8 @@ void CMainFrame::CheckOpenedCopies() {
 }
 
 void CMainFrame::OnReplaceWithFile() {
-  const std::optional<std::vector<long>> rows = IsListActive() ? SelectedRowsOrReport() : std::vector<long>{};
-  if (!rows) return;
-  const std::vector<int> files = m_list->FilesOfRows(*rows);
-  if (files.size() != 1) {
-    m_services.ui.MessageBox(msg::kReplaceOneFile, MB_OK | MB_ICONINFORMATION);
-    return;
-  }
+  const std::optional<int> file = OneSelectedFile(msg::kReplaceOneFile);
+  if (!file) return;
   FileDialogRequest request;
   request.filter = msg::kInsertFilter;
   request.mustExist = true;
@@ -70,7 +89,7 @@ void CMainFrame::OnReplaceWithFile() {
   std::vector<std::string> paths;
   if (!m_services.ui.OpenFileDialog(request, paths) || paths.size() != 1) return;
   ReportOutcome(m_services.ui,
-                CImporter(m_services.doc, m_services.settings, m_services.ui).ReplaceFileContents(files.front(), paths.front()));
+                CImporter(m_services.doc, m_services.settings, m_services.ui).ReplaceFileContents(*file, paths.front()));
 }
 
 }  // namespace quarry

@@ -18,6 +18,9 @@ inline constexpr const char* kCopyIntoOwnTree = N_("A folder cannot be copied in
 inline constexpr const char* kOpenFilesOnly = N_("Open opens files: select them in the file list.");
 inline constexpr const char* kOpenManyFiles = N_("Open all %zu files, each with its program?");
 inline constexpr const char* kNoProgramFor = N_("'%s' could not be opened: the desktop has no program for it.");
+inline constexpr const char* kOpenWithOneFile =
+    N_("Select the one file in the file list to open with a program of your choice.");
+inline constexpr const char* kProgramFailed = N_("'%s' could not be opened: %s");
 inline constexpr const char* kReplaceOneFile = N_("Select the one file in the file list whose contents to replace.");
 // After an extraction: what was written ("3 files (4.2 KiB)"), and where.
 inline constexpr const char* kExtractedFile = N_("%zu file (%s)");

@@ -78,7 +78,8 @@ CMainFrame::CMainFrame(const FrameServices& services)
       m_openedCopies(std::make_unique<COpenedCopies>(services.doc, m_transfers->ExportFolder(), services.settings,
                                                      services.ui)),
       m_copyWatcher(std::make_unique<CCopyWatcher>([this] { CheckOpenedCopies(); })),
-      m_launch([](const std::string& path) { return wxLaunchDefaultApplication(wxString::FromUTF8(path)); }) {
+      m_launch([](const std::string& path) { return wxLaunchDefaultApplication(wxString::FromUTF8(path)); }),
+      m_chooseProgram(OpenWithChosenProgram) {
   LoadTransferSettings(m_services.profile, m_services.settings);
   ApplySaveSetting(m_services.settings, m_services.doc);
   const std::optional<WindowPlacement> stored = LoadWindowPlacement(m_services.profile);

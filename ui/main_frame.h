@@ -18,6 +18,7 @@
 #include "ui/edit_messages.h"
 #include "ui/editor_app.h"
 #include "ui/entry_transfers.h"
+#include "ui/program_chooser.h"
 
 class wxMenu;
 
@@ -105,13 +106,21 @@ class CMainFrame : public wxFrame {
   // Copies for the desktop (desktop_commands.cpp): Open hands the selected
   // files to their programs, Replace With File gives one new contents.
   void OnOpenFile();
+  // Open With offers the desktop's programs for the one selected file's type.
+  void OnOpenWith();
   void OnReplaceWithFile();
+  // The one file selected in the list; none, after `otherwise` was shown,
+  // when the list holds another number of them.
+  std::optional<int> OneSelectedFile(const char* otherwise);
   // Asks about opened copies that their programs changed; the watcher runs
   // it once a program's save has settled.
   void CheckOpenedCopies();
   // How Open hands a copy to the desktop: by default the desktop's program
   // for its type. Tests put their own here.
   void SetLauncher(std::function<bool(const std::string&)> launch) { m_launch = std::move(launch); }
+  // How Open With lets the user choose: by default the desktop's chooser.
+  using ProgramChooser = std::function<ProgramChoice(wxWindow*, const ProgramRequest&)>;
+  void SetProgramChooser(ProgramChooser choose) { m_chooseProgram = std::move(choose); }
 
   // The context menu at a screen point; wxDefaultPosition for the keyboard.
   wxPoint ContextMenuPosition(const wxPoint& screenPoint) const;
@@ -251,6 +260,7 @@ class CMainFrame : public wxFrame {
   std::unique_ptr<COpenedCopies> m_openedCopies;
   std::unique_ptr<CCopyWatcher> m_copyWatcher;
   std::function<bool(const std::string&)> m_launch;
+  ProgramChooser m_chooseProgram;
   std::function<void(wxMenu&, const wxPoint&)> m_popup;
   bool m_checkingCopies = false;
   bool m_copiesChangedAgain = false;

@@ -77,6 +77,7 @@ void CMainFrame::CreateMainMenu() {
 
   auto* object = new wxMenu;
   AppendCommand(object, cmd::kOpenFile, _("&Open\tCtrl+Enter"));
+  AppendCommand(object, cmd::kOpenWith, _("Open &With..."));
   AppendCommand(object, cmd::kInsert, _("&Insert\tIns"));
   AppendCommand(object, cmd::kExtract, _("&Extract\tEnter"));
   AppendCommand(object, cmd::kDelete, _("&Delete\tDel"));

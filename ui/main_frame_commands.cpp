@@ -72,6 +72,7 @@ void CMainFrame::BindCommands() {
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUndoRedo, this, cmd::WxId(cmd::kEditUndo), cmd::WxId(cmd::kEditRedo));
   BindCommand(cmd::kInsertEmptyFolder, &CMainFrame::OnInsertEmptyFolder);
   BindCommand(cmd::kOpenFile, &CMainFrame::OnOpenFile);
+  BindCommand(cmd::kOpenWith, &CMainFrame::OnOpenWith);
   BindCommand(cmd::kReplaceWithFile, &CMainFrame::OnReplaceWithFile);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowPreviewPane(!IsPreviewShown()); }, cmd::WxId(cmd::kViewPreviewPane));
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(IsPreviewShown()); },
@@ -222,6 +223,7 @@ wxPoint CMainFrame::ContextMenuPosition(const wxPoint& screenPoint) const {
 wxMenu* CMainFrame::CreateContextMenu() {
   auto* menu = new wxMenu;
   menu->Append(cmd::WxId(cmd::kOpenFile), _("&Open\tCtrl+Enter"));
+  menu->Append(cmd::WxId(cmd::kOpenWith), _("Open &With..."));
   menu->Append(cmd::WxId(cmd::kExtract), _("E&xtract\tEnter"));
   menu->Append(cmd::WxId(cmd::kDelete), _("&Delete\tDel"));
   menu->Append(cmd::WxId(cmd::kInsert), _("&Insert\tIns"));

@@ -313,6 +313,11 @@ int CQuarryView::RowImage(long row) const {
   return file ? m_images->ImageOf(file->type) : -1;
 }
 
+std::string CQuarryView::ContentTypeOfFile(int file) const {
+  const CQuarryDoc* doc = GetDocument();
+  return doc ? m_typeNames.ContentTypeOf(*doc, file) : std::string();
+}
+
 wxString CQuarryView::RowTip(long row) const {
   if (const FolderEntry* folder = FolderEntryOfRow(row)) return ToWx(folder->name);
   const FileEntry* file = FileEntryOfRow(row);

@@ -83,6 +83,8 @@ class CQuarryView : public wxPanel,
   wxString CellText(long row, int column) const override;
   int RowImage(long row) const override;
   wxString RowTip(long row) const override;
+  // The desktop's content type of a file; empty when it cannot tell.
+  std::string ContentTypeOfFile(int file) const;
   // The selected rows, in ascending order.
   std::vector<long> SelectedRows() const;
   void SetRowSelected(long row, bool selected);

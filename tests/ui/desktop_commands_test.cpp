@@ -1,6 +1,8 @@
 // Open with the desktop's programs, the watch on opened copies, Replace
 // With File and the preview pane in the window.
+#include <gtk/gtk.h>
 #include <wx/evtloop.h>
+#include <wx/menu.h>
 #include <wx/utils.h>
 
 #include "platform/disk_path.h"
@@ -70,6 +72,98 @@ TEST_F(DesktopCommandsTest, OpenHandsACopyToTheDesktopAndAChangedCopyUpdatesTheE
 
   Run(cmd::kEditUndo);
   EXPECT_EQ(Contents("notes.TXT"), "old notes");
+}
+
+TEST_F(DesktopCommandsTest, OpenWithHandsOneCopyToTheChooserWithItsTypeAndWatchesIt) {
+  StartOn();
+  std::vector<ProgramRequest> asked;
+  ProgramChoice answer;
+  Frame().SetProgramChooser([&](wxWindow*, const ProgramRequest& request) {
+    asked.push_back(request);
+    return answer;
+  });
+  EXPECT_NE(Frame().GetMenuBar()->FindItem(cmd::WxId(cmd::kOpenWith)), nullptr);
+
+  Select("notes.TXT");
+  answer.result = ProgramChoice::Result::kOpened;
+  Run(cmd::kOpenWith);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(LastPathComponent(asked[0].path), "notes.TXT");
+  EXPECT_EQ(ReadFileText(asked[0].path), "old notes");
+  EXPECT_EQ(asked[0].contentType, "text/plain");
+  EXPECT_EQ(asked[0].shownName, "notes.TXT");
+  EXPECT_TRUE(m_ui.shown.empty());
+  EXPECT_TRUE(launched.empty());
+  // The chosen program's save comes back as Open's does.
+  WriteFileText(asked[0].path, "notes from the chosen program");
+  m_ui.answers = {IDYES};
+  Frame().CheckOpenedCopies();
+  EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{Question("notes.TXT")});
+  EXPECT_EQ(Contents("notes.TXT"), "notes from the chosen program");
+
+  struct Case {
+    std::vector<std::string> selected;
+    ProgramChoice answer;
+    size_t asks;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {{"notes.TXT"}, {ProgramChoice::Result::kCancelled, ""}, 1, ""},
+      {{"blob.DTX"}, {ProgramChoice::Result::kFailed, "No such program"}, 1, "'blob.DTX' could not be opened: No such program"},
+      {{"notes.TXT", "blob.DTX"}, {}, 0, "Select the one file in the file list to open with a program of your choice."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    asked.clear();
+    m_ui.Clear();
+    std::vector<long> rows;
+    for (const std::string& name : c.selected) rows.push_back(RowNamed(name));
+    SelectRows(rows);
+    answer = c.answer;
+    Run(cmd::kOpenWith);
+    EXPECT_EQ(asked.size(), c.asks);
+    EXPECT_EQ(m_ui.Texts(), c.shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shown});
+  }
+}
+
+// The desktop's own chooser, answered as the user does: it lists programs
+// for the file's type, and nothing in it would remember the choice.
+TEST_F(DesktopCommandsTest, OpenWithShowsTheDesktopsChooserForTheType) {
+  StartOn();
+  struct Seen {
+    std::string contentType;
+    std::string title;
+    bool remembers = true;
+  } seen;
+  g_timeout_add(
+      50,
+      [](gpointer data) -> gboolean {
+        auto& seen = *static_cast<Seen*>(data);
+        GList* windows = gtk_window_list_toplevels();
+        GtkDialog* dialog = nullptr;
+        for (GList* at = windows; at; at = at->next) {
+          if (GTK_IS_DIALOG(at->data) && gtk_widget_get_visible(GTK_WIDGET(at->data))) dialog = GTK_DIALOG(at->data);
+        }
+        g_list_free(windows);
+        if (!dialog) return G_SOURCE_CONTINUE;
+        seen.title = gtk_window_get_title(GTK_WINDOW(dialog));
+        GList* children = gtk_container_get_children(GTK_CONTAINER(gtk_dialog_get_content_area(dialog)));
+        for (GList* at = children; at; at = at->next) {
+          if (GTK_IS_APP_CHOOSER(at->data)) seen.contentType = gtk_app_chooser_get_content_type(GTK_APP_CHOOSER(at->data));
+          if (GTK_IS_CHECK_BUTTON(at->data)) seen.remembers = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(at->data));
+        }
+        g_list_free(children);
+        gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
+        return G_SOURCE_REMOVE;
+      },
+      &seen);
+  Select("notes.TXT");
+  Run(cmd::kOpenWith);
+  EXPECT_EQ(seen.contentType, "text/plain");
+  EXPECT_EQ(seen.title, "Open \"notes.TXT\" With");
+  EXPECT_FALSE(seen.remembers);
+  EXPECT_TRUE(m_ui.shown.empty());
+  EXPECT_TRUE(launched.empty());
 }
 
 TEST_F(DesktopCommandsTest, ManyFilesAreOpenedOnlyWhenTheUserAgrees) {

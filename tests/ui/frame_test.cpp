@@ -207,7 +207,7 @@ TEST_F(FrameTest, ContextMenuPlacesAndCarriesTheObjectCommands) {
   for (const wxMenuItem* item : menu->GetMenuItems()) {
     items.push_back(item->IsSeparator() ? 0 : cmd::CommandOf(item->GetId()));
   }
-  EXPECT_EQ(items, (std::vector<int>{32791, 32772, 32773, 32771, 0, 32781, 0, 57635, 57634, 57637, 0, 32782}));
+  EXPECT_EQ(items, (std::vector<int>{32791, 32799, 32772, 32773, 32771, 0, 32781, 0, 57635, 57634, 57637, 0, 32782}));
 }
 
 TEST_F(FrameTest, FileErrorEndsTheCommandWithOneMessage) {

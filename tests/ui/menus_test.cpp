@@ -45,7 +45,7 @@ TEST_F(MenusTest, EveryCommandWithAKeyShowsItInItsItem) {
   std::unique_ptr<wxMenu> context(CMainFrame::CreateContextMenu());
   std::vector<std::string> labels;
   for (const wxMenuItem* item : context->GetMenuItems()) labels.push_back(item->GetItemLabel().ToStdString());
-  EXPECT_EQ(labels, (std::vector<std::string>{"&Open\tCtrl+Enter", "E&xtract\tEnter", "&Delete\tDel", "&Insert\tIns", "",
+  EXPECT_EQ(labels, (std::vector<std::string>{"&Open\tCtrl+Enter", "Open &With...", "E&xtract\tEnter", "&Delete\tDel", "&Insert\tIns", "",
                                               "Insert Empty &Folder", "", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
                                               "&Paste\tCtrl+V", "", "&Rename\tF2"}));
 }
