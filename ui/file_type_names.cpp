@@ -15,11 +15,8 @@ std::string CFileTypeNames::NameOf(const CQuarryDoc& doc, int file) {
   if (file < 0 || file >= doc.FileCount()) return std::string();
   const FileTypeInfo own = LookUpFileType(doc.m_files[file].type);
   if (own.image >= 0) return Translated(own.name);
-  const std::string description = ContentTypeDescription(GuessOf(doc, file).contentType);
-  if (description.empty()) return Translated(own.name);
-  // A column of capitalised names: the database says "plain text document".
-  const wxString text = wxString::FromUTF8(description);
-  return (text.Left(1).Upper() + text.Mid(1)).utf8_string();
+  const std::string& description = GuessOf(doc, file).description;
+  return description.empty() ? Translated(own.name) : description;
 }
 
 std::string CFileTypeNames::ContentTypeOf(const CQuarryDoc& doc, int file) {
@@ -37,8 +34,10 @@ const CFileTypeNames::Guess& CFileTypeNames::GuessOf(const CQuarryDoc& doc, int 
     CPreviewSource source(doc, file);
     if (source.Problem().empty()) type = quarry::ContentTypeOf(name, source.Prefix(kContentTypeProbeBytes));
   }
+  // A column of capitalised names: the database says "plain text document".
+  const wxString description = wxString::FromUTF8(ContentTypeDescription(type));
   Guess& guess = m_guessed[file];
-  guess = {entry, std::move(type)};
+  guess = {entry, std::move(type), (description.Left(1).Upper() + description.Mid(1)).utf8_string()};
   return guess;
 }
 

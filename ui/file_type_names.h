@@ -25,6 +25,7 @@ class CFileTypeNames {
   struct Guess {
     FileEntry entry;  // as it was when guessed
     std::string contentType;
+    std::string description;  // empty when the desktop has none
   };
   const Guess& GuessOf(const CQuarryDoc& doc, int file);
 
