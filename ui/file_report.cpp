@@ -19,7 +19,7 @@ struct Column {
 
 constexpr std::array<Column, kFileColumnCount> kColumns{{
     {N_("Name"), wxLIST_FORMAT_LEFT, 150, ""},
-    {N_("Size"), wxLIST_FORMAT_RIGHT, 60, "1023.9 KiB"},
+    {N_("Size"), wxLIST_FORMAT_RIGHT, 60, "1023 bytes"},
     {N_("Type"), wxLIST_FORMAT_LEFT, 80, "Unspecified"},
     {N_("Modified"), wxLIST_FORMAT_LEFT, 70, "88:88:88 88/88/8888"},
     {N_("ID"), wxLIST_FORMAT_RIGHT, 50, "88888888"},  // imported files count from 10000000
@@ -32,7 +32,7 @@ constexpr int kCellMargin = 14;
 // The picture before a name, with its gap.
 constexpr int kImageRoom = 16 + 8;
 // Fitting reads this many rows at most: a folder's first screens tell.
-constexpr long kFittedRows = 500;
+constexpr long kFittedRows = 100;
 // Name and Folder are never squeezed below this to keep each other in sight.
 constexpr int kNarrowest = 60;
 
@@ -108,28 +108,31 @@ void CFileReport::SetSizedWidths(const ColumnWidths& widths) {
 int CFileReport::OwnWidth(int fileColumn) const {
   const size_t i = static_cast<size_t>(fileColumn);
   if (m_sized[i] > 0) return m_sized[i];
-  if (m_fitted[i] > 0) return m_fitted[i];
-  // The given widths suit a small font; with the desktop's font they would cut times and offsets.
+  // The given widths suit a small font; with the desktop's font they would
+  // cut times and offsets. Room for the heading and its sort arrow too.
   const Column& column = kColumns[i];
-  return std::max({column.width, GetTextExtent(wxGetTranslation(column.widestText)).x + kCellMargin,
+  return std::max({m_fitted[i], column.width, GetTextExtent(wxGetTranslation(column.widestText)).x + kCellMargin,
                    GetTextExtent(wxGetTranslation(column.heading)).x + 2 * kCellMargin});
 }
 
 void CFileReport::FitToRows() {
   const long rows = std::min<long>(GetItemCount(), kFittedRows);
   if (rows == 0) return;
-  bool fitted = false;
+  bool widened = false;
   for (int i = 0; i < GetColumnCount(); ++i) {
     const int fileColumn = FileColumnAt(i);
     const size_t at = static_cast<size_t>(fileColumn);
-    if (m_sized[at] > 0 || m_fitted[at] > 0) continue;
-    // Room for the heading and its sort arrow, then for each text.
-    int width = GetTextExtent(wxGetTranslation(kColumns[at].heading)).x + 2 * kCellMargin;
+    if (m_sized[at] > 0) continue;
+    int width = 0;
     for (long row = 0; row < rows; ++row) width = std::max(width, GetTextExtent(m_owner.CellText(row, fileColumn)).x);
-    m_fitted[at] = width + kCellMargin + (fileColumn == kColumnName ? kImageRoom : 0);
-    fitted = true;
+    width += kCellMargin + (fileColumn == kColumnName ? kImageRoom : 0);
+    // Columns only widen: they would jump from folder to folder otherwise.
+    if (width > OwnWidth(fileColumn)) {
+      m_fitted[at] = width;
+      widened = true;
+    }
   }
-  if (fitted) ApplyWidths();
+  if (widened) ApplyWidths();
 }
 
 void CFileReport::ApplyWidths() {

@@ -35,9 +35,9 @@ class CFileReport : public wxListCtrl, public IRowsControl {
   int FileColumnAt(int controlColumn) const;
   // The arrow on the heading of the column the rows are sorted by.
   void ShowOrder(RowOrder order);
-  // Widths the user gave earlier; the other columns fit the rows they first show.
+  // Widths the user gave earlier; the other columns fit the rows they show.
   void SetSizedWidths(const ColumnWidths& widths);
-  // Fits the columns not yet fitted or sized to the texts of the first rows.
+  // Widens the columns the user did not size to the texts of the first rows.
   void FitToRows();
 
   wxWindow* Window() override { return this; }
@@ -69,7 +69,7 @@ class CFileReport : public wxListCtrl, public IRowsControl {
   IRowsOwner& m_owner;
   IColumnClickOwner& m_columns;
   ColumnWidths m_sized{};   // by dragging
-  ColumnWidths m_fitted{};  // to the rows first shown
+  ColumnWidths m_fitted{};  // to the widest texts shown
   bool m_withFolder = false;
   std::unique_ptr<CRowTip> m_tip;
   int m_keyModifiers = 0;  // of the key press that the list reports next

@@ -161,9 +161,10 @@ TEST_F(FileListTest, TheTypeColumnSaysWhatTheDesktopCallsTypesTheGameDoesNotName
 
 TEST_F(FileListTest, ColumnsFitTheirTextsNameTakesTheRoomAndADraggedWidthIsKept) {
   TestFolder root;
-  root.files = {{"the_longest_name_of_all_the_walls", "DTX", "a"}, {"b", "txt", "some text"}};
+  root.files = {{"the_longest_name_of_all_the_walls", "DTX", "a"}, {"b", "DAT", "data"}};
+  // The next folder's type names are wider than any the first shows.
   root.folders = {{"a_folder_with_a_name_that_is_long_enough_to_fill_half_a_list", 0, {},
-                   {{"another_texture_with_a_rather_long_name_too", "DTX", "c"}}}};
+                   {{"another_texture_with_a_rather_long_name_too", "DTX", "c"}, {"notes", "txt", "some text"}}}};
   const std::string archive = WriteArchive("widths.rez", root);
   ASSERT_TRUE(Start({archive}));
   SelectFolder(0);
@@ -179,14 +180,19 @@ TEST_F(FileListTest, ColumnsFitTheirTextsNameTakesTheRoomAndADraggedWidthIsKept)
     const std::vector<int> all = widths();
     return std::accumulate(all.begin(), all.end(), 0) >= room;
   };
-  // Every text of the first show fits its column, and the names take the rest.
-  for (int column = 0; column < report.GetColumnCount(); ++column) {
-    for (long row = 0; row < List().RowCount(); ++row) {
-      SCOPED_TRACE(FromWx(List().CellText(row, column)));
-      EXPECT_GT(report.GetColumnWidth(column), report.GetTextExtent(List().CellText(row, column)).x);
+  // Every text shown fits its column, in the first folder and in the next,
+  // and the names take the rest.
+  for (int folder : {0, 1}) {
+    SelectFolder(folder);
+    Flush();
+    for (int column = 0; column < report.GetColumnCount(); ++column) {
+      for (long row = 0; row < List().RowCount(); ++row) {
+        SCOPED_TRACE(FromWx(List().CellText(row, column)));
+        EXPECT_GT(report.GetColumnWidth(column), report.GetTextExtent(List().CellText(row, column)).x);
+      }
     }
+    EXPECT_TRUE(fillsTheRoom());
   }
-  EXPECT_TRUE(fillsTheRoom());
 
   // A dragged width is kept, and held at the next start.
   report.SetColumnWidth(kColumnType, 333);
