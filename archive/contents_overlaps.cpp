@@ -8,10 +8,12 @@
 namespace quarry {
 
 ContentsOverlaps FindContentsOverlaps(const CQuarryDoc& doc, size_t listed) {
-  // Stored entries by where their contents begin; empty ones share no byte.
+  // Stored entries by where their contents begin; empty ones share no byte,
+  // and copies get bytes of their own at the next save.
   std::vector<int> order;
   for (int i = 0; i < doc.FileCount(); ++i) {
-    if (!doc.m_files[i].IsPending() && doc.m_files[i].size > 0) order.push_back(i);
+    const FileEntry& entry = doc.m_files[i];
+    if (!entry.IsPending() && entry.size > 0 && !entry.copied) order.push_back(i);
   }
   std::stable_sort(order.begin(), order.end(),
                    [&doc](int a, int b) { return doc.m_files[a].offset < doc.m_files[b].offset; });

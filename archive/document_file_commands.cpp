@@ -219,6 +219,8 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, bool saveAs, bool chang
 bool CQuarryDoc::SavesInPlace(const std::string& path, bool saveAs, bool changesOnly, const CRezWriter& writer) const {
   // Save As and a new archive get the compact layout a fresh create gives.
   if (!changesOnly || saveAs || path != m_archivePath || !m_archiveStamp.valid) return false;
+  // A copy's bytes are read from the archive itself: a full save writes them anew.
+  if (std::any_of(m_files.begin(), m_files.end(), [](const FileEntry& entry) { return entry.copied; })) return false;
   // Past a quarter of unused bytes the file is compacted instead.
   const CRezWriter::InPlaceSize size = writer.InPlaceSizeFrom(m_archiveStamp.size);
   return size.length <= kLargestArchiveEnd && size.unused * 4 <= size.length;
@@ -285,6 +287,8 @@ void CQuarryDoc::ApplyStore(const StoreResult& result, bool oldBytesKept) {
     if (result.offsets[i] == 0) continue;
     stored.emplace(ContentsOf(m_files[i]), result.offsets[i]);
     MoveToStored(m_files[i], result.offsets[i]);
+    // Its bytes are its own now; a copy in the history keeps its mark, to get its own again.
+    m_files[i].copied = false;
   }
   // Entries out of the tables follow theirs, known by their contents; one
   // whose bytes the save did not keep takes its steps out of the history.

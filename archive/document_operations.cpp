@@ -42,15 +42,28 @@ FolderEntry NewFolderEntry(const std::string& name, int parent, std::optional<in
   return folder;
 }
 
-// Why an entry named `name` cannot move into `folder`, whose names are
-// `taken`; empty when it can.
+// Why an entry named `name` cannot move (or with `copy`, be copied) into
+// `folder`, whose names are `taken`; empty when it can.
 std::string MoveProblem(const CQuarryDoc& doc, const std::string& name, int folder,
-                        const std::unordered_map<std::string, bool>& taken) {
+                        const std::unordered_map<std::string, bool>& taken, bool copy = false) {
   const auto there = taken.find(name);
   if (there == taken.end()) return std::string();
+  if (copy) {
+    return Format(there->second ? N_("Cannot copy '%s' into '%s': that folder holds a file of that name.")
+                                : N_("Cannot copy '%s' into '%s': that folder holds a folder of that name."),
+                  name.c_str(), doc.m_folders[folder].name.c_str());
+  }
   return Format(there->second ? N_("Cannot move '%s' into '%s': that folder holds a file of that name.")
                               : N_("Cannot move '%s' into '%s': that folder holds a folder of that name."),
                 name.c_str(), doc.m_folders[folder].name.c_str());
+}
+
+// A new entry with the contents of `entry`, for another folder: a stored
+// entry's copy reads the same bytes until the next save.
+FileEntry CopyOf(const FileEntry& entry) {
+  FileEntry copy = entry;
+  copy.copied = !entry.IsPending();
+  return copy;
 }
 
 // Pending entries that a record can hold, with their folder and IDs; the
@@ -59,13 +72,14 @@ std::vector<FileEntry> AcceptFiles(std::vector<FileEntry> entries, int folder, i
   std::vector<FileEntry> accepted;
   accepted.reserve(entries.size());
   for (FileEntry& entry : entries) {
-    // Refused by its disk file's own name, which the message names by its path.
-    if (std::string problem = ImportNameProblem(entry.diskPath); !problem.empty()) {
+    // Refused by its disk file's own name, which the message names by its
+    // path; a copy's name is one the archive holds already.
+    if (std::string problem = entry.copied ? std::string() : ImportNameProblem(entry.diskPath); !problem.empty()) {
       outcome.AddProblem(std::move(problem));
       continue;
     }
     entry.folder = folder;
-    entry.offset = 0;
+    if (!entry.copied) entry.offset = 0;
     entry.id = largestId = NextId(largestId);
     accepted.push_back(std::move(entry));
   }
@@ -178,7 +192,7 @@ Outcome CQuarryDoc::InsertFiles(std::vector<FileEntry> entries, int folder) {
   return InsertFolderTree(std::move(tree), folder, true);
 }
 
-Outcome CQuarryDoc::InsertFolderTree(NewFolderTree tree, int parent, bool intoParent) {
+Outcome CQuarryDoc::InsertFolderTree(NewFolderTree tree, int parent, bool intoParent, bool copies) {
   const bool noTop = FolderCount() == 0;
   if (noTop || parent < 0 || parent >= FolderCount()) parent = 0;
   // Without a top folder nothing exists yet that the tree could go into.
@@ -215,8 +229,11 @@ Outcome CQuarryDoc::InsertFolderTree(NewFolderTree tree, int parent, bool intoPa
     outcome.RefuseIfNothingChanged(false);
     return outcome;
   }
-  EditStep step{intoParent ? CountedName(N_("Insert File"), N_("Insert %zu Files"), files.size() + replacements.size())
-                           : std::string(N_("Insert Folder"))};
+  const size_t count = files.size() + replacements.size();
+  EditStep step{copies      ? (intoParent ? CountedName(N_("Copy File"), N_("Copy %zu Files"), count)
+                                          : std::string(N_("Copy Folder")))
+                : intoParent ? CountedName(N_("Insert File"), N_("Insert %zu Files"), count)
+                             : std::string(N_("Insert Folder"))};
   if (noTop) RecreateTopFolder(step);
   std::vector<int> folderSlots;
   for (const auto& [start, count] : layout.blocks) {
@@ -242,6 +259,60 @@ Outcome CQuarryDoc::InsertFolderTree(NewFolderTree tree, int parent, bool intoPa
     outcome.index = parent + 1;
   }
   return outcome;
+}
+
+Outcome CQuarryDoc::CopyFiles(std::vector<int> files, int folder) {
+  if (folder < 0 || folder >= FolderCount()) return Outcome::Refused(kNoSuchFolder);
+  std::sort(files.begin(), files.end());
+  files.erase(std::unique(files.begin(), files.end()), files.end());
+  Outcome outcome;
+  std::unordered_map<std::string, bool> taken = NamesInFolder(*this, folder);
+  NewFolderTree tree;
+  for (int i : files) {
+    if (i < 0 || i >= FileCount()) continue;
+    std::string name = m_files[i].name;
+    if (std::string problem = MoveProblem(*this, name, folder, taken, true); !problem.empty()) {
+      outcome.AddProblem(std::move(problem));
+      continue;
+    }
+    taken.emplace(std::move(name), true);
+    tree.files.push_back(CopyOf(m_files[i]));
+  }
+  if (tree.files.empty()) {
+    outcome.RefuseIfNothingChanged(false);
+    return outcome;
+  }
+  Outcome copied = InsertFolderTree(std::move(tree), folder, true, true);
+  copied.Absorb(std::move(outcome));
+  return copied;
+}
+
+Outcome CQuarryDoc::CopyFolder(int folder, int parent) {
+  if (folder < 0 || folder >= FolderCount() || parent < 0 || parent >= FolderCount()) {
+    return Outcome::Refused(kNoSuchFolder);
+  }
+  const std::vector<int> below = FolderTreeIndexes(folder);
+  if (std::binary_search(below.begin(), below.end(), parent)) {
+    return Outcome::Refused(N_("A folder cannot be copied into itself or into a folder below it."));
+  }
+  if (std::string problem = MoveProblem(*this, m_folders[folder].name, parent, NamesInFolder(*this, parent), true);
+      !problem.empty()) {
+    return Outcome::Refused(std::move(problem));
+  }
+  // The tree as it stands, each folder's files in table order.
+  const auto treeOf = [this](const auto& self, int from) -> NewFolderTree {
+    NewFolderTree node;
+    node.name = m_folders[from].name;
+    node.time = m_folders[from].time;
+    for (int d = from + 1; d < FolderCount(); ++d) {
+      if (m_folders[d].parent == from) node.folders.push_back(self(self, d));
+    }
+    for (const FileEntry& entry : m_files) {
+      if (entry.folder == from) node.files.push_back(CopyOf(entry));
+    }
+    return node;
+  };
+  return InsertFolderTree(treeOf(treeOf, folder), parent, false, true);
 }
 
 Outcome CQuarryDoc::DeleteFiles(std::vector<int> files) {

@@ -74,7 +74,8 @@ class CQuarryDoc : public CDocument {
   // contents straight into `parent`; a tree or sub-tree marked `existing`
   // goes into that folder, its replacements in the same step. Outcome::index
   // is the folder to show: the tree's, or the first new one in `parent`.
-  Outcome InsertFolderTree(NewFolderTree tree, int parent, bool intoParent);
+  // With `copies` the step is named as a copy.
+  Outcome InsertFolderTree(NewFolderTree tree, int parent, bool intoParent, bool copies = false);
   Outcome DeleteFiles(std::vector<int> files);
   Outcome DeleteFolder(int folder);
   Outcome RenameFile(int file, const std::string& name);
@@ -84,6 +85,12 @@ class CQuarryDoc : public CDocument {
   Outcome ReplaceFileContents(int file, const FileEntry& replacement);
   // Files into another folder; one whose name the folder holds already stays.
   Outcome MoveFiles(std::vector<int> files, int folder);
+  // Copies of files, or of a folder with everything below it, in another
+  // folder as one step, with new IDs; the copies read the originals' bytes
+  // until the next save gives them their own. A file whose name the folder
+  // holds already is not copied.
+  Outcome CopyFiles(std::vector<int> files, int folder);
+  Outcome CopyFolder(int folder, int parent);
   // One file into another folder under a new name, in one step.
   Outcome MoveFile(int file, int folder, const std::string& name);
   // A folder with everything below it under another parent.

@@ -209,7 +209,7 @@ std::vector<int> CRezWriter::SharedSlots() const {
   for (size_t i = 0; i < m_doc.m_files.size(); ++i) {
     const FileEntry& entry = m_doc.m_files[i];
     // Empty entries take their place in the order as they always have.
-    if (entry.IsPending() || entry.size == 0) continue;
+    if (entry.IsPending() || entry.size == 0 || entry.copied) continue;
     const auto [at, added] = first.try_emplace({entry.offset, entry.size}, static_cast<int>(i));
     if (!added) shared[i] = at->second;
   }

@@ -39,6 +39,9 @@ struct FileEntry {
   std::string type;
   // Where a pending entry's contents are; empty once saved.
   std::string diskPath;
+  // A copy made in the archive of a stored entry: it reads the original's
+  // bytes until a save gives it bytes of its own.
+  bool copied = false;
 
   bool IsPending() const { return offset == 0; }
   bool operator==(const FileEntry&) const = default;

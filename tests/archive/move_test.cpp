@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "archive/contents_overlaps.h"
 #include "archive/store_fixture.h"
 #include "support/test_support.h"
 
@@ -179,6 +180,74 @@ TEST_F(Moves, NewContentsKeepTheEntryAndSaveFromTheDisk) {
   const Bytes bytes = ReadFileBytes(dir / "moves.rez");
   EXPECT_EQ(std::string(bytes.begin() + saved.offset, bytes.begin() + saved.offset + saved.size), "LOUDER BOOM");
   EXPECT_EQ(saved.id, old.id);
+}
+
+// Copies in the archive: one step each, new IDs, the originals' bytes until
+// a save, quick or full, writes bytes of their own.
+TEST_F(Moves, CopiesAreOneStepWithNewIdsAndGetBytesOfTheirOwnAtTheSave) {
+  for (const bool quick : {true, false}) {
+    SCOPED_TRACE(quick ? "quick save" : "full save");
+    SetUp();
+    const TableState before = CaptureState(f.doc);
+    const Paths original = Listing(f.doc);
+    Outcome outcome = f.doc.CopyFiles({FileIn("/Sound", "boom.WAV"), FileIn("/Sound", "sky.DTX")}, Folder("/Art"));
+    EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
+    EXPECT_EQ(outcome.problems, Paths{"Cannot copy 'sky.DTX' into 'Art': that folder holds a file of that name."});
+    EXPECT_EQ(f.doc.UndoName(), "Copy File");
+    f.doc.Undo();
+    EXPECT_EQ(f.doc.m_files, before.files);
+    f.doc.Redo();
+    outcome = f.doc.CopyFolder(Folder("/Art"), Folder("/Maps"));
+    ASSERT_EQ(outcome.kind, Outcome::kDone);
+    EXPECT_EQ(FolderPath(f.doc, outcome.index), "/Maps/Art");
+    EXPECT_EQ(f.doc.UndoName(), "Copy Folder");
+    ExpectWellFormed(f.doc);
+    // IDs as an insert gives them: after the largest of the folder, from the first in a new one.
+    const Paths copied{"/Art/", "/Art/Walls/", "/Art/Walls/brick.DTX #11", "/Art/boom.WAV #13",
+                       "/Art/sky.DTX #12", "/Maps/", "/Maps/Art/", "/Maps/Art/Walls/",
+                       "/Maps/Art/Walls/brick.DTX #10000000", "/Maps/Art/boom.WAV #10000001",
+                       "/Maps/Art/sky.DTX #10000000", "/Sound/", "/Sound/boom.WAV #13", "/Sound/sky.DTX #14"};
+    EXPECT_EQ(Listing(f.doc), copied);
+    EXPECT_EQ(StoredContents(f.doc, FileIn("/Maps/Art", "boom.WAV")), "BOOM");
+    EXPECT_EQ(FindContentsOverlaps(f.doc, 1).count, 0u);
+
+    f.doc.SetSaveChangesOnly(quick);
+    ASSERT_TRUE(f.doc.Save().Succeeded());
+    DocFixture reloaded;
+    ASSERT_TRUE(reloaded.doc.OpenDocumentFile(dir / "moves.rez"));
+    EXPECT_EQ(Listing(reloaded.doc), copied);
+    EXPECT_EQ(FindContentsOverlaps(reloaded.doc, 1).count, 0u);
+    for (const char* folder : {"/Art", "/Maps/Art"}) {
+      SCOPED_TRACE(folder);
+      const auto contents = [&](const char* name) {
+        return StoredContents(reloaded.doc, reloaded.doc.FindFile(Folder(folder, &reloaded.doc), name));
+      };
+      EXPECT_EQ(contents("boom.WAV"), "BOOM");
+      EXPECT_EQ(contents("sky.DTX"), "SKY");
+    }
+    // Undone past the save and saved again, the copies go and the rest stays.
+    f.doc.Undo();
+    f.doc.Undo();
+    ASSERT_TRUE(f.doc.Save().Succeeded());
+    DocFixture undone;
+    ASSERT_TRUE(undone.doc.OpenDocumentFile(dir / "moves.rez"));
+    EXPECT_EQ(Listing(undone.doc), original);
+    EXPECT_EQ(FindContentsOverlaps(undone.doc, 1).count, 0u);
+  }
+}
+
+TEST_F(Moves, ACopyThatCannotBeIsRefusedAndChangesNothing) {
+  const TableState before = CaptureState(f.doc);
+  const std::pair<const char*, const char*> cases[] = {{"/Art", "/Art"}, {"/Art", "/Art/Walls"}, {"/Art", ""}};
+  for (const auto& [folder, parent] : cases) {
+    SCOPED_TRACE(std::string(folder) + " into " + parent);
+    const Outcome outcome = f.doc.CopyFolder(Folder(folder), Folder(parent));
+    EXPECT_EQ(outcome.kind, Outcome::kRefused);
+    EXPECT_EQ(outcome.problems.size(), 1u);
+    EXPECT_TRUE(StateEquals(before, f.doc));
+  }
+  EXPECT_EQ(f.doc.CopyFiles({FileIn("/Sound", "sky.DTX")}, Folder("/Sound")).kind, Outcome::kRefused);
+  EXPECT_TRUE(StateEquals(before, f.doc));
 }
 
 }  // namespace
