@@ -32,4 +32,6 @@ inline constexpr const char* kArchiveChanged =
     N_("The archive '%s' was changed by another program since it was loaded or saved.\n"
        "Nothing was written. Open it again, or use Save As after opening it again.");
 
+inline constexpr const char* kCopyIntoOwnTree = N_("A folder cannot be copied into itself or into a folder below it.");
+
 }  // namespace quarry::msg

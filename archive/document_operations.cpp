@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "archive/document_messages.h"
 #include "archive/name_rules.h"
 #include "archive/quarry_doc.h"
 #include "platform/clock.h"
@@ -293,7 +294,7 @@ Outcome CQuarryDoc::CopyFolder(int folder, int parent) {
   }
   const std::vector<int> below = FolderTreeIndexes(folder);
   if (std::binary_search(below.begin(), below.end(), parent)) {
-    return Outcome::Refused(N_("A folder cannot be copied into itself or into a folder below it."));
+    return Outcome::Refused(msg::kCopyIntoOwnTree);
   }
   if (std::string problem = MoveProblem(*this, m_folders[folder].name, parent, NamesInFolder(*this, parent), true);
       !problem.empty()) {

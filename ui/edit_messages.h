@@ -14,7 +14,6 @@ inline constexpr const char* kConfirmExtractFolder = N_("Extract the whole folde
 inline constexpr const char* kSelectInsertFolder = N_("Select the folder to insert");
 inline constexpr const char* kInsertFilter = N_("All Files (*.*)|*.*||");
 inline constexpr const char* kNewFolderName = N_("New Folder");
-inline constexpr const char* kCopyIntoOwnTree = N_("A folder cannot be copied into itself or into a folder below it.");
 inline constexpr const char* kOpenFilesOnly = N_("Open opens files: select them in the file list.");
 inline constexpr const char* kOpenManyFiles = N_("Open all %zu files, each with its program?");
 inline constexpr const char* kNoProgramFor = N_("'%s' could not be opened: the desktop has no program for it.");

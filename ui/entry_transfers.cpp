@@ -90,19 +90,21 @@ void CEntryTransfers::MoveEntries(const DraggedEntries& entries, int folder) {
   });
 }
 
-void CEntryTransfers::CopyEntries(DraggedEntries entries, int folder) {
-  const CQuarryDoc& doc = m_services.doc;
+void CEntryTransfers::CopyEntries(const DraggedEntries& entries, int folder) {
+  CQuarryDoc& doc = m_services.doc;
+  // Copies over their own originals would only ask to replace them; a
+  // folder into its own tree is refused, and told.
+  bool intoOwnTree = false;
   if (entries.folder >= 0 && entries.folder < doc.FolderCount()) {
     const std::vector<int> tree = doc.FolderTreeIndexes(entries.folder);
-    if (std::binary_search(tree.begin(), tree.end(), folder)) {
-      ReportOutcome(m_services.ui, Outcome::Refused(msg::kCopyIntoOwnTree));
-      return;
-    }
+    intoOwnTree = std::binary_search(tree.begin(), tree.end(), folder);
   }
-  // Copies over their own originals would only ask to replace them.
-  if (!CanReceive(entries, folder)) return;
-  if (entries.paths.empty() && !Export(entries)) return;
-  TakeDiskPaths(entries.paths, folder, false);
+  if (!intoOwnTree && !CanReceive(entries, folder)) return;
+  m_frame.RunCommand([&] {
+    const Outcome outcome = entries.folder >= 0 ? doc.CopyFolder(entries.folder, folder) : doc.CopyFiles(entries.files, folder);
+    ReportOutcome(m_services.ui, outcome);
+    if (outcome.Succeeded()) ShowFolder(outcome.index >= 0 ? outcome.index : folder);
+  });
 }
 
 void CEntryTransfers::ShowFolder(int folder) {

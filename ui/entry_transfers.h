@@ -40,10 +40,9 @@ class CEntryTransfers {
   // has none open are opened instead, when `mayOpen`.
   void TakeDiskPaths(const std::vector<std::string>& paths, int folder, bool mayOpen);
 
-  // The entries into another folder (one step), or copies of them taken in
-  // from their copies for the desktop.
+  // The entries, or copies of them, into another folder, as one step.
   void MoveEntries(const DraggedEntries& entries, int folder);
-  void CopyEntries(DraggedEntries entries, int folder);
+  void CopyEntries(const DraggedEntries& entries, int folder);
   // Whether the entries may go into `folder`: not into their own folder,
   // nor a folder into its own tree.
   bool CanReceive(const DraggedEntries& entries, int folder) const;

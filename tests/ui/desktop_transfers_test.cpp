@@ -15,6 +15,8 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include "archive/document_messages.h"
+#include "transfer/preview_source.h"
 #include "ui/clipboard_formats.h"
 #include "ui/command_ids.h"
 #include "ui/drag_source.h"
@@ -503,8 +505,8 @@ TEST_F(DesktopTransfersTest, RowsDraggedWithTheMouseOntoAFolderMoveOrWithCtrlAre
   }
   EXPECT_EQ(m_ui.Texts(), Names{});
   EXPECT_EQ(FileNames(1), Names{"a.DAT"});
-  // The copy came in from its copy for the desktop with an ID of its own;
-  // the original moved with its ID.
+  // The copy was made in the archive with an ID of its own and reads the
+  // original's bytes; the original moved with its ID.
   const Names sounds = FileNames(3);
   ASSERT_EQ(sounds.size(), 2u);
   EXPECT_EQ(sounds[1], "b.DAT");
@@ -512,8 +514,8 @@ TEST_F(DesktopTransfersTest, RowsDraggedWithTheMouseOntoAFolderMoveOrWithCtrlAre
   ASSERT_EQ(Doc().m_files[copy].folder, 3);
   EXPECT_NE(Ids(3).back(), 6);
   EXPECT_EQ(FileNames(2), (Names{"d.DAT", "b.DAT"}));
-  // The copy still reads from its file in the private folder; the move left that alone.
-  EXPECT_EQ(ReadFileText(Doc().m_files[copy].diskPath), "beta");
+  EXPECT_EQ(Doc().m_files[copy].diskPath, "");
+  EXPECT_EQ(std::string(CPreviewSource(Doc(), copy).Prefix(100)), "beta");
   EXPECT_EQ(Ids(2), (std::vector<int32_t>{7, 6}));
   EXPECT_EQ(Doc().UndoName(), "Move File");
 }
