@@ -157,6 +157,10 @@ int ParseArguments(int argc, char** argv, Invocation& inv) {
   rm->add_flag("--all", inv.all, "Allow the top folder (\"\" or \"/\") among the paths: the archive is emptied");
   rm->add_option("--match", inv.patterns, "Also the files that PATTERN matches, as list --match does (repeatable)");
   rm->add_option("ARCHIVEPATH", inv.paths, "the files and folders to delete");
+  CLI::App* cp = AddCommand(app, "cp", "Copy archive files and folders into an archive folder, with new IDs", inv);
+  cp->add_option("ARCHIVEPATH", inv.paths, "the files and folders to copy, then the folder to copy them into")
+      ->required()
+      ->expected(2, CLI::detail::expected_max_vector_size);
   CLI::App* rename = AddCommand(app, "rename", "Give an archive folder or file a new name", inv);
   rename->add_option("ARCHIVEPATH", inv.entry, "the folder or file")->required();
   rename->add_option("NEWNAME", inv.newName, "its new name (one name, not a path)")->required();

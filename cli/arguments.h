@@ -34,7 +34,7 @@ struct Invocation {
   bool write = false;         // mount --write
   unsigned jobs = 0;          // extract, create, add, repack: threads; 0 the default
   unsigned stripComponents = 0;  // extract: leading folder names dropped
-  std::vector<std::string> paths;  // disk paths or archive paths
+  std::vector<std::string> paths;  // disk paths or archive paths; for cp the destination last
 };
 
 // Reads the arguments. Returns -1 when the command should run, otherwise the

@@ -19,7 +19,7 @@ int RunCommandLine(int argc, char** argv) {
   static const std::map<std::string, int (*)(const Invocation&)> kCommands = {
       {"list", RunList},       {"info", RunInfo},   {"verify", RunVerify}, {"create", RunCreate},
       {"add", RunAdd},         {"extract", RunExtract}, {"repack", RunRepack}, {"mkdir", RunMkdir},
-      {"rm", RunRm},           {"rename", RunRename},    {"cat", RunCat}, {"diff", RunDiff},
+      {"rm", RunRm},           {"rename", RunRename},  {"cp", RunCp},    {"cat", RunCat}, {"diff", RunDiff},
       {"mount", RunMount},     {"unmount", RunUnmount},
   };
   try {

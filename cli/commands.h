@@ -16,6 +16,7 @@ int RunRepack(const Invocation& inv);
 int RunMkdir(const Invocation& inv);
 int RunRm(const Invocation& inv);
 int RunRename(const Invocation& inv);
+int RunCp(const Invocation& inv);
 int RunMount(const Invocation& inv);
 int RunUnmount(const Invocation& inv);
 

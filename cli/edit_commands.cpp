@@ -1,4 +1,4 @@
-// The commands that change the directory alone: mkdir, rm, rename.
+// The commands that change the directory alone: mkdir, rm, rename, cp.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -97,6 +97,35 @@ int RunRename(const Invocation& inv) {
   }
   const std::string name = EncodeTypedName(inv.newName);
   session.Take(target->isFolder ? doc.RenameFolder(target->index, name) : doc.RenameFile(target->index, name));
+  return session.SaveAndFinish();
+}
+
+int RunCp(const Invocation& inv) {
+  CCommandSession session(inv);
+  if (!session.OpenForChanges(inv.archive)) return kExitNothingDone;
+  CQuarryDoc& doc = session.Doc();
+  const std::string& destination = inv.paths.back();
+  const int folder = ResolveFolderPath(doc, destination);
+  if (folder < 0) {
+    session.Ui().MessageBox(destination + ": no such folder in the archive", MB_OK | MB_ICONERROR);
+    return kExitNothingDone;
+  }
+  std::vector<ArchiveTarget> targets;
+  const std::vector<std::string> sources(inv.paths.begin(), inv.paths.end() - 1);
+  if (!ResolveArchivePaths(doc, sources, targets, session.Ui())) return kExitNothingDone;
+  std::vector<int> files;
+  for (const ArchiveTarget& target : targets) {
+    if (!target.isFolder) files.push_back(target.index);
+  }
+  // The files first, in one step: copies go in after every original.
+  if (!files.empty()) session.Take(doc.CopyFiles(files, folder));
+  for (size_t i = 0; i < targets.size(); ++i) {
+    if (!targets[i].isFolder) continue;
+    // A copied tree takes slots after its new parent, moving the folders
+    // behind it: each source and the destination are found again by path.
+    const std::optional<ArchiveTarget> source = ResolveArchivePath(doc, sources[i]);
+    if (source) session.Take(doc.CopyFolder(source->index, ResolveFolderPath(doc, destination)));
+  }
   return session.SaveAndFinish();
 }
 

@@ -4,7 +4,7 @@
 
 # The command names and, per command, the options it takes besides those of
 # every command; tests/install/completion_test.sh holds them to --help.
-_quarry_cli_commands='list info verify cat diff create add extract mkdir rm rename repack mount unmount'
+_quarry_cli_commands='list info verify cat diff create add extract mkdir rm cp rename repack mount unmount'
 _quarry_cli_options() {
     case $1 in
         list) echo -l --long --json --match= ;;
@@ -164,7 +164,7 @@ _quarry_cli() {
             *:0) kind=archives ;;
             create:* | add:*) kind=disk ;;
             extract:1) [[ -n $tostdout ]] && kind=entries || kind=folders-on-disk ;;
-            extract:* | rm:* | rename:1 | cat:*) kind=entries ;;
+            extract:* | rm:* | cp:* | rename:1 | cat:*) kind=entries ;;
             mkdir:1) kind=folders ;;
             repack:1 | diff:1) kind=archives ;;
         esac

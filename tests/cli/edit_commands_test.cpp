@@ -1,5 +1,7 @@
-// mkdir, rm and rename, run through the built binary.
+// mkdir, rm, rename and cp, run through the built binary.
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -79,6 +81,25 @@ TEST_F(EditCommands, RenameChangesTheNameAndKeepsTheRest) {
   EXPECT_EQ(ReadFileText(dir / "dest/sounds/bang.WAV"), "BOOM!");
 }
 
+TEST_F(EditCommands, CpCopiesFilesAndFoldersWithTheirContentsAndNewIds) {
+  const std::string archive = Sample();
+  const CliResult r = RunCli({"cp", archive, "readme.TXT", "textures/walls", "sounds/boom.WAV", "sounds"});
+  EXPECT_EQ(r.status, 1) << r.err;  // boom.WAV is there already
+  EXPECT_EQ(r.err, "quarry-cli: " + archive +
+                       ": Cannot copy 'boom.WAV' into 'sounds': that folder holds a file of that name.\n");
+  EXPECT_EQ(ListedPaths(archive), (Paths{"readme.TXT", "sounds/boom.WAV", "sounds/readme.TXT",
+                                         "sounds/walls/brick.DTX", "textures/sky.DTX", "textures/walls/brick.DTX"}));
+  ASSERT_EQ(RunCli({"extract", archive, dir / "dest"}).status, 0);
+  EXPECT_EQ(ReadFileText(dir / "dest/sounds/readme.TXT"), "read me");
+  EXPECT_EQ(ReadFileText(dir / "dest/sounds/walls/brick.DTX"), ReadFileText(dir / "dest/textures/walls/brick.DTX"));
+  // Each copy has bytes of its own.
+  EXPECT_EQ(RunCli({"verify", archive}).status, 0);
+  const nlohmann::json files = nlohmann::json::parse(RunCli({"list", archive, "--json"}).out).at("files");
+  std::map<std::string, int64_t> ids;
+  for (const auto& file : files) ids[file.at("path").get<std::string>()] = file.at("id").get<int64_t>();
+  EXPECT_NE(ids.at("sounds/readme.TXT"), ids.at("readme.TXT"));
+}
+
 TEST_F(EditCommands, RefusalsLeaveTheArchiveAsItWas) {
   const std::string archive = Sample();
   Bytes refusedBytes = BuildRez(SampleTree());
@@ -89,6 +110,7 @@ TEST_F(EditCommands, RefusalsLeaveTheArchiveAsItWas) {
       {"mkdir", refused, "new"},
       {"rm", refused, "readme.TXT"},
       {"rename", refused, "readme.TXT", "x"},
+      {"cp", refused, "readme.TXT", "sounds"},
       {"mkdir", archive, "nowhere/new"},
       {"mkdir", archive, "textures"},
       {"mkdir", archive, "/"},
@@ -106,6 +128,13 @@ TEST_F(EditCommands, RefusalsLeaveTheArchiveAsItWas) {
       {"rename", archive, "textures", "sounds"},
       {"rename", archive, "missing", "x"},
       {"rename", archive, "/", "x"},
+      {"cp", archive, "readme.TXT"},
+      {"cp", archive, "readme.TXT", "nowhere"},
+      {"cp", archive, "readme.TXT", "sounds/boom.WAV"},
+      {"cp", archive, "missing", "sounds"},
+      {"cp", archive, "readme.TXT", "/"},
+      {"cp", archive, "textures", "textures/walls"},
+      {"cp", archive, "/", "sounds"},
   };
   const Bytes before = ReadFileBytes(archive);
   for (const Paths& args : cases) {
