@@ -29,6 +29,12 @@ std::string CountedName(const char* one, const char* many, size_t count) {
   return count == 1 ? std::string(one) : Format(many, count);
 }
 
+// Indexes in ascending order, each once.
+void SortOnce(std::vector<int>& indexes) {
+  std::sort(indexes.begin(), indexes.end());
+  indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+}
+
 std::vector<int> Range(int first, size_t count) {
   std::vector<int> indexes(count);
   for (size_t i = 0; i < count; ++i) indexes[i] = first + static_cast<int>(i);
@@ -264,8 +270,7 @@ Outcome CQuarryDoc::InsertFolderTree(NewFolderTree tree, int parent, bool intoPa
 
 Outcome CQuarryDoc::CopyFiles(std::vector<int> files, int folder) {
   if (folder < 0 || folder >= FolderCount()) return Outcome::Refused(kNoSuchFolder);
-  std::sort(files.begin(), files.end());
-  files.erase(std::unique(files.begin(), files.end()), files.end());
+  SortOnce(files);
   Outcome outcome;
   std::unordered_map<std::string, bool> taken = NamesInFolder(*this, folder);
   NewFolderTree tree;
@@ -317,8 +322,7 @@ Outcome CQuarryDoc::CopyFolder(int folder, int parent) {
 }
 
 Outcome CQuarryDoc::DeleteFiles(std::vector<int> files) {
-  std::sort(files.begin(), files.end());
-  files.erase(std::unique(files.begin(), files.end()), files.end());
+  SortOnce(files);
   files.erase(std::remove_if(files.begin(), files.end(), [this](int i) { return i < 0 || i >= FileCount(); }),
               files.end());
   if (files.empty()) return Outcome{};
@@ -395,8 +399,7 @@ Outcome CQuarryDoc::ReplaceFileContents(int file, const FileEntry& replacement) 
 
 Outcome CQuarryDoc::MoveFiles(std::vector<int> files, int folder) {
   if (folder < 0 || folder >= FolderCount()) return Outcome::Refused(kNoSuchFolder);
-  std::sort(files.begin(), files.end());
-  files.erase(std::unique(files.begin(), files.end()), files.end());
+  SortOnce(files);
   Outcome outcome;
   std::unordered_map<std::string, bool> taken = NamesInFolder(*this, folder);
   EditStep step;
