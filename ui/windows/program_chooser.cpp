@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <wx/log.h>
 #include <wx/window.h>
 
 #include "ui/wx_text.h"
