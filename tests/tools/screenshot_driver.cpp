@@ -66,6 +66,12 @@ class ScreenshotApp : public quarry::CQuarryApp {
     return true;
   }
 
+  // A picture that was not written fails the run, so the script stops there.
+  int OnRun() override {
+    const int status = CQuarryApp::OnRun();
+    return m_failed ? 1 : status;
+  }
+
  private:
   void Step() {
     quarry::CMainFrame* frame = GetMainFrame();
@@ -100,7 +106,10 @@ class ScreenshotApp : public quarry::CQuarryApp {
     const wxScopedCharBuffer output = m_output.utf8_str();
     const char* const command[] = {"import", "-window", "root", output.data(), nullptr};
     const long status = wxExecute(command, wxEXEC_SYNC);
-    if (status != 0) std::fprintf(stderr, "screenshot_driver: import failed (%ld)\n", status);
+    if (status != 0) {
+      std::fprintf(stderr, "screenshot_driver: import failed (%ld)\n", status);
+      m_failed = true;
+    }
     if (m_dialog) m_dialog->Destroy();
     frame->Close(true);
   }
@@ -156,6 +165,7 @@ class ScreenshotApp : public quarry::CQuarryApp {
   wxDialog* m_dialog = nullptr;
   wxTimer m_timer;
   int m_step = 0;
+  bool m_failed = false;
 };
 
 }  // namespace
