@@ -116,6 +116,21 @@ void LayOutFolders(const NewFolderTree& node, int parent, int& next, std::vector
   }
 }
 
+// Where the folder at `folder` stands once `step` is made; -1 when the step
+// took it out.
+int FollowFolder(const EditStep& step, int folder) {
+  for (const TableChange& change : step.changes) {
+    if (folder < 0) break;
+    if (change.kind == TableChange::kInsertFolders) {
+      for (int at : change.indexes) folder += at <= folder ? 1 : 0;
+    } else if (change.kind == TableChange::kEraseFolders) {
+      const auto end = std::lower_bound(change.indexes.begin(), change.indexes.end(), folder);
+      folder = end != change.indexes.end() && *end == folder ? -1 : folder - static_cast<int>(end - change.indexes.begin());
+    }
+  }
+  return folder;
+}
+
 }  // namespace
 
 int FolderTreeLayout::FinalIndex(int existing) const {
@@ -351,6 +366,44 @@ Outcome CQuarryDoc::DeleteFolder(int folder) {
   Make(step, {TableChange::kEraseFolders, folders, {}, {}});
   Commit(std::move(step));
   return Outcome{};
+}
+
+Outcome CQuarryDoc::AsOneStep(const char* name, const std::function<Outcome()>& files, std::vector<int> folders,
+                              int target, const std::function<Outcome(int folder, int target)>& each) {
+  const size_t start = m_history.Position();
+  Outcome outcome = files();
+  for (size_t i = 0; i < folders.size(); ++i) {
+    if (folders[i] < 0) continue;
+    const size_t before = m_history.Position();
+    outcome.Absorb(each(folders[i], target));
+    if (m_history.Position() == before) continue;
+    const EditStep& step = m_history.LastStep();
+    target = FollowFolder(step, target);
+    for (size_t k = i + 1; k < folders.size(); ++k) folders[k] = FollowFolder(step, folders[k]);
+  }
+  const bool made = m_history.Position() != start;
+  m_history.JoinSince(start, name);
+  // Something done makes the whole a success with problems, not a refusal.
+  if (made && !outcome.Succeeded()) outcome.kind = outcome.problems.empty() ? Outcome::kDone : Outcome::kDoneWithProblems;
+  return outcome;
+}
+
+Outcome CQuarryDoc::DeleteEntries(std::vector<int> files, std::vector<int> folders) {
+  return AsOneStep(
+      N_("Delete"), [&] { return DeleteFiles(std::move(files)); }, std::move(folders), -1,
+      [this](int folder, int) { return DeleteFolder(folder); });
+}
+
+Outcome CQuarryDoc::MoveEntries(const std::vector<int>& files, std::vector<int> folders, int folder) {
+  return AsOneStep(
+      N_("Move"), [&] { return files.empty() ? Outcome{} : MoveFiles(files, folder); }, std::move(folders), folder,
+      [this](int moved, int target) { return MoveFolder(moved, target); });
+}
+
+Outcome CQuarryDoc::CopyEntries(const std::vector<int>& files, std::vector<int> folders, int folder) {
+  return AsOneStep(
+      N_("Copy"), [&] { return files.empty() ? Outcome{} : CopyFiles(files, folder); }, std::move(folders), folder,
+      [this](int copied, int target) { return CopyFolder(copied, target); });
 }
 
 Outcome CQuarryDoc::RenameFile(int file, const std::string& name) {

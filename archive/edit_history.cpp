@@ -54,6 +54,18 @@ void CEditHistory::Push(EditStep step) {
   m_position = m_steps.size();
 }
 
+void CEditHistory::JoinSince(size_t position, const std::string& name) {
+  if (position + 1 >= m_position) return;
+  EditStep& joined = m_steps[position];
+  for (size_t i = position + 1; i < m_position; ++i) {
+    for (TableChange& change : m_steps[i].changes) joined.changes.push_back(std::move(change));
+    joined.folderAfter = m_steps[i].folderAfter;
+  }
+  joined.name = name;
+  m_steps.resize(position + 1);
+  m_position = m_steps.size();
+}
+
 const std::string& CEditHistory::UndoName() const {
   static const std::string none;
   return CanUndo() ? m_steps[m_position - 1].name : none;

@@ -47,6 +47,14 @@ class CEditHistory {
   void RebaseFiles(const std::function<bool(FileEntry&)>& rebase);
   // A new step drops the steps that could have been made again.
   void Push(EditStep step);
+  // Where the next step goes; the steps made since `position` can be joined.
+  size_t Position() const { return m_position; }
+  // The steps from `position` on become one step named `name` (the one
+  // step's own name when there is only one); a user's action that took
+  // several operations is then taken back at once.
+  void JoinSince(size_t position, const std::string& name);
+  // The last step made; only while CanUndo().
+  const EditStep& LastStep() const { return m_steps[m_position - 1]; }
 
   bool CanUndo() const { return m_position > 0; }
   bool CanRedo() const { return m_position < m_steps.size(); }

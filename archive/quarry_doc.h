@@ -91,6 +91,11 @@ class CQuarryDoc : public CDocument {
   // holds already is not copied.
   Outcome CopyFiles(std::vector<int> files, int folder);
   Outcome CopyFolder(int folder, int parent);
+  // Files and folders (each with everything below it) of one selection,
+  // deleted, moved into or copied into `folder` as one step.
+  Outcome DeleteEntries(std::vector<int> files, std::vector<int> folders);
+  Outcome MoveEntries(const std::vector<int>& files, std::vector<int> folders, int folder);
+  Outcome CopyEntries(const std::vector<int>& files, std::vector<int> folders, int folder);
   // One file into another folder under a new name, in one step.
   Outcome MoveFile(int file, int folder, const std::string& name);
   // A folder with everything below it under another parent.
@@ -190,6 +195,11 @@ class CQuarryDoc : public CDocument {
   void ClearHistory();
   // The top folder back in an empty table, as part of `step`.
   void RecreateTopFolder(EditStep& step);
+  // Runs `files`, then `each` on every folder at its index as the steps
+  // before left it (with `target` followed the same way), and joins the
+  // steps they made into one named `name`; folders gone are passed over.
+  Outcome AsOneStep(const char* name, const std::function<Outcome()>& files, std::vector<int> folders, int target,
+                    const std::function<Outcome(int folder, int target)>& each);
   // The highest ID among a folder's files, for the next one.
   int32_t LargestId(int folder) const;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "archive/contents_overlaps.h"
 #include "archive/store_fixture.h"
@@ -248,6 +249,46 @@ TEST_F(Moves, ACopyThatCannotBeIsRefusedAndChangesNothing) {
   }
   EXPECT_EQ(f.doc.CopyFiles({FileIn("/Sound", "sky.DTX")}, Folder("/Sound")).kind, Outcome::kRefused);
   EXPECT_TRUE(StateEquals(before, f.doc));
+}
+
+// A selection of files and folders from several places: one step, whose
+// Undo gives back the tables as they were.
+TEST_F(Moves, FilesAndFoldersTogetherAreOneStep) {
+  struct Case {
+    const char* step;
+    std::function<Outcome(std::vector<int>, std::vector<int>, int)> run;
+    Paths after;
+  };
+  const std::vector<Case> cases{
+      {"Delete", [this](auto files, auto folders, int) { return f.doc.DeleteEntries(files, folders); },
+       {"/Art/", "/Maps/"}},
+      {"Move", [this](auto files, auto folders, int into) { return f.doc.MoveEntries(files, folders, into); },
+       {"/Art/", "/Maps/", "/Maps/Sound/", "/Maps/Sound/boom.WAV #13", "/Maps/Sound/sky.DTX #14", "/Maps/Walls/",
+        "/Maps/Walls/brick.DTX #11", "/Maps/sky.DTX #12"}},
+      {"Copy", [this](auto files, auto folders, int into) { return f.doc.CopyEntries(files, folders, into); },
+       {"/Art/", "/Art/Walls/", "/Art/Walls/brick.DTX #11", "/Art/sky.DTX #12", "/Maps/", "/Maps/Sound/",
+        "/Maps/Sound/boom.WAV #10000000", "/Maps/Sound/sky.DTX #10000001", "/Maps/Walls/",
+        "/Maps/Walls/brick.DTX #10000000", "/Maps/sky.DTX #10000000", "/Sound/", "/Sound/boom.WAV #13",
+        "/Sound/sky.DTX #14"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    SetUp();
+    const TableState before = CaptureState(f.doc);
+    const Outcome outcome = c.run({FileIn("/Art", "sky.DTX")}, {Folder("/Art/Walls"), Folder("/Sound")}, Folder("/Maps"));
+    EXPECT_EQ(outcome.kind, Outcome::kDone);
+    EXPECT_EQ(outcome.problems, Paths{});
+    EXPECT_EQ(Listing(f.doc), c.after);
+    ExpectWellFormed(f.doc);
+    EXPECT_EQ(f.doc.UndoName(), c.step);
+    f.doc.Undo();
+    EXPECT_EQ(f.doc.m_folders, before.folders);
+    EXPECT_EQ(f.doc.m_files, before.files);
+    EXPECT_FALSE(f.doc.IsModified());
+    EXPECT_FALSE(f.doc.CanUndo());
+    f.doc.Redo();
+    EXPECT_EQ(Listing(f.doc), c.after);
+  }
 }
 
 }  // namespace
