@@ -11,8 +11,7 @@
 
 namespace quarry {
 
-template <typename Extraction>
-ExportedCopies CDesktopExport::Export(bool withTree, Extraction&& extraction) {
+ExportedCopies CDesktopExport::ExportEntries(const std::vector<int>& files, const std::vector<int>& folders) {
   ExportedCopies copies;
   const std::string destination = m_folder.NewSubFolder();
   if (destination.empty()) {
@@ -26,22 +25,23 @@ ExportedCopies CDesktopExport::Export(bool withTree, Extraction&& extraction) {
   settings.DefaultFolder = destination;
   settings.ExtractDefault = 1;
   settings.ProjectFolder = 0;
-  settings.ExtractFolder = withTree ? 1 : 0;
-  CExtractor extractor(m_doc, settings, m_ui);
-  copies.outcome = extraction(extractor);
+  // Files without the names of their folders, folders with the names below them.
+  settings.ExtractFolder = 0;
+  if (!files.empty()) copies.outcome = CExtractor(m_doc, settings, m_ui).ExtractFiles(files);
+  settings.ExtractFolder = 1;
+  if (!folders.empty()) {
+    Outcome trees = CExtractor(m_doc, settings, m_ui).ExtractEntries({}, folders);
+    if (files.empty()) {
+      copies.outcome = std::move(trees);
+    } else {
+      copies.outcome.Absorb(std::move(trees));
+    }
+  }
   std::vector<FolderEntryInfo> written;
   if (ListFolder(destination, written)) {
     for (const FolderEntryInfo& entry : written) copies.paths.push_back(JoinPath(destination, entry.name));
   }
   return copies;
-}
-
-ExportedCopies CDesktopExport::ExportFiles(const std::vector<int>& files) {
-  return Export(false, [&](CExtractor& extractor) { return extractor.ExtractFiles(files); });
-}
-
-ExportedCopies CDesktopExport::ExportFolder(int folder) {
-  return Export(true, [&](CExtractor& extractor) { return extractor.ExtractFolder(folder); });
 }
 
 }  // namespace quarry

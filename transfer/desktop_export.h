@@ -24,13 +24,10 @@ class CDesktopExport {
   CDesktopExport(const CQuarryDoc& doc, CDesktopExportFolder& folder, IUiServices& ui)
       : m_doc(doc), m_folder(folder), m_ui(ui) {}
 
-  ExportedCopies ExportFiles(const std::vector<int>& files);
-  ExportedCopies ExportFolder(int folder);
-
- private:
-  // `withTree` keeps folder names, as a folder extraction with them does.
-  template <typename Extraction>
-  ExportedCopies Export(bool withTree, Extraction&& extraction);
+  // Files under their own names and folders with their trees, side by side.
+  ExportedCopies ExportEntries(const std::vector<int>& files, const std::vector<int>& folders);
+  ExportedCopies ExportFiles(const std::vector<int>& files) { return ExportEntries(files, {}); }
+  ExportedCopies ExportFolder(int folder) { return ExportEntries({}, {folder}); }
 
   const CQuarryDoc& m_doc;
   CDesktopExportFolder& m_folder;

@@ -108,13 +108,19 @@ void CExtractor::WithWorkers(CFile& archive, Outcome& outcome, Walk walk) {
   outcome.RefuseIfNothingChanged(WrittenFiles() > 0);
 }
 
-Outcome CExtractor::ExtractFiles(const std::vector<int>& files) {
+Outcome CExtractor::ExtractEntries(const std::vector<int>& files, const std::vector<int>& folders) {
   CFile archive;
   OutputFolder folder;
   Outcome outcome = Prepare(archive, folder);
   if (!outcome.Succeeded()) return outcome;
   ProgressScope progress(m_ui, msg::kExtractingFiles);
-  ShowTotal(files);
+  std::vector<int> trees;
+  for (int f : folders) {
+    if (f >= 0 && f < m_doc.FolderCount()) trees.push_back(f);
+  }
+  std::vector<int> all = MapTrees(trees);
+  all.insert(all.end(), files.begin(), files.end());
+  ShowTotal(all);
 
   // Files found in several folders each go below their own folder's names,
   // a folder's files together, in the order their first one was chosen.
@@ -130,6 +136,15 @@ Outcome CExtractor::ExtractFiles(const std::vector<int>& files) {
   const auto destination = std::make_shared<OutputFolder>(std::move(folder));
   WithWorkers(archive, outcome, [&] {
     for (const std::vector<int>& entries : groups) ExtractFilesOfFolder(archive, entries, destination, outcome);
+    for (int top : trees) {
+      std::vector<int> chain;
+      std::vector<SharedFolder> entered;
+      if (m_settings.ExtractFolder == 1) FoldersAbove(top, false, chain);
+      if (EnterChain(chain, destination, entered, outcome)) {
+        ExtractTree(archive, top, PathFolders(top).size(), entered.empty() ? destination : entered.back(), outcome);
+      }
+      KeepStoredTimes(chain, entered);
+    }
   });
   archive.Close();
   return outcome;
@@ -188,15 +203,14 @@ void CExtractor::KeepStoredTimes(const std::vector<int>& chain, const std::vecto
 
 Outcome CExtractor::ExtractFolder(int folder) {
   if (folder < 0 || folder >= m_doc.FolderCount()) return Outcome{};
-  CFile archive;
-  OutputFolder destination;
-  Outcome outcome = Prepare(archive, destination);
-  if (!outcome.Succeeded()) return outcome;
-  ProgressScope progress(m_ui, msg::kExtractingFiles);
+  return ExtractEntries({}, {folder});
+}
 
+std::vector<int> CExtractor::MapTrees(const std::vector<int>& folders) {
   const int count = m_doc.FolderCount();
   m_subFolders.assign(count, {});
   m_folderFiles.assign(count, {});
+  if (folders.empty()) return {};
   for (int i = 1; i < count; ++i) {
     const int32_t parent = m_doc.m_folders[i].parent;
     // A sub-folder always stands after its parent in the table.
@@ -206,28 +220,16 @@ Outcome CExtractor::ExtractFolder(int folder) {
     const int32_t holder = m_doc.m_files[i].folder;
     if (holder >= 0 && holder < count) m_folderFiles[holder].push_back(i);
   }
-  // A sub-folder stands after its parent, so one pass marks the whole tree.
+  // A sub-folder stands after its parent, so one pass marks the whole trees.
   std::vector<bool> inside(count, false);
-  inside[folder] = true;
+  for (int folder : folders) inside[folder] = true;
   std::vector<int> below;
   for (int i = 0; i < count; ++i) {
     const int32_t parent = m_doc.m_folders[i].parent;
-    if (i > folder && parent >= 0 && parent < i && inside[parent]) inside[i] = true;
+    if (parent >= 0 && parent < i && inside[parent]) inside[i] = true;
     if (inside[i]) below.insert(below.end(), m_folderFiles[i].begin(), m_folderFiles[i].end());
   }
-  ShowTotal(below);
-  WithWorkers(archive, outcome, [&] {
-    const auto top = std::make_shared<OutputFolder>(std::move(destination));
-    std::vector<int> chain;
-    std::vector<SharedFolder> entered;
-    if (m_settings.ExtractFolder == 1) FoldersAbove(folder, false, chain);
-    if (EnterChain(chain, top, entered, outcome)) {
-      ExtractTree(archive, folder, PathFolders(folder).size(), entered.empty() ? top : entered.back(), outcome);
-    }
-    KeepStoredTimes(chain, entered);
-  });
-  archive.Close();
-  return outcome;
+  return below;
 }
 
 void CExtractor::ShowTotal(const std::vector<int>& files) const {

@@ -35,9 +35,12 @@ class CExtractor {
       : m_doc(doc), m_settings(settings), m_ui(ui), m_questions(ui) {}
 
   // Files by table index; indexes that name no entry are skipped.
-  Outcome ExtractFiles(const std::vector<int>& files);
+  Outcome ExtractFiles(const std::vector<int>& files) { return ExtractEntries(files, {}); }
   // A folder with everything below it.
   Outcome ExtractFolder(int folder);
+  // Files, and folders with everything below them, as one extraction into
+  // one destination; indexes that name no entry are skipped.
+  Outcome ExtractEntries(const std::vector<int>& files, const std::vector<int>& folders);
   // Scripts name entries by their archive paths and expect them back there,
   // as tar does: from now on every entry, file or folder, lands at its path
   // below the destination, less its first `strip` folder names; an entry
@@ -60,6 +63,9 @@ class CExtractor {
   // Held by the work still to be done in it.
   using SharedFolder = std::shared_ptr<OutputFolder>;
 
+  // Each folder's sub-folders and files into m_subFolders and m_folderFiles;
+  // the files of the trees of `folders`.
+  std::vector<int> MapTrees(const std::vector<int>& folders);
   // Tells the progress how many files and bytes the command writes at most.
   void ShowTotal(const std::vector<int>& files) const;
   // The open archive and the destination; refused or cancelled when there is none.

@@ -2,6 +2,8 @@
 // entries to the clipboard as a file list; Cut marks them, and the Paste
 // that follows moves them into the folder shown; Paste of a file list from
 // elsewhere inserts its files.
+#include <algorithm>
+
 #include "ui/clipboard_formats.h"
 #include "ui/command_ids.h"
 #include "ui/entry_transfers.h"
@@ -15,7 +17,7 @@ namespace quarry {
 DraggedEntries CMainFrame::SelectedEntries() const {
   if (IsListActive()) return m_list->SelectedEntries();
   DraggedEntries entries;
-  entries.folder = SelectedFolder();
+  if (const int folder = SelectedFolder(); folder >= 0) entries.folders = {folder};
   return entries;
 }
 
@@ -24,7 +26,7 @@ bool CMainFrame::CanCopy() const { return !SelectedEntries().IsEmpty(); }
 bool CMainFrame::CanCut() const {
   const DraggedEntries entries = SelectedEntries();
   // The top folder has nowhere to go.
-  return !entries.IsEmpty() && entries.folder != 0;
+  return !entries.IsEmpty() && std::find(entries.folders.begin(), entries.folders.end(), 0) == entries.folders.end();
 }
 
 bool CMainFrame::CanPaste() const {
@@ -34,8 +36,8 @@ bool CMainFrame::CanPaste() const {
 
 DraggedEntries CMainFrame::CutEntriesNow() const {
   DraggedEntries entries;
-  entries.folder = m_cut.Folder(m_services.doc);
-  if (entries.folder < 0) entries.files = m_cut.Files(m_services.doc);
+  entries.folders = m_cut.Folders(m_services.doc);
+  entries.files = m_cut.Files(m_services.doc);
   return entries;
 }
 
@@ -54,11 +56,7 @@ void CMainFrame::OnCopy() {
 void CMainFrame::OnCut() {
   if (!CanCut()) return;
   const DraggedEntries entries = SelectedEntries();
-  if (entries.folder >= 0) {
-    m_cut.MarkFolder(m_services.doc, entries.folder);
-  } else {
-    m_cut.MarkFiles(m_services.doc, entries.files);
-  }
+  m_cut.MarkEntries(m_services.doc, entries.files, entries.folders);
   if (PutOnClipboard(NewCutMarkData(m_cut.Mark()))) m_clipboard->Set(false, true);
 }
 

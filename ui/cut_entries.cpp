@@ -21,29 +21,22 @@ bool IsFolderIndex(const CQuarryDoc& doc, int folder) { return folder >= 0 && fo
 
 void CCutEntries::NewMark() { m_mark = std::to_string(::getpid()) + ":" + std::to_string(++m_cuts); }
 
-void CCutEntries::MarkFiles(const CQuarryDoc& doc, const std::vector<int>& files) {
+void CCutEntries::MarkEntries(const CQuarryDoc& doc, const std::vector<int>& files, const std::vector<int>& folders) {
   Clear();
   for (int file : files) {
     if (file < 0 || file >= doc.FileCount()) continue;
     const FileEntry& entry = doc.m_files[static_cast<size_t>(file)];
     m_files.push_back({file, entry, IsFolderIndex(doc, entry.folder) ? FolderArchivePath(doc, entry.folder) : ""});
   }
-  if (!m_files.empty()) NewMark();
-}
-
-void CCutEntries::MarkFolder(const CQuarryDoc& doc, int folder) {
-  Clear();
-  if (!IsFolderIndex(doc, folder)) return;
-  m_folder = folder;
-  m_folderEntry = doc.m_folders[static_cast<size_t>(folder)];
-  m_folderPath = FolderArchivePath(doc, folder);
-  NewMark();
+  for (int folder : folders) {
+    if (IsFolderIndex(doc, folder)) m_folders.push_back({folder, doc.m_folders[folder], FolderArchivePath(doc, folder)});
+  }
+  if (!IsEmpty()) NewMark();
 }
 
 void CCutEntries::Clear() {
   m_files.clear();
-  m_folder = -1;
-  m_folderPath.clear();
+  m_folders.clear();
   m_mark.clear();
 }
 
@@ -69,25 +62,35 @@ std::vector<int> CCutEntries::Files(const CQuarryDoc& doc) const {
 }
 
 bool CCutEntries::AnyLeft(const CQuarryDoc& doc) const {
-  if (m_folder >= 0) return Folder(doc) >= 0;
+  for (size_t i = 0; i < m_folders.size(); ++i) {
+    if (FolderNow(doc, i) >= 0) return true;
+  }
   for (size_t i = 0; i < m_files.size(); ++i) {
     if (IndexNow(doc, i) >= 0) return true;
   }
   return false;
 }
 
-int CCutEntries::Folder(const CQuarryDoc& doc) const {
-  if (m_folder < 0) return -1;
+int CCutEntries::FolderNow(const CQuarryDoc& doc, size_t marked) const {
+  const auto& [index, entry, path] = m_folders[marked];
   const auto matches = [&](int folder) {
     FolderEntry now = doc.m_folders[static_cast<size_t>(folder)];
-    now.parent = m_folderEntry.parent;
-    return now == m_folderEntry && FolderArchivePath(doc, folder) == m_folderPath;
+    now.parent = entry.parent;
+    return now == entry && FolderArchivePath(doc, folder) == path;
   };
-  if (IsFolderIndex(doc, m_folder) && matches(m_folder)) return m_folder;
+  if (IsFolderIndex(doc, index) && matches(index)) return index;
   for (int f = 0; f < doc.FolderCount(); ++f) {
     if (matches(f)) return f;
   }
   return -1;
+}
+
+std::vector<int> CCutEntries::Folders(const CQuarryDoc& doc) const {
+  std::vector<int> folders;
+  for (size_t i = 0; i < m_folders.size(); ++i) {
+    if (const int index = FolderNow(doc, i); index >= 0) folders.push_back(index);
+  }
+  return folders;
 }
 
 }  // namespace quarry

@@ -39,12 +39,7 @@ void CMainFrame::OnDelete() {
     if (!rows) return;
     if (ui.MessageBox(msg::kConfirmDeleteFiles, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
     // Every row is looked up before anything moves in the table.
-    const std::vector<int> files = m_list->FilesOfRows(*rows);
-    std::vector<int> folders = m_list->FoldersOfRows(*rows);
-    if (!files.empty()) ReportOutcome(ui, doc.DeleteFiles(files));
-    // The last first: deleting a folder moves only the folders after it.
-    std::sort(folders.rbegin(), folders.rend());
-    for (int folder : folders) ReportOutcome(ui, doc.DeleteFolder(folder));
+    ReportOutcome(ui, doc.DeleteEntries(m_list->FilesOfRows(*rows), m_list->FoldersOfRows(*rows)));
     // The row that came into the first deleted one's place is selected.
     m_list->SelectRowsOrNear({}, rows->front());
     return;

@@ -25,7 +25,7 @@ CEntryTransfers::CEntryTransfers(CMainFrame& frame, const FrameServices& service
 
 bool CEntryTransfers::Export(DraggedEntries& entries) {
   CDesktopExport exporter(m_services.doc, m_exports, m_services.ui);
-  ExportedCopies copies = entries.folder >= 0 ? exporter.ExportFolder(entries.folder) : exporter.ExportFiles(entries.files);
+  ExportedCopies copies = exporter.ExportEntries(entries.files, entries.folders);
   ReportOutcome(m_services.ui, copies.outcome);
   entries.paths = std::move(copies.paths);
   return !entries.paths.empty();
@@ -64,44 +64,41 @@ void CEntryTransfers::TakeDiskPaths(const std::vector<std::string>& paths, int f
   });
 }
 
+bool CEntryTransfers::IntoOwnTree(const DraggedEntries& entries, int folder) const {
+  const CQuarryDoc& doc = m_services.doc;
+  return std::any_of(entries.folders.begin(), entries.folders.end(), [&](int moved) {
+    if (moved < 0 || moved >= doc.FolderCount()) return false;
+    const std::vector<int> tree = doc.FolderTreeIndexes(moved);
+    return std::binary_search(tree.begin(), tree.end(), folder);
+  });
+}
+
 bool CEntryTransfers::CanReceive(const DraggedEntries& entries, int folder) const {
   const CQuarryDoc& doc = m_services.doc;
   if (folder < 0 || folder >= doc.FolderCount()) return false;
-  if (entries.folder >= 0) {
-    if (entries.folder >= doc.FolderCount()) return false;
-    const std::vector<int> tree = doc.FolderTreeIndexes(entries.folder);
-    return !std::binary_search(tree.begin(), tree.end(), folder) && doc.m_folders[entries.folder].parent != folder;
-  }
-  return std::any_of(entries.files.begin(), entries.files.end(), [&](int file) {
+  if (IntoOwnTree(entries, folder)) return false;
+  const bool folderMoves = std::any_of(entries.folders.begin(), entries.folders.end(), [&](int moved) {
+    return moved >= 0 && moved < doc.FolderCount() && doc.m_folders[moved].parent != folder;
+  });
+  return folderMoves || std::any_of(entries.files.begin(), entries.files.end(), [&](int file) {
     return file >= 0 && file < doc.FileCount() && doc.m_files[static_cast<size_t>(file)].folder != folder;
   });
 }
 
 void CEntryTransfers::MoveEntries(const DraggedEntries& entries, int folder) {
   m_frame.RunCommand([&] {
-    CQuarryDoc& doc = m_services.doc;
-    if (entries.folder >= 0) {
-      const Outcome outcome = doc.MoveFolder(entries.folder, folder);
-      ReportOutcome(m_services.ui, outcome);
-      if (outcome.index >= 0) ShowFolder(outcome.index);
-      return;
-    }
-    ReportOutcome(m_services.ui, doc.MoveFiles(entries.files, folder));
+    const Outcome outcome = m_services.doc.MoveEntries(entries.files, entries.folders, folder);
+    ReportOutcome(m_services.ui, outcome);
+    if (outcome.index >= 0) ShowFolder(outcome.index);
   });
 }
 
 void CEntryTransfers::CopyEntries(const DraggedEntries& entries, int folder) {
-  CQuarryDoc& doc = m_services.doc;
   // Copies over their own originals would only ask to replace them; a
   // folder into its own tree is refused, and told.
-  bool intoOwnTree = false;
-  if (entries.folder >= 0 && entries.folder < doc.FolderCount()) {
-    const std::vector<int> tree = doc.FolderTreeIndexes(entries.folder);
-    intoOwnTree = std::binary_search(tree.begin(), tree.end(), folder);
-  }
-  if (!intoOwnTree && !CanReceive(entries, folder)) return;
+  if (!IntoOwnTree(entries, folder) && !CanReceive(entries, folder)) return;
   m_frame.RunCommand([&] {
-    const Outcome outcome = entries.folder >= 0 ? doc.CopyFolder(entries.folder, folder) : doc.CopyFiles(entries.files, folder);
+    const Outcome outcome = m_services.doc.CopyEntries(entries.files, entries.folders, folder);
     ReportOutcome(m_services.ui, outcome);
     if (outcome.Succeeded()) ShowFolder(outcome.index >= 0 ? outcome.index : folder);
   });

@@ -12,13 +12,13 @@ struct FrameServices;
 // Whether a disk file is named as an archive is: "*.rez" in any letter case.
 bool IsArchiveFileName(const std::string& path);
 
-// Entries of the archive taken along by a drag or the clipboard: files, or
-// one folder with its tree, with the paths of their copies for the desktop.
+// Entries of the archive taken along by a drag or the clipboard: files and
+// folders with their trees, with the paths of their copies for the desktop.
 struct DraggedEntries {
   std::vector<int> files;
-  int folder = -1;
+  std::vector<int> folders;
   std::vector<std::string> paths;
-  bool IsEmpty() const { return files.empty() && folder < 0; }
+  bool IsEmpty() const { return files.empty() && folders.empty(); }
 };
 
 // What drags, drops and the clipboard do to the archive: copies of entries
@@ -43,14 +43,16 @@ class CEntryTransfers {
   // The entries, or copies of them, into another folder, as one step.
   void MoveEntries(const DraggedEntries& entries, int folder);
   void CopyEntries(const DraggedEntries& entries, int folder);
-  // Whether the entries may go into `folder`: not into their own folder,
-  // nor a folder into its own tree.
+  // Whether the entries may go into `folder`: some not from there already,
+  // and no folder into its own tree.
   bool CanReceive(const DraggedEntries& entries, int folder) const;
 
   // No archive is open and nothing was made in the new one.
   bool NothingOpen() const;
 
  private:
+  // Whether one of the folders would go into its own tree.
+  bool IntoOwnTree(const DraggedEntries& entries, int folder) const;
   // Shows the folder that received something.
   void ShowFolder(int folder);
 

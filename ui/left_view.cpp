@@ -37,8 +37,9 @@ CLeftView::CLeftView(wxWindow* parent, CMainFrame& frame, wxImageList* images)
   });
   Bind(wxEVT_TREE_BEGIN_DRAG, [this](wxTreeEvent& event) {
     DraggedEntries entries;
-    entries.folder = FolderOfItem(event.GetItem());
-    if (entries.folder < 0) return;
+    const int folder = FolderOfItem(event.GetItem());
+    if (folder < 0) return;
+    entries.folders = {folder};
     m_frame.RunCommand([&] { CEntryDrag::Run(this, m_frame.Transfers(), std::move(entries)); });
   });
 }

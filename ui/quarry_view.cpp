@@ -351,10 +351,7 @@ DraggedEntries CQuarryView::SelectedEntries() const {
   const std::vector<long> rows = SelectedRows();
   DraggedEntries entries;
   entries.files = FilesOfRows(rows);
-  // A folder row alone goes as the folder of the tree does.
-  if (const std::vector<int> folders = FoldersOfRows(rows); entries.files.empty() && folders.size() == 1) {
-    entries.folder = folders.front();
-  }
+  entries.folders = FoldersOfRows(rows);
   return entries;
 }
 

@@ -71,8 +71,11 @@ void CMainFrame::OnExtract() {
   CExtractor extractor(m_services.doc, m_services.settings, m_services.ui);
   if (IsListActive()) {
     const std::optional<std::vector<long>> rows = SelectedRowsOrReport(msg::kSelectToExtract);
-    // A row that shows no entry has nothing to copy.
-    if (rows) ReportExtraction(m_services.ui, extractor, extractor.ExtractFiles(m_list->FilesOfRows(*rows)));
+    // A row that shows no entry has nothing to copy; a folder row brings its tree.
+    if (rows) {
+      const Outcome outcome = extractor.ExtractEntries(m_list->FilesOfRows(*rows), m_list->FoldersOfRows(*rows));
+      ReportExtraction(m_services.ui, extractor, outcome);
+    }
     return;
   }
 

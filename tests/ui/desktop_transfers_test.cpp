@@ -250,7 +250,7 @@ TEST_F(DesktopTransfersTest, ADragOffersCopiesOfTheEntriesThatHoldTheirBytes) {
   DraggedEntries files;
   files.files = {FileIndex("a.DAT"), FileIndex("b.DAT")};
   DraggedEntries folder;
-  folder.folder = 1;
+  folder.folders = {1};
   for (Case& c : std::vector<Case>{{"two files", files, {{"", "alpha"}, {"", "beta"}}},
                                    {"a folder", folder, {{"a.DAT", "alpha"}, {"Deep/d.DAT", "delta"}}}}) {
     SCOPED_TRACE(c.what);
@@ -264,7 +264,7 @@ TEST_F(DesktopTransfersTest, ADragOffersCopiesOfTheEntriesThatHoldTheirBytes) {
     ASSERT_TRUE(offered.SetData(wxDF_FILENAME, size, bytes.data()));
     Names paths;
     for (const wxString& name : offered.GetFilenames()) paths.push_back(FromWx(name));
-    if (c.entries.folder >= 0) {
+    if (!c.entries.folders.empty()) {
       ASSERT_EQ(paths.size(), 1u);
       EXPECT_EQ(std::filesystem::path(paths[0]).filename(), "Maps");
       for (const auto& [relative, contents] : c.files) EXPECT_EQ(ReadFileText(paths[0] + "/" + relative), contents);
@@ -415,7 +415,7 @@ TEST_F(DesktopTransfersTest, ACutFolderMovesWithItsTreeAndACopyElsewhereReplaces
 
 TEST_F(DesktopTransfersTest, AFolderIsNeverMovedOrCopiedIntoItsOwnTree) {
   DraggedEntries maps;
-  maps.folder = 1;
+  maps.folders = {1};
   for (int into : {1, 2}) {
     SCOPED_TRACE(into);
     EXPECT_FALSE(Frame().Transfers().CanReceive(maps, into));
@@ -534,6 +534,82 @@ TEST_F(DesktopTransfersTest, SelectedIconsDraggedFromOneOfThemMoveTogether) {
   std::sort(ids.begin(), ids.end());
   EXPECT_EQ(ids, (std::vector<int32_t>{5, 6, 7}));
   EXPECT_EQ(Doc().UndoName(), "Move 2 Files");
+}
+
+// Folder rows selected with file rows go along with everything below them:
+// Copy, Cut and Paste, a drop in the archive, Extract and Delete each take
+// every row, and each change is one step of the history.
+TEST_F(DesktopTransfersTest, ASelectionOfFolderAndFileRowsActsOnEveryRowInOneStep) {
+  const auto selectDeepAndA = [&] {
+    SelectFolder(1);
+    Frame().SetActivePane(1);
+    SelectNamedRows({"Deep", "a.DAT"});
+  };
+  selectDeepAndA();
+  Run(cmd::kEditCopy);
+  Names copied;
+  for (const std::string& path : ClipboardFileList()) copied.push_back(std::filesystem::path(path).filename());
+  std::sort(copied.begin(), copied.end());
+  ASSERT_EQ(copied, (Names{"Deep", "a.DAT"}));
+  EXPECT_EQ(ReadFileText(std::filesystem::path(ClipboardFileList()[0]).parent_path() / "Deep/d.DAT"), "delta");
+
+  TempDir out;
+  App().Settings().ExtractDefault = 1;
+  App().Settings().ProjectFolder = 0;
+  App().Settings().ExtractFolder = 0;
+  App().Settings().DefaultFolder = out.path();
+  Run(cmd::kExtract);
+  EXPECT_EQ(ReadFileText(out / "a.DAT"), "alpha");
+  EXPECT_EQ(ReadFileText(out / "d.DAT"), "delta");
+  ASSERT_EQ(m_ui.extracted.size(), 1u);
+  EXPECT_FALSE(Doc().IsModified());
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    const char* step;
+    Names sounds;  // the folders and files then in Sounds
+  };
+  const std::vector<Case> cases{
+      {"cut and paste",
+       [&] {
+         Run(cmd::kEditCut);
+         SelectFolder(3);
+         Run(cmd::kEditPaste);
+       },
+       "Move", {"Deep", "a.DAT", "s.DAT"}},
+      {"dropped", [&] { TreeTarget().DeliverEntries(PointOf(3), List().SelectedEntries(), false); }, "Move",
+       {"Deep", "a.DAT", "s.DAT"}},
+      {"dropped with Ctrl", [&] { TreeTarget().DeliverEntries(PointOf(3), List().SelectedEntries(), true); }, "Copy",
+       {"Deep", "s.DAT", "a.DAT"}},
+      {"deleted",
+       [&] {
+         m_ui.answers = {IDOK};
+         Run(cmd::kDelete);
+       },
+       "Delete", {"s.DAT"}},
+  };
+  const std::vector<FolderEntry> folders = Doc().m_folders;
+  const std::vector<FileEntry> files = Doc().m_files;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    selectDeepAndA();
+    m_ui.Clear();
+    c.act();
+    // Only the question of the Delete.
+    EXPECT_EQ(m_ui.Texts(), c.step == std::string("Delete") ? Names{msg::kConfirmDeleteFiles} : Names{});
+    Names sounds;
+    for (int f = 0; f < Doc().FolderCount(); ++f) {
+      if (Doc().m_folders[f].parent == FolderNamed("Sounds")) sounds.push_back(Doc().m_folders[f].name);
+    }
+    for (const std::string& name : FileNames(FolderNamed("Sounds"))) sounds.push_back(name);
+    EXPECT_EQ(sounds, c.sounds);
+    EXPECT_EQ(Doc().UndoName(), c.step);
+    Run(cmd::kEditUndo);
+    EXPECT_EQ(Doc().m_folders, folders);
+    EXPECT_EQ(Doc().m_files, files);
+    EXPECT_FALSE(Doc().CanUndo());
+  }
 }
 
 TEST_F(DesktopTransfersTest, CutCopyAndPasteAreEnabledExactlyWhenTheyCanRun) {

@@ -424,8 +424,8 @@ TEST_F(FileListTest, FolderRowsComeFirstOpenOnEnterOrADoubleClickAndActAsTheirFo
   EXPECT_EQ(Column(0), (Names{"Paint", "Maps"}));
   const DraggedEntries entries = List().SelectedEntries();
   EXPECT_TRUE(entries.files.empty());
-  ASSERT_GE(entries.folder, 0);
-  EXPECT_EQ(Doc().m_folders[entries.folder].name, "Paint");
+  ASSERT_EQ(entries.folders.size(), 1u);
+  EXPECT_EQ(Doc().m_folders[entries.folders[0]].name, "Paint");
   m_ui.answers = {IDOK};
   Run(cmd::kDelete);
   EXPECT_EQ(Column(0), (Names{"Maps"}));
