@@ -34,17 +34,36 @@ FileTypeInfo LookUpFileType(const std::string& type) {
   return {N_("Unspecified"), -1};
 }
 
-std::string SizeText(uint64_t size) {
-  if (size < 1024) return ExactSizeText(size);
+namespace {
+
+// The unit that `size` reads in, from KiB on, and its number of bytes.
+std::pair<const char*, double> SizeUnit(uint64_t size) {
   static const char* const kUnits[] = {N_("KiB"), N_("MiB"), N_("GiB"), N_("TiB")};
   double value = static_cast<double>(size) / 1024;
+  double bytes = 1024;
   size_t unit = 0;
   // The next unit as soon as the rounded figure would read 1024.0.
   while (value >= 1023.95 && unit + 1 < std::size(kUnits)) {
     value /= 1024;
+    bytes *= 1024;
     ++unit;
   }
-  return Format("%.1f %s", value, Translated(kUnits[unit]).c_str());
+  return {kUnits[unit], bytes};
+}
+
+}  // namespace
+
+std::string SizeText(uint64_t size) {
+  if (size < 1024) return ExactSizeText(size);
+  const auto [unit, bytes] = SizeUnit(size);
+  return Format("%.1f %s", static_cast<double>(size) / bytes, Translated(unit).c_str());
+}
+
+std::string PartOfSizeText(uint64_t part, uint64_t size) {
+  if (size < 1024) return Format(N_("%s of %s"), ExactSizeText(part).c_str(), ExactSizeText(size).c_str());
+  const auto [unit, bytes] = SizeUnit(size);
+  return Format(N_("%.1f of %.1f %s"), static_cast<double>(part) / bytes, static_cast<double>(size) / bytes,
+                Translated(unit).c_str());
 }
 
 std::string ExactSizeText(uint64_t size) { return Counted(size, "byte", "bytes"); }

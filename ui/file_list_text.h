@@ -16,6 +16,8 @@ FileTypeInfo LookUpFileType(const std::string& type);
 // "683 bytes", "48.8 KiB", "3.1 MiB": readable at a glance; the status
 // bar's totals use it too.
 std::string SizeText(uint64_t size);
+// "3.1 of 9.8 MiB": a part of a size, both in the size's unit.
+std::string PartOfSizeText(uint64_t part, uint64_t size);
 // The exact count, "49971 bytes", for the tooltip beside the rounded one.
 std::string ExactSizeText(uint64_t size);
 // Local date and time in the user's locale, as the status bar shows them.

@@ -28,6 +28,9 @@ class CProgressDisplay {
   void SetTotal(uint64_t items, uint64_t bytes);
   // The item begun and its bytes; false once the user has pressed Cancel.
   bool Step(const std::string& currentItem, uint64_t bytes = 0);
+  // Bytes written since the last call, also within one large item; from the
+  // first call on the bar and the text follow them.
+  void Advance(uint64_t bytes);
   void End();
   // Takes the dialog and the cursor away while a message box is up; the
   // next step brings them back.
@@ -38,6 +41,10 @@ class CProgressDisplay {
   wxGenericProgressDialog* Dialog() const { return m_dialog.get(); }
 
  private:
+  // Shows the current item and what is done, or brings the dialog up once
+  // the work ran long enough; false once the user has pressed Cancel.
+  bool Show();
+
   Clock m_clock;
   int m_depth = 0;
   std::string m_title;
@@ -53,6 +60,10 @@ class CProgressDisplay {
   uint64_t m_doneBytes = 0;
   uint64_t m_currentBytes = 0;
   bool m_started = false;
+  std::string m_item;
+  // The bytes written as the work told them, once it tells them at all.
+  uint64_t m_written = 0;
+  bool m_tellsWritten = false;
 };
 
 }  // namespace quarry

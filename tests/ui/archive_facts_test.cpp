@@ -198,7 +198,7 @@ TEST(ProgressTotals, TheDialogSaysHowManyFilesAndBytesAreDoneOfTheWhole) {
   bool said = false;
   for (wxWindow* child : progress.Dialog()->GetChildren()) {
     if (auto* label = dynamic_cast<wxStaticText*>(child)) {
-      said |= label->GetLabel() == "c.DAT\n2 of 3 files, 2.4 KiB of 2.9 KiB done";
+      said |= label->GetLabel() == "c.DAT\n2 of 3 files, 2.4 of 2.9 KiB";
     }
   }
   EXPECT_TRUE(said);

@@ -81,5 +81,38 @@ TEST_F(ProgressTest, CancelStopsTheWorkAtItsNextStep) {
   m_progress.End();
 }
 
+// What is done of the totals: files by the steps, bytes as they are written,
+// also inside one large file, which alone brings the dialog up.
+TEST_F(ProgressTest, TheDialogSaysTheFilesAndBytesDoneOfTheTotal) {
+  constexpr uint64_t kMiB = 1 << 20;
+  struct Case {
+    std::vector<std::pair<const char*, uint64_t>> steps;  // each file and its size
+    uint64_t written;                                     // told after the last step
+    const char* text;
+    int bar;
+  };
+  const Case cases[] = {
+      {{{"big.dat", 100 * kMiB}}, 40 * kMiB, "big.dat\n0 of 1 files, 40.0 of 100.0 MiB", 40},
+      {{{"a.dat", 4 * kMiB}, {"b.dat", 4 * kMiB}, {"c.dat", 2 * kMiB}}, 6 * kMiB,
+       "c.dat\n2 of 3 files, 6.0 of 10.0 MiB", 60},
+      {{{"a.dat", 300}, {"b.dat", 600}}, 450, "b.dat\n1 of 2 files, 450 bytes of 900 bytes", 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    m_progress.Begin("Extracting files");
+    uint64_t total = 0;
+    for (const auto& step : c.steps) total += step.second;
+    m_progress.SetTotal(c.steps.size(), total);
+    for (const auto& [name, size] : c.steps) m_progress.Step(name, size);
+    EXPECT_EQ(m_progress.Dialog(), nullptr);
+    m_now += 1s;
+    m_progress.Advance(c.written);
+    ASSERT_NE(m_progress.Dialog(), nullptr);
+    EXPECT_TRUE(Shows(m_progress.Dialog(), c.text));
+    EXPECT_EQ(m_progress.Dialog()->GetValue(), c.bar);
+    m_progress.End();
+  }
+}
+
 }  // namespace
 }  // namespace quarry::test
