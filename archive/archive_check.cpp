@@ -27,8 +27,8 @@ ArchiveCheck CheckArchive(const CQuarryDoc& doc, IUiServices* progress) {
   std::vector<CheckFinding>& found = check.findings;
 
   if (!step(N_("the contents area"))) return check;
-  const uint64_t length = doc.m_archiveStamp.size;
-  const uint64_t dataEnd = doc.m_header.dataEnd;
+  const uint64_t length = doc.Stamp().size;
+  const uint64_t dataEnd = doc.Header().dataEnd;
   if (dataEnd < kContentsStart || dataEnd > length) {
     found.push_back({{},
                      Format(N_("header: the contents area ends at %llu, outside the file (%llu bytes)"), Wide(dataEnd),
@@ -36,7 +36,7 @@ ArchiveCheck CheckArchive(const CQuarryDoc& doc, IUiServices* progress) {
   }
   const uint64_t areaEnd = std::min(dataEnd, length);
   for (int i = 0; i < doc.FileCount(); ++i) {
-    const FileEntry& e = doc.m_files[i];
+    const FileEntry& e = doc.Files()[i];
     const uint64_t end = uint64_t{e.offset} + e.size;
     if (e.offset >= kContentsStart && end <= areaEnd) continue;
     found.push_back({{FileArchivePath(doc, i)},
@@ -48,8 +48,8 @@ ArchiveCheck CheckArchive(const CQuarryDoc& doc, IUiServices* progress) {
   constexpr size_t kListedOverlaps = 100;
   const ContentsOverlaps overlaps = FindContentsOverlaps(doc, kListedOverlaps);
   for (const auto& [first, second] : overlaps.pairs) {
-    const FileEntry& a = doc.m_files[first];
-    const FileEntry& b = doc.m_files[second];
+    const FileEntry& a = doc.Files()[first];
+    const FileEntry& b = doc.Files()[second];
     found.push_back({{FileArchivePath(doc, first), FileArchivePath(doc, second)},
                      Format(N_("their contents overlap (%u to %llu and %u to %llu)"), a.offset,
                             Wide(uint64_t{a.offset} + a.size), b.offset, Wide(uint64_t{b.offset} + b.size))});

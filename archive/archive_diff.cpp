@@ -67,8 +67,8 @@ ArchiveDifference CompareArchives(const CQuarryDoc& first, CFile& firstFile, con
     const int j = same->second.back();
     same->second.pop_back();
     secondMet[j] = true;
-    const FileEntry& a = first.m_files[i];
-    const FileEntry& b = second.m_files[j];
+    const FileEntry& a = first.Files()[i];
+    const FileEntry& b = second.Files()[j];
     ArchiveDifference::Changed changed{path};
     changed.size = a.size != b.size;
     if (byContents) {
@@ -83,15 +83,15 @@ ArchiveDifference CompareArchives(const CQuarryDoc& first, CFile& firstFile, con
   // and bytes came along.
   std::map<std::pair<int32_t, uint32_t>, std::vector<int>> newByIdAndSize;
   for (int j = second.FileCount() - 1; j >= 0; --j) {
-    if (!secondMet[j]) newByIdAndSize[{second.m_files[j].id, second.m_files[j].size}].push_back(j);
+    if (!secondMet[j]) newByIdAndSize[{second.Files()[j].id, second.Files()[j].size}].push_back(j);
   }
   for (int i : gone) {
-    const FileEntry& a = first.m_files[i];
+    const FileEntry& a = first.Files()[i];
     auto candidates = newByIdAndSize.find({a.id, a.size});
     bool renamed = false;
     if (candidates != newByIdAndSize.end()) {
       for (auto j = candidates->second.rbegin(); j != candidates->second.rend(); ++j) {
-        if (!SameContents(firstFile, a, secondFile, second.m_files[*j])) continue;
+        if (!SameContents(firstFile, a, secondFile, second.Files()[*j])) continue;
         difference.renamed.push_back({FileArchivePath(first, i), secondPaths[*j]});
         secondMet[*j] = true;
         candidates->second.erase(std::next(j).base());

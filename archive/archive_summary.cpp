@@ -11,13 +11,13 @@ ArchiveSummary SummarizeArchive(const CQuarryDoc& doc) {
   summary.folders = doc.FolderCount();
   summary.files = doc.FileCount();
   summary.contentsBytes = ContentsTotal(doc);
-  if (!doc.m_archiveStamp.valid) return summary;
-  const uint64_t length = doc.m_archiveStamp.size;
+  if (!doc.Stamp().valid) return summary;
+  const uint64_t length = doc.Stamp().size;
   summary.sizeOnDisk = length;
   // A store in place counts the directory it appends as used and the one
   // in the file as unused; here the directory in the file is the one in use.
   uint64_t pending = 0;
-  for (const FileEntry& entry : doc.m_files) {
+  for (const FileEntry& entry : doc.Files()) {
     if (entry.IsPending()) pending += entry.size;
   }
   const CRezWriter::InPlaceSize after = CRezWriter(doc, doc.Ui()).InPlaceSizeFrom(length);

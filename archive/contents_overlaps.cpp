@@ -12,17 +12,17 @@ ContentsOverlaps FindContentsOverlaps(const CQuarryDoc& doc, size_t listed) {
   // and copies get bytes of their own at the next save.
   std::vector<int> order;
   for (int i = 0; i < doc.FileCount(); ++i) {
-    const FileEntry& entry = doc.m_files[i];
+    const FileEntry& entry = doc.Files()[i];
     if (!entry.IsPending() && entry.size > 0 && !entry.copied) order.push_back(i);
   }
   std::stable_sort(order.begin(), order.end(),
-                   [&doc](int a, int b) { return doc.m_files[a].offset < doc.m_files[b].offset; });
+                   [&doc](int a, int b) { return doc.Files()[a].offset < doc.Files()[b].offset; });
   ContentsOverlaps overlaps;
   // The entries begun so far whose contents still run, by where they end:
   // each overlaps every later entry that begins before that end.
   std::multimap<uint64_t, int> running;
   for (int i : order) {
-    const FileEntry& entry = doc.m_files[i];
+    const FileEntry& entry = doc.Files()[i];
     running.erase(running.begin(), running.upper_bound(entry.offset));
     overlaps.count += running.size();
     for (auto it = running.begin(); it != running.end() && overlaps.pairs.size() < listed; ++it) {
@@ -35,7 +35,7 @@ ContentsOverlaps FindContentsOverlaps(const CQuarryDoc& doc, size_t listed) {
 
 uint64_t ContentsTotal(const CQuarryDoc& doc) {
   uint64_t total = 0;
-  for (const FileEntry& entry : doc.m_files) total += entry.size;
+  for (const FileEntry& entry : doc.Files()) total += entry.size;
   return total;
 }
 

@@ -10,11 +10,11 @@ namespace quarry {
 std::vector<UnwritableName> FindUnwritableNames(const CQuarryDoc& doc) {
   std::vector<UnwritableName> names;
   for (int i = 1; i < doc.FolderCount(); ++i) {
-    if (!IsStorableDiskName(doc.m_folders[i].name)) names.push_back({FolderArchivePath(doc, i), msg::kNoFolderName});
+    if (!IsStorableDiskName(doc.Folders()[i].name)) names.push_back({FolderArchivePath(doc, i), msg::kNoFolderName});
   }
   for (int i = 0; i < doc.FileCount(); ++i) {
     // Extraction writes an entry under the name the list shows.
-    if (!IsStorableDiskName(doc.m_files[i].name)) names.push_back({FileArchivePath(doc, i), msg::kNoFileName});
+    if (!IsStorableDiskName(doc.Files()[i].name)) names.push_back({FileArchivePath(doc, i), msg::kNoFileName});
   }
   return names;
 }

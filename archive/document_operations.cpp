@@ -58,11 +58,11 @@ std::string MoveProblem(const CQuarryDoc& doc, const std::string& name, int fold
   if (copy) {
     return Format(there->second ? N_("Cannot copy '%s' into '%s': that folder holds a file of that name.")
                                 : N_("Cannot copy '%s' into '%s': that folder holds a folder of that name."),
-                  name.c_str(), doc.m_folders[folder].name.c_str());
+                  name.c_str(), doc.Folders()[folder].name.c_str());
   }
   return Format(there->second ? N_("Cannot move '%s' into '%s': that folder holds a file of that name.")
                               : N_("Cannot move '%s' into '%s': that folder holds a folder of that name."),
-                name.c_str(), doc.m_folders[folder].name.c_str());
+                name.c_str(), doc.Folders()[folder].name.c_str());
 }
 
 // A new entry with the contents of `entry`, for another folder: a stored

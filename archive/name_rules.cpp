@@ -48,11 +48,11 @@ EntryNaming NameFromDiskPath(std::string_view path) { return NameFileEntry(LastP
 NamedChild FindNamedChild(const CQuarryDoc& doc, int folder, std::string_view name, int skipFile, int skipFolder) {
   NamedChild child;
   for (int i = 0; i < doc.FileCount() && child.file < 0; ++i) {
-    const FileEntry& file = doc.m_files[i];
+    const FileEntry& file = doc.Files()[i];
     if (i != skipFile && file.folder == folder && file.name == name) child.file = i;
   }
   for (int i = folder + 1; i < doc.FolderCount() && child.folder < 0; ++i) {
-    const FolderEntry& sub = doc.m_folders[i];
+    const FolderEntry& sub = doc.Folders()[i];
     if (i != skipFolder && sub.parent == folder && sub.name == name) child.folder = i;
   }
   return child;
@@ -61,9 +61,9 @@ NamedChild FindNamedChild(const CQuarryDoc& doc, int folder, std::string_view na
 std::unordered_map<std::string, bool> NamesInFolder(const CQuarryDoc& doc, int folder) {
   std::unordered_map<std::string, bool> names;
   for (int i = folder + 1; i < doc.FolderCount(); ++i) {
-    if (doc.m_folders[i].parent == folder) names.emplace(doc.m_folders[i].name, false);
+    if (doc.Folders()[i].parent == folder) names.emplace(doc.Folders()[i].name, false);
   }
-  for (const FileEntry& file : doc.m_files) {
+  for (const FileEntry& file : doc.Files()) {
     if (file.folder == folder) names[file.name] = true;
   }
   return names;

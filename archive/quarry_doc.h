@@ -120,6 +120,15 @@ class CQuarryDoc : public CDocument {
   void UndoAllChanges();
   bool CanUndoAllChanges() const { return m_history.StepsToSave() != 0; }
 
+  // --- The tables, read only: they change only through the operations above.
+  const std::vector<FolderEntry>& Folders() const { return m_folders; }
+  const std::vector<FileEntry>& Files() const { return m_files; }
+  const ArchiveHeader& Header() const { return m_header; }
+  // The file the offsets refer to; empty until a new archive is saved.
+  const std::string& ArchivePath() const { return m_archivePath; }
+  // That file as it was loaded or saved.
+  const ArchiveStamp& Stamp() const { return m_archiveStamp; }
+
   // --- Lookups
   int FolderCount() const { return static_cast<int>(m_folders.size()); }
   int FileCount() const { return static_cast<int>(m_files.size()); }

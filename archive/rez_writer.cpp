@@ -119,7 +119,7 @@ class CContentsBatch {
 // The old archive as the source of stored entries' contents.
 class CStoredArchive {
  public:
-  explicit CStoredArchive(const CQuarryDoc& doc) : m_path(doc.m_archivePath), m_access(doc.OpenArchive(m_file)) {}
+  explicit CStoredArchive(const CQuarryDoc& doc) : m_path(doc.ArchivePath()), m_access(doc.OpenArchive(m_file)) {}
   CFile& File() { return m_file; }
   // Refused when the stored contents cannot be read: another file is at
   // the archive's path, or it does not open.
@@ -204,10 +204,10 @@ std::vector<uint32_t> KeptOffsets(const std::vector<FileEntry>& files) {
 }  // namespace
 
 std::vector<int> CRezWriter::SharedSlots() const {
-  std::vector<int> shared(m_doc.m_files.size(), -1);
+  std::vector<int> shared(m_doc.Files().size(), -1);
   std::map<std::pair<uint32_t, uint32_t>, int> first;  // offset and size
-  for (size_t i = 0; i < m_doc.m_files.size(); ++i) {
-    const FileEntry& entry = m_doc.m_files[i];
+  for (size_t i = 0; i < m_doc.Files().size(); ++i) {
+    const FileEntry& entry = m_doc.Files()[i];
     // Empty entries take their place in the order as they always have.
     if (entry.IsPending() || entry.size == 0 || entry.copied) continue;
     const auto [at, added] = first.try_emplace({entry.offset, entry.size}, static_cast<int>(i));
@@ -218,13 +218,13 @@ std::vector<int> CRezWriter::SharedSlots() const {
 
 std::string CRezWriter::StoreProblem() const {
   for (int d = 1; d < m_doc.FolderCount(); ++d) {
-    const std::string& name = m_doc.m_folders[d].name;
+    const std::string& name = m_doc.Folders()[d].name;
     if (name.size() > kMaxNameLength) return msg::SaveFolderNameTooLong(name);
   }
   uint64_t contentsEnd = kContentsStart;
   const std::vector<int> shared = SharedSlots();
-  for (size_t i = 0; i < m_doc.m_files.size(); ++i) {
-    const FileEntry& entry = m_doc.m_files[i];
+  for (size_t i = 0; i < m_doc.Files().size(); ++i) {
+    const FileEntry& entry = m_doc.Files()[i];
     const std::string name = entry.name;
     // The record holds the name up to its last dot; the type has a field of its own.
     if (StoredName(name, entry.type).size() > kMaxNameLength) return msg::SaveFileNameTooLong(name);
@@ -237,11 +237,11 @@ std::string CRezWriter::StoreProblem() const {
 
 Outcome CRezWriter::Write(CFile& out, StoreResult& result) {
   if (std::string problem = StoreProblem(); !problem.empty()) return Outcome::Refused(std::move(problem));
-  StartResult(result, std::vector<uint32_t>(m_doc.m_files.size(), 0));
-  m_ui.SetProgressTotal(m_doc.m_files.size(), ContentsTotal(m_doc));
+  StartResult(result, std::vector<uint32_t>(m_doc.Files().size(), 0));
+  m_ui.SetProgressTotal(m_doc.Files().size(), ContentsTotal(m_doc));
 
   out.Write(RezBanner().data(), kBannerSize);
-  const auto placeholder = EncodeHeader(m_doc.m_header);
+  const auto placeholder = EncodeHeader(m_doc.Header());
   out.Write(placeholder.data(), placeholder.size());
   Outcome outcome = WriteContents(out, result);
   if (!outcome.Succeeded()) return outcome;
@@ -258,7 +258,7 @@ Outcome CRezWriter::Write(CFile& out, StoreResult& result) {
 Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
   // Copies from the old archive all queue on the new file's lock: threads
   // pay only where disk files are opened and read.
-  const bool readsDisk = std::any_of(m_doc.m_files.begin(), m_doc.m_files.end(), [](const FileEntry& e) { return e.IsPending(); });
+  const bool readsDisk = std::any_of(m_doc.Files().begin(), m_doc.Files().end(), [](const FileEntry& e) { return e.IsPending(); });
   if (m_jobs > 1 && readsDisk) return WriteContentsOnWorkers(out, result);
   Outcome outcome;
   // Not reported yet: only an entry whose contents are in the archive needs it.
@@ -269,8 +269,8 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
   bool wroteOverShortCopy = false;
   const std::vector<int> shared = SharedSlots();
 
-  for (size_t i = 0; i < m_doc.m_files.size(); ++i) {
-    const FileEntry& entry = m_doc.m_files[i];
+  for (size_t i = 0; i < m_doc.Files().size(); ++i) {
+    const FileEntry& entry = m_doc.Files()[i];
     if (!m_ui.StepProgress(entry.name, entry.size)) return Outcome::Cancelled();
     // The slot it shares with came first and was written, or the save ended there.
     if (shared[i] >= 0) {
@@ -320,7 +320,7 @@ struct ContentsPiece {
 }  // namespace
 
 Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
-  const std::vector<FileEntry>& files = m_doc.m_files;
+  const std::vector<FileEntry>& files = m_doc.Files();
   const std::vector<int> shared = SharedSlots();
   CStoredArchive archive(m_doc);
   const bool readsArchive = std::any_of(files.begin(), files.end(), [](const FileEntry& e) { return !e.IsPending(); });
@@ -470,11 +470,11 @@ Outcome CRezWriter::BuildDirectories(uint64_t base, StoreResult& result, std::ve
   std::vector<std::vector<int>> subFolders(folderCount);
   std::vector<std::vector<int>> files(folderCount);
   for (int j = 1; j < folderCount; ++j) {
-    const int32_t parent = m_doc.m_folders[j].parent;
+    const int32_t parent = m_doc.Folders()[j].parent;
     if (parent >= 0 && parent < j) subFolders[parent].push_back(j);
   }
   for (int i = m_doc.FileCount() - 1; i >= 0; --i) {
-    const int32_t folder = m_doc.m_files[i].folder;
+    const int32_t folder = m_doc.Files()[i].folder;
     if (folder >= 0 && folder < folderCount && result.offsets[i] != 0) files[folder].push_back(i);
   }
 
@@ -485,12 +485,12 @@ Outcome CRezWriter::BuildDirectories(uint64_t base, StoreResult& result, std::ve
     result.dirPos[d] = static_cast<uint32_t>(base + start);
     if (d == 0) header.rootDirPos = result.dirPos[d];
     for (int j : subFolders[d]) {
-      const FolderEntry& folder = m_doc.m_folders[j];
+      const FolderEntry& folder = m_doc.Folders()[j];
       AppendFolderRecord(image, {result.dirPos[j], result.dirSize[j], folder.time, folder.name});
       header.maxFolderNameLen = std::max(header.maxFolderNameLen, static_cast<uint32_t>(folder.name.size()));
     }
     for (int i : files[d]) {
-      const FileEntry& entry = m_doc.m_files[i];
+      const FileEntry& entry = m_doc.Files()[i];
       std::string stored = StoredName(entry.name, entry.type);
       const size_t counted = CountedNameLength(stored, entry.type);
       AppendFileRecord(image, {result.offsets[i], entry.size, entry.time, entry.id, entry.type, std::move(stored)});
@@ -510,9 +510,9 @@ Outcome CRezWriter::BuildDirectories(uint64_t base, StoreResult& result, std::ve
 
 void CRezWriter::StartResult(StoreResult& result, std::vector<uint32_t> offsets) const {
   result = StoreResult{};
-  result.header = m_doc.m_header;
+  result.header = m_doc.Header();
   result.offsets = std::move(offsets);
-  for (const FolderEntry& folder : m_doc.m_folders) {
+  for (const FolderEntry& folder : m_doc.Folders()) {
     result.dirPos.push_back(folder.dirPos);
     result.dirSize.push_back(folder.dirSize);
   }
@@ -561,7 +561,7 @@ CRezWriter::InPlaceSize CRezWriter::InPlaceSizeFrom(uint64_t length) const {
   // overlap in counted once, as archives written elsewhere may have them.
   std::vector<std::pair<uint64_t, uint64_t>> ranges;
   uint64_t pending = 0;
-  for (const FileEntry& entry : m_doc.m_files) {
+  for (const FileEntry& entry : m_doc.Files()) {
     if (entry.IsPending()) {
       pending += entry.size;
     } else if (entry.size > 0) {
@@ -578,9 +578,9 @@ CRezWriter::InPlaceSize CRezWriter::InPlaceSizeFrom(uint64_t length) const {
   }
   // The directory's size does not depend on the offsets, only on which entries have one.
   StoreResult scratch;
-  StartResult(scratch, KeptOffsets(m_doc.m_files));
-  for (size_t i = 0; i < m_doc.m_files.size(); ++i) {
-    if (m_doc.m_files[i].IsPending()) scratch.offsets[i] = 1;
+  StartResult(scratch, KeptOffsets(m_doc.Files()));
+  for (size_t i = 0; i < m_doc.Files().size(); ++i) {
+    if (m_doc.Files()[i].IsPending()) scratch.offsets[i] = 1;
   }
   std::vector<uint8_t> image;
   BuildDirectories(0, scratch, image);
@@ -591,10 +591,10 @@ CRezWriter::InPlaceSize CRezWriter::InPlaceSizeFrom(uint64_t length) const {
 
 Outcome CRezWriter::Append(CFile& archive, uint64_t end, StoreResult& result) {
   if (std::string problem = StoreProblem(); !problem.empty()) return Outcome::Refused(std::move(problem));
-  StartResult(result, KeptOffsets(m_doc.m_files));
+  StartResult(result, KeptOffsets(m_doc.Files()));
   size_t pendingCount = 0;
   uint64_t pendingBytes = 0;
-  for (const FileEntry& entry : m_doc.m_files) {
+  for (const FileEntry& entry : m_doc.Files()) {
     if (!entry.IsPending()) continue;
     ++pendingCount;
     pendingBytes += entry.size;
@@ -605,8 +605,8 @@ Outcome CRezWriter::Append(CFile& archive, uint64_t end, StoreResult& result) {
   bool cut = false;
   archive.Seek(static_cast<int64_t>(pos), CFile::SeekFrom::begin);
   CDiskFolder folder;
-  for (size_t i = 0; i < m_doc.m_files.size(); ++i) {
-    const FileEntry& entry = m_doc.m_files[i];
+  for (size_t i = 0; i < m_doc.Files().size(); ++i) {
+    const FileEntry& entry = m_doc.Files()[i];
     if (!entry.IsPending()) continue;
     if (!m_ui.StepProgress(entry.name, entry.size)) return Outcome::Cancelled();
     if (pos + entry.size > kLargestArchiveEnd) return Outcome::Refused(msg::ArchiveTooLarge());

@@ -12,20 +12,20 @@ std::string ShownFileName(const FileEntry& entry) { return DecodeNameForDisplay(
 std::string FolderArchivePath(const CQuarryDoc& doc, int folder) {
   std::vector<int> chain;
   // A parent always stands before its folder, so the walk up ends.
-  for (int f = folder; f > 0 && f < doc.FolderCount(); f = doc.m_folders[f].parent) {
+  for (int f = folder; f > 0 && f < doc.FolderCount(); f = doc.Folders()[f].parent) {
     chain.push_back(f);
   }
   std::string path;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     if (it != chain.rbegin()) path += '/';
-    path += DecodeNameForDisplay(doc.m_folders[*it].name);
+    path += DecodeNameForDisplay(doc.Folders()[*it].name);
   }
   return path;
 }
 
 std::string FileArchivePath(const CQuarryDoc& doc, int file) {
-  const std::string folder = FolderArchivePath(doc, doc.m_files[file].folder);
-  const std::string name = ShownFileName(doc.m_files[file]);
+  const std::string folder = FolderArchivePath(doc, doc.Files()[file].folder);
+  const std::string name = ShownFileName(doc.Files()[file]);
   return folder.empty() ? name : folder + "/" + name;
 }
 
@@ -40,7 +40,7 @@ int FindFileNamed(const CQuarryDoc& doc, int folder, std::string_view name) {
   if (exact >= 0) return exact;
   // A name that is not valid UTF-8 is typed as it is shown.
   for (int i = 0; i < doc.FileCount(); ++i) {
-    if (doc.m_files[i].folder == folder && ShownFileName(doc.m_files[i]) == name) return i;
+    if (doc.Files()[i].folder == folder && ShownFileName(doc.Files()[i]) == name) return i;
   }
   return -1;
 }
@@ -52,12 +52,12 @@ int FindFileShown(const CQuarryDoc& doc, int folder, std::string_view name) {
   if (file >= 0 || !name.ends_with('.')) return file;
   // Scripts written when a name without a type was shown with a dot after it.
   const int undotted = FindFileNamed(doc, folder, name.substr(0, name.size() - 1));
-  return undotted >= 0 && doc.m_files[undotted].type.empty() ? undotted : -1;
+  return undotted >= 0 && doc.Files()[undotted].type.empty() ? undotted : -1;
 }
 
 int FindChildFolderShown(const CQuarryDoc& doc, int parent, std::string_view name) {
   for (int i = parent + 1; i < doc.FolderCount(); ++i) {
-    if (doc.m_folders[i].parent == parent && NameMatches(doc.m_folders[i].name, name)) return i;
+    if (doc.Folders()[i].parent == parent && NameMatches(doc.Folders()[i].name, name)) return i;
   }
   return -1;
 }

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
       const wxTreeItemId root = bareTree->AddRoot("");
       std::vector<wxTreeItemId> items(folders);
       items[0] = bareTree->AppendItem(root, "top");
-      for (int i = 1; i < folders; ++i) items[i] = bareTree->AppendItem(items[doc.m_folders[i].parent], "f");
+      for (int i = 1; i < folders; ++i) items[i] = bareTree->AppendItem(items[doc.Folders()[i].parent], "f");
     });
     std::printf("rebuild of %-4d folders              %12.2f %12.2f %8.2f\n", folders, ours * 1e3, bare * 1e3,
                 ours / bare);

@@ -58,7 +58,7 @@ std::optional<ArchiveTarget> ResolveArchivePath(const CQuarryDoc& doc, std::stri
 std::vector<int> MatchedFiles(const CQuarryDoc& doc, const CNameMatcher& matcher) {
   std::vector<int> files;
   for (int i = 0; i < doc.FileCount(); ++i) {
-    if (matcher.MatchesEntry(ShownFileName(doc.m_files[i]), FileArchivePath(doc, i))) files.push_back(i);
+    if (matcher.MatchesEntry(ShownFileName(doc.Files()[i]), FileArchivePath(doc, i))) files.push_back(i);
   }
   return files;
 }

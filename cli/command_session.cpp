@@ -48,7 +48,7 @@ bool CCommandSession::OpenContents(CFile& file) {
   switch (m_doc.OpenArchive(file)) {
     case CQuarryDoc::ArchiveAccess::kOpen: return true;
     case CQuarryDoc::ArchiveAccess::kChanged:
-      Take(Outcome::Refused(Format(msg::kArchiveChanged, m_doc.m_archivePath.c_str())));
+      Take(Outcome::Refused(Format(msg::kArchiveChanged, m_doc.ArchivePath().c_str())));
       return false;
     case CQuarryDoc::ArchiveAccess::kCannotOpen: break;
   }

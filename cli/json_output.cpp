@@ -28,7 +28,7 @@ nlohmann::json HeaderToJson(const ArchiveHeader& h) {
 nlohmann::json ArchiveToJson(const CQuarryDoc& doc, const std::function<bool(int)>& keepFile) {
   nlohmann::json folders = nlohmann::json::array();
   for (int i = 0; i < doc.FolderCount(); ++i) {
-    const FolderEntry& f = doc.m_folders[i];
+    const FolderEntry& f = doc.Folders()[i];
     folders.push_back({{"index", i},
                        {"path", FolderArchivePath(doc, i)},
                        {"name", DecodeNameForDisplay(f.name)}, {"parent", f.parent}, {"time", f.time}});
@@ -36,7 +36,7 @@ nlohmann::json ArchiveToJson(const CQuarryDoc& doc, const std::function<bool(int
   nlohmann::json files = nlohmann::json::array();
   for (int i = 0; i < doc.FileCount(); ++i) {
     if (!keepFile(i)) continue;
-    const FileEntry& e = doc.m_files[i];
+    const FileEntry& e = doc.Files()[i];
     files.push_back({{"index", i},
                      {"path", FileArchivePath(doc, i)},
                      {"folder", e.folder},
@@ -47,7 +47,7 @@ nlohmann::json ArchiveToJson(const CQuarryDoc& doc, const std::function<bool(int
                      {"id", e.id},
                      {"offset", e.offset}});
   }
-  return {{"header", HeaderToJson(doc.m_header)}, {"folders", std::move(folders)}, {"files", std::move(files)}};
+  return {{"header", HeaderToJson(doc.Header())}, {"folders", std::move(folders)}, {"files", std::move(files)}};
 }
 
 }  // namespace quarry::cli

@@ -49,14 +49,14 @@ bool WriteLongListing(const CQuarryDoc& doc, const std::function<bool(int)>& lis
   std::vector<std::vector<int>> files(doc.FolderCount());
   uint32_t largest = 0;
   for (int i = 1; i < doc.FolderCount(); ++i) {
-    const int parent = doc.m_folders[i].parent;
+    const int parent = doc.Folders()[i].parent;
     if (parent >= 0 && parent < i) subFolders[parent].push_back(i);
   }
   for (int i = 0; i < doc.FileCount(); ++i) {
-    const int folder = doc.m_files[i].folder;
+    const int folder = doc.Files()[i].folder;
     if (folder < 0 || folder >= doc.FolderCount() || !listed(i)) continue;
     files[folder].push_back(i);
-    largest = std::max(largest, doc.m_files[i].size);
+    largest = std::max(largest, doc.Files()[i].size);
   }
   const int width = static_cast<int>(std::to_string(largest).size());
   const auto line = [&](uint32_t size, int32_t time, const std::string& type, const std::string& path) {
@@ -69,11 +69,11 @@ bool WriteLongListing(const CQuarryDoc& doc, const std::function<bool(int)>& lis
     const int folder = pending.back();
     pending.pop_back();
     if (folder > 0 && withFolders &&
-        !line(0, doc.m_folders[folder].time, "folder", FolderArchivePath(doc, folder) + "/")) {
+        !line(0, doc.Folders()[folder].time, "folder", FolderArchivePath(doc, folder) + "/")) {
       return false;
     }
     for (int file : files[folder]) {
-      const FileEntry& e = doc.m_files[file];
+      const FileEntry& e = doc.Files()[file];
       if (!line(e.size, e.time, DecodeNameForDisplay(e.type), FileArchivePath(doc, file))) return false;
     }
     pending.insert(pending.end(), subFolders[folder].rbegin(), subFolders[folder].rend());
@@ -101,7 +101,7 @@ int RunList(const Invocation& inv) {
   if (inv.longListing) return WriteLongListing(doc, listed, inv.patterns.empty(), out) ? kExitDone : kExitNothingDone;
   for (int i = 0; i < doc.FileCount(); ++i) {
     if (!listed(i)) continue;
-    const FileEntry& e = doc.m_files[i];
+    const FileEntry& e = doc.Files()[i];
     std::string line = EscapeForLine(FileArchivePath(doc, i));
     line += Format("\t%u\t", e.size);
     line += EscapeForLine(DecodeNameForDisplay(e.type));
@@ -115,7 +115,7 @@ int RunInfo(const Invocation& inv) {
   CCommandSession session(inv);
   if (!session.Open(inv.archive)) return kExitNothingDone;
   const CQuarryDoc& doc = session.Doc();
-  const ArchiveHeader& h = doc.m_header;
+  const ArchiveHeader& h = doc.Header();
   std::string out;
   out += Format("reserved0: %u\n", h.reserved0);
   out += Format("rootDirPos: %u\n", h.rootDirPos);
@@ -163,7 +163,7 @@ int RunCat(const Invocation& inv) {
         outcome.AddProblem(shown + ": is a folder; cat writes the contents of files only");
         continue;
       }
-      const FileEntry& entry = doc.m_files[targets[i].index];
+      const FileEntry& entry = doc.Files()[targets[i].index];
       CEntryContents contents(archive, entry);
       for (std::string_view piece = contents.Next(); !piece.empty(); piece = contents.Next()) {
         if (!WriteOut(piece)) return kExitNothingDone;

@@ -112,17 +112,17 @@ int RunExtract(const Invocation& inv) {
     if (t.isFolder) named[t.index] = true;
   }
   const auto insideNamed = [&](int folder, bool self) {
-    for (int f = folder; f >= 0 && f < doc.FolderCount(); f = doc.m_folders[f].parent) {
+    for (int f = folder; f >= 0 && f < doc.FolderCount(); f = doc.Folders()[f].parent) {
       if (named[f] && (self || f != folder)) return true;
-      if (doc.m_folders[f].parent >= f) break;
+      if (doc.Folders()[f].parent >= f) break;
     }
     return false;
   };
   std::vector<bool> done(doc.FolderCount(), false);
   std::map<int, std::vector<int>> selections;
   for (const ArchiveTarget& t : targets) {
-    if (!t.isFolder && !insideNamed(doc.m_files[t.index].folder, true)) {
-      selections[doc.m_files[t.index].folder].push_back(t.index);
+    if (!t.isFolder && !insideNamed(doc.Files()[t.index].folder, true)) {
+      selections[doc.Files()[t.index].folder].push_back(t.index);
     }
   }
   try {
@@ -132,7 +132,7 @@ int RunExtract(const Invocation& inv) {
         done[t.index] = true;
         continue;
       }
-      auto selection = selections.find(doc.m_files[t.index].folder);
+      auto selection = selections.find(doc.Files()[t.index].folder);
       if (selection == selections.end()) continue;
       session.Take(extractor.ExtractFiles(selection->second));
       selections.erase(selection);

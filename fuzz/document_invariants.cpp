@@ -20,16 +20,16 @@ std::string BrokenInvariant(const CQuarryDoc& doc, uint64_t archiveLength) {
   const int files = doc.FileCount();
   // No slot stands empty: a blank folder would be a folder without a name, time or block.
   for (int i = 0; i < folders; ++i) {
-    if (doc.m_folders[i] == FolderEntry{}) return Slot("folder", i, "empty");
+    if (doc.Folders()[i] == FolderEntry{}) return Slot("folder", i, "empty");
   }
 
-  if (folders > 0 && doc.m_folders[0].parent != -1) return "the root's parent is not -1";
+  if (folders > 0 && doc.Folders()[0].parent != -1) return "the root's parent is not -1";
   for (int i = 1; i < folders; ++i) {
-    const int parent = doc.m_folders[i].parent;
+    const int parent = doc.Folders()[i].parent;
     if (parent < 0 || parent >= i) return Slot("folder", i, "parent not a used folder below it");
   }
   for (int i = 0; i < files; ++i) {
-    const FileEntry& entry = doc.m_files[i];
+    const FileEntry& entry = doc.Files()[i];
     if (entry.folder < 0 || entry.folder >= folders) return Slot("file", i, "folder not a used slot");
     if (entry.offset < kContentsStart || uint64_t{entry.offset} + entry.size > archiveLength) {
       return Slot("file", i, "contents outside the archive");

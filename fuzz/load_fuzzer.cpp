@@ -27,9 +27,9 @@ void CheckLoaded(LoadHarness& h, const uint8_t* data, size_t size) {
   if (std::string broken = fuzz::BrokenInvariant(doc, size); !broken.empty()) fuzz::Fail(broken);
   if (!h.fixture.ui.shown.empty()) fuzz::Fail("a successful load showed a message");
   if (size < kContentsStart) fuzz::Fail("a file shorter than banner and header was loaded");
-  if (!(doc.m_header == DecodeHeader(data + kBannerSize))) fuzz::Fail("header not kept as read");
+  if (!(doc.Header() == DecodeHeader(data + kBannerSize))) fuzz::Fail("header not kept as read");
   if (doc.IsModified()) fuzz::Fail("a loaded document is marked modified");
-  if (doc.GetTitle() != "fuzz.rez" || doc.m_folders[0].name != "fuzz.rez") fuzz::Fail("title or root name");
+  if (doc.GetTitle() != "fuzz.rez" || doc.Folders()[0].name != "fuzz.rez") fuzz::Fail("title or root name");
   if (doc.CanUndo() || doc.CanRedo()) fuzz::Fail("a load left steps in the history");
 }
 

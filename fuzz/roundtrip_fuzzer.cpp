@@ -36,17 +36,17 @@ struct RoundTripHarness {
 // The entries of each folder, by index in the file table, in table order.
 std::vector<std::vector<int>> FilesByFolder(const CQuarryDoc& doc) {
   std::vector<std::vector<int>> byFolder(static_cast<size_t>(doc.FolderCount()));
-  for (int i = 0; i < doc.FileCount(); ++i) byFolder[static_cast<size_t>(doc.m_files[i].folder)].push_back(i);
+  for (int i = 0; i < doc.FileCount(); ++i) byFolder[static_cast<size_t>(doc.Files()[i].folder)].push_back(i);
   return byFolder;
 }
 
 // What the save refuses before writing: names that do not fit a record.
 bool Storable(const CQuarryDoc& doc) {
   for (int d = 1; d < doc.FolderCount(); ++d) {
-    if (doc.m_folders[d].name.size() > kMaxNameLength) return false;
+    if (doc.Folders()[d].name.size() > kMaxNameLength) return false;
   }
   for (int i = 0; i < doc.FileCount(); ++i) {
-    if (StoredName(doc.m_files[i].name, doc.m_files[i].type).size() > kMaxNameLength) return false;
+    if (StoredName(doc.Files()[i].name, doc.Files()[i].type).size() > kMaxNameLength) return false;
   }
   return true;
 }
@@ -55,7 +55,7 @@ std::string LastText(const CScriptedUiServices& ui) { return ui.shown.empty() ? 
 
 uint64_t ContentsTotal(const CQuarryDoc& doc) {
   uint64_t total = 0;
-  for (int i = 0; i < doc.FileCount(); ++i) total += doc.m_files[i].size;
+  for (int i = 0; i < doc.FileCount(); ++i) total += doc.Files()[i].size;
   return total;
 }
 
@@ -68,16 +68,16 @@ void CheckSavedHeader(const ArchiveHeader& read, const CQuarryDoc& saved, const 
   kept.maxFolderNameLen = written.maxFolderNameLen;
   kept.maxFileNameLen = written.maxFileNameLen;
   if (!(written == kept)) fuzz::Fail("a header value the program does not compute was not written back");
-  if (!(saved.m_header == written)) fuzz::Fail("the saved document's header differs from the file's");
+  if (!(saved.Header() == written)) fuzz::Fail("the saved document's header differs from the file's");
   if (written.dataEnd != kContentsStart + ContentsTotal(saved)) fuzz::Fail("contents not back to back");
   if (uint64_t{written.rootDirPos} + written.rootDirSize != bytes.size()) fuzz::Fail("root block not last");
   size_t longestFolder = 0;
   size_t longestFile = 0;
-  for (int d = 1; d < saved.FolderCount(); ++d) longestFolder = std::max(longestFolder, saved.m_folders[d].name.size());
+  for (int d = 1; d < saved.FolderCount(); ++d) longestFolder = std::max(longestFolder, saved.Folders()[d].name.size());
   // The counted length has a dot and the type even where the name has no type:
   // such a name counts one byte more than it holds.
   for (int i = 0; i < saved.FileCount(); ++i) {
-    const FileEntry& entry = saved.m_files[i];
+    const FileEntry& entry = saved.Files()[i];
     longestFile = std::max(longestFile, entry.name.size() + (entry.type.empty() ? 1 : 0));
   }
   if (written.maxFolderNameLen != longestFolder || written.maxFileNameLen != longestFile) {
@@ -90,8 +90,8 @@ void CheckSameTables(const CQuarryDoc& saved, const CQuarryDoc& reloaded) {
     fuzz::Fail("the reloaded archive has other counts");
   }
   for (int d = 0; d < saved.FolderCount(); ++d) {
-    const FolderEntry& a = saved.m_folders[d];
-    const FolderEntry& b = reloaded.m_folders[d];
+    const FolderEntry& a = saved.Folders()[d];
+    const FolderEntry& b = reloaded.Folders()[d];
     if (a.name != b.name || a.parent != b.parent || a.time != b.time || a.dirPos != b.dirPos ||
         a.dirSize != b.dirSize) {
       fuzz::Fail("folder " + std::to_string(d) + " came back changed");
@@ -102,8 +102,8 @@ void CheckSameTables(const CQuarryDoc& saved, const CQuarryDoc& reloaded) {
   for (size_t d = 0; d < before.size(); ++d) {
     if (before[d].size() != after[d].size()) fuzz::Fail("a folder came back with other entries");
     for (size_t k = 0; k < before[d].size(); ++k) {
-      const FileEntry& a = saved.m_files[before[d][k]];
-      const FileEntry& b = reloaded.m_files[after[d][after[d].size() - 1 - k]];
+      const FileEntry& a = saved.Files()[before[d][k]];
+      const FileEntry& b = reloaded.Files()[after[d][after[d].size() - 1 - k]];
       if (a.name != b.name || a.type != b.type || a.size != b.size || a.time != b.time || a.id != b.id ||
           a.offset != b.offset) {
         fuzz::Fail("entry '" + a.name + "' came back as '" + b.name + "'");
@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (!Storable(doc)) fuzz::Fail("a name too long for its record was saved");
-  if (doc.IsModified() || doc.m_archivePath != h.savedPath || doc.m_folders[0].name != "saved.rez") {
+  if (doc.IsModified() || doc.ArchivePath() != h.savedPath || doc.Folders()[0].name != "saved.rez") {
     fuzz::Fail("the saved document does not describe the new archive");
   }
   if (!h.reloaded.doc.OpenDocumentFile(h.savedPath)) {
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The save keeps the table order; only the offsets are new.
   for (int i = 0; i < doc.FileCount(); ++i) {
     const FileEntry& before = read.files[i];
-    const FileEntry& after = doc.m_files[i];
+    const FileEntry& after = doc.Files()[i];
     if (before.name != after.name || before.size != after.size) fuzz::Fail("the save reordered the table");
     if (after.size && std::memcmp(data + before.offset, saved.data() + after.offset, after.size) != 0) {
       fuzz::Fail("the contents of '" + after.name + "' changed");

@@ -35,7 +35,7 @@ EntryPreview LoadEntryPreview(const CQuarryDoc& doc, int file, std::optional<Pre
     }
     preview.size = source.Size();
     const std::string_view first = source.Prefix(kHexPreviewBytes);
-    const std::string& type = doc.m_files[file].type;
+    const std::string& type = doc.Files()[file].type;
     preview.choice = ChoosePreview(type, first);
     if (forced && *forced != preview.choice.kind) {
       preview.choice = {*forced, *forced == PreviewKind::kImage ? DetectImage(type, first, true) : ImageFormat::kNone};

@@ -67,7 +67,7 @@ Outcome CExtractor::Prepare(CFile& archive, OutputFolder& destination) {
   switch (m_doc.OpenArchive(archive)) {
     case CQuarryDoc::ArchiveAccess::kOpen: return ChooseDestination(destination);
     case CQuarryDoc::ArchiveAccess::kChanged:
-      return Outcome::Refused(Format(msg::kArchiveChanged, m_doc.m_archivePath.c_str()));
+      return Outcome::Refused(Format(msg::kArchiveChanged, m_doc.ArchivePath().c_str()));
     case CQuarryDoc::ArchiveAccess::kCannotOpen: break;
   }
   return Outcome::Refused(m_doc.CannotOpenArchiveText(archive));
@@ -128,7 +128,7 @@ Outcome CExtractor::ExtractEntries(const std::vector<int>& files, const std::vec
   std::unordered_map<int, size_t> groupOf;
   for (int i : files) {
     if (i < 0 || i >= m_doc.FileCount()) continue;
-    const int holder = m_settings.ExtractFolder == 1 ? m_doc.m_files[i].folder : 0;
+    const int holder = m_settings.ExtractFolder == 1 ? m_doc.Files()[i].folder : 0;
     const auto [group, added] = groupOf.emplace(holder, groups.size());
     if (added) groups.emplace_back();
     groups[group->second].push_back(i);
@@ -154,7 +154,7 @@ void CExtractor::ExtractFilesOfFolder(CFile& archive, const std::vector<int>& en
                                       Outcome& outcome) {
   std::vector<int> chain;
   std::vector<SharedFolder> entered;
-  if (m_settings.ExtractFolder == 1 && !entries.empty() && !FoldersAbove(m_doc.m_files[entries.front()].folder, true, chain)) {
+  if (m_settings.ExtractFolder == 1 && !entries.empty() && !FoldersAbove(m_doc.Files()[entries.front()].folder, true, chain)) {
     return;
   }
   if (EnterChain(chain, folder, entered, outcome)) {
@@ -166,9 +166,9 @@ void CExtractor::ExtractFilesOfFolder(CFile& archive, const std::vector<int>& en
 std::vector<int> CExtractor::PathFolders(int folder) const {
   std::vector<int> chain;
   // A parent always stands before its sub-folder: anything else is no path.
-  for (int f = folder; f > 0 && f < m_doc.FolderCount(); f = m_doc.m_folders[f].parent) {
+  for (int f = folder; f > 0 && f < m_doc.FolderCount(); f = m_doc.Folders()[f].parent) {
     chain.push_back(f);
-    if (m_doc.m_folders[f].parent >= f) break;
+    if (m_doc.Folders()[f].parent >= f) break;
   }
   return {chain.rbegin(), chain.rend()};
 }
@@ -189,7 +189,7 @@ bool CExtractor::EnterChain(const std::vector<int>& chain, const SharedFolder& f
                             std::vector<SharedFolder>& entered, Outcome& outcome) {
   for (int f : chain) {
     SharedFolder next;
-    if (!EnterFolder(f, m_doc.m_folders[f].name, entered.empty() ? *folder : *entered.back(), next, outcome)) {
+    if (!EnterFolder(f, m_doc.Folders()[f].name, entered.empty() ? *folder : *entered.back(), next, outcome)) {
       return false;
     }
     entered.push_back(std::move(next));
@@ -212,12 +212,12 @@ std::vector<int> CExtractor::MapTrees(const std::vector<int>& folders) {
   m_folderFiles.assign(count, {});
   if (folders.empty()) return {};
   for (int i = 1; i < count; ++i) {
-    const int32_t parent = m_doc.m_folders[i].parent;
+    const int32_t parent = m_doc.Folders()[i].parent;
     // A sub-folder always stands after its parent in the table.
     if (parent >= 0 && parent < i) m_subFolders[parent].push_back(i);
   }
   for (int i = 0; i < m_doc.FileCount(); ++i) {
-    const int32_t holder = m_doc.m_files[i].folder;
+    const int32_t holder = m_doc.Files()[i].folder;
     if (holder >= 0 && holder < count) m_folderFiles[holder].push_back(i);
   }
   // A sub-folder stands after its parent, so one pass marks the whole trees.
@@ -225,7 +225,7 @@ std::vector<int> CExtractor::MapTrees(const std::vector<int>& folders) {
   for (int folder : folders) inside[folder] = true;
   std::vector<int> below;
   for (int i = 0; i < count; ++i) {
-    const int32_t parent = m_doc.m_folders[i].parent;
+    const int32_t parent = m_doc.Folders()[i].parent;
     if (parent >= 0 && parent < i && inside[parent]) inside[i] = true;
     if (inside[i]) below.insert(below.end(), m_folderFiles[i].begin(), m_folderFiles[i].end());
   }
@@ -238,7 +238,7 @@ void CExtractor::ShowTotal(const std::vector<int>& files) const {
   for (int i : files) {
     if (i < 0 || i >= m_doc.FileCount()) continue;
     ++count;
-    bytes += m_doc.m_files[i].size;
+    bytes += m_doc.Files()[i].size;
   }
   m_ui.SetProgressTotal(count, bytes);
 }
@@ -259,7 +259,7 @@ void CExtractor::ExtractTree(CFile& archive, int top, size_t depth, SharedFolder
   outputs.push_back(std::move(destination));
   const auto begin = [&](int folder, size_t at) {
     if (outcome.kind == Outcome::kCancelled) return;
-    const std::string& name = m_doc.m_folders[folder].name;
+    const std::string& name = m_doc.Folders()[folder].name;
     // Kept at archive paths, a folder is one of their names unless stripped;
     // the top folder never is.
     const bool named = m_keepPaths ? at > m_strip : name.find(".rez") == std::string::npos;
@@ -331,7 +331,7 @@ bool CExtractor::EnterFolder(int folder, const std::string& name, const OutputFo
 void CExtractor::KeepStoredTime(int folder, const SharedFolder& here) {
   // Written into last, the folder keeps the time the archive gives it, when
   // it gives one: once every file in it is written.
-  const int32_t time = m_doc.m_folders[folder].time;
+  const int32_t time = m_doc.Folders()[folder].time;
   if (time != 0) InTurn([here, time] { here->handle.SetModifiedTime(time); });
 }
 
@@ -365,7 +365,7 @@ void CExtractor::GiveBatch() {
   m_work->Add(
       [this, &archive, folder, files, copies, bytes] {
         for (const auto& [file, plan] : *files) {
-          copies->push_back(WriteEntry(archive, m_doc.m_files[file], *folder, *plan, bytes));
+          copies->push_back(WriteEntry(archive, m_doc.Files()[file], *folder, *plan, bytes));
         }
       },
       [this, folder, files, copies, &outcome] {
@@ -376,7 +376,7 @@ void CExtractor::GiveBatch() {
 void CExtractor::Extract(CFile& archive, int file, const SharedFolder& folder, Outcome& outcome) {
   // Cancelled, the files already written stay: each is whole.
   if (outcome.kind == Outcome::kCancelled) return;
-  const FileEntry& entry = m_doc.m_files[file];
+  const FileEntry& entry = m_doc.Files()[file];
   if (!m_ui.StepProgress(entry.name, entry.size)) {
     // The files shown before are still written, as with one job: the
     // workers stop once they are, and begin no other.
@@ -406,11 +406,11 @@ void CExtractor::Ended(const EntryCopy& copy, int file, const OutputFolder& fold
   switch (copy.end) {
     case EntryCopy::kWritten:
       ++m_written;
-      m_writtenBytes += m_doc.m_files[file].size;
+      m_writtenBytes += m_doc.Files()[file].size;
       break;
     case EntryCopy::kFailed: outcome.AddProblem(copy.problem); break;
     case EntryCopy::kKept:
-      outcome.skipped.push_back(Format(msg::kKeptOnDisk, OutputPathOf(m_doc.m_files[file], folder).c_str()));
+      outcome.skipped.push_back(Format(msg::kKeptOnDisk, OutputPathOf(m_doc.Files()[file], folder).c_str()));
       break;
     case EntryCopy::kCancelled: outcome.kind = Outcome::kCancelled; break;
   }

@@ -18,8 +18,8 @@ namespace {
 class NameIndex {
  public:
   explicit NameIndex(const CQuarryDoc& doc) {
-    for (int i = 0; i < doc.FileCount(); ++i) m_files.emplace(Key{doc.m_files[i].folder, doc.m_files[i].name}, i);
-    for (int i = 0; i < doc.FolderCount(); ++i) m_folders.emplace(Key{doc.m_folders[i].parent, doc.m_folders[i].name}, i);
+    for (int i = 0; i < doc.FileCount(); ++i) m_files.emplace(Key{doc.Files()[i].folder, doc.Files()[i].name}, i);
+    for (int i = 0; i < doc.FolderCount(); ++i) m_folders.emplace(Key{doc.Folders()[i].parent, doc.Folders()[i].name}, i);
   }
   int File(int folder, const std::string& name) const { return Find(m_files, folder, name); }
   int Folder(int parent, const std::string& name) const { return Find(m_folders, parent, name); }
@@ -41,7 +41,7 @@ class NameIndex {
 // The archive path of a folder in messages, from the top folder's name:
 // "textures.rez/walls".
 std::string ShownArchivePath(const CQuarryDoc& doc, int folder) {
-  const std::string top = DecodeNameForDisplay(doc.FolderCount() > 0 ? doc.m_folders[0].name : doc.RootFolderName());
+  const std::string top = DecodeNameForDisplay(doc.FolderCount() > 0 ? doc.Folders()[0].name : doc.RootFolderName());
   const std::string below = FolderArchivePath(doc, folder);
   return below.empty() ? top : top + "/" + below;
 }
@@ -69,7 +69,7 @@ class Settler {
   // false when the user cancelled.
   bool Settle(NewFolderTree& node, const std::string& path) {
     const int here = node.existing;
-    const std::string& name = here >= 0 ? m_doc.m_folders[here].name : node.name;
+    const std::string& name = here >= 0 ? m_doc.Folders()[here].name : node.name;
     std::vector<NewFolderTree> folders;
     std::unordered_set<std::string> folderNames;
     for (NewFolderTree& sub : node.folders) {
@@ -104,7 +104,7 @@ class Settler {
       const int old = here >= 0 ? Index().File(here, name) : -1;
       const auto earlier = taken.find(name);
       if (earlier != taken.end() || (old >= 0 && m_commandFiles.count(old) > 0)) {
-        const std::string& first = earlier != taken.end() ? earlier->second : m_doc.m_files[old].diskPath;
+        const std::string& first = earlier != taken.end() ? earlier->second : m_doc.Files()[old].diskPath;
         const std::string entry = path + "/" + DecodeNameForDisplay(name);
         m_outcome.AddProblem(Format(msg::kTakenInThisCommand, file.diskPath.c_str(), entry.c_str(), first.c_str()));
         continue;
@@ -156,7 +156,7 @@ Settled SettleInsertClashes(const CQuarryDoc& doc, NewFolderTree& tree, int pare
     tree.existing = parent;
     goesIn = settler.Settle(tree, ShownArchivePath(doc, parent));
   } else {
-    goesIn = settler.PlaceFolder(parent, doc.m_folders[parent].name, ShownArchivePath(doc, parent), tree);
+    goesIn = settler.PlaceFolder(parent, doc.Folders()[parent].name, ShownArchivePath(doc, parent), tree);
   }
   if (settler.m_cancelled) return Settled::kCancelled;
   return goesIn ? Settled::kGoesIn : Settled::kStaysOut;

@@ -112,12 +112,12 @@ std::string CMountedArchive::Open(bool forChanges) {
   switch (m_doc.OpenArchive(m_archive)) {
     case CQuarryDoc::ArchiveAccess::kOpen: break;
     case CQuarryDoc::ArchiveAccess::kCannotOpen: return m_doc.CannotOpenArchiveText(m_archive);
-    case CQuarryDoc::ArchiveAccess::kChanged: return Format(msg::kArchiveChanged, m_doc.m_archivePath.c_str());
+    case CQuarryDoc::ArchiveAccess::kChanged: return Format(msg::kArchiveChanged, m_doc.ArchivePath().c_str());
   }
   if (forChanges) {
-    m_spoolFolder = MakeSpoolFolder(m_doc.m_archivePath);
+    m_spoolFolder = MakeSpoolFolder(m_doc.ArchivePath());
     if (m_spoolFolder.empty()) {
-      return Format("cannot make a folder for written contents beside '%s'", m_doc.m_archivePath.c_str());
+      return Format("cannot make a folder for written contents beside '%s'", m_doc.ArchivePath().c_str());
     }
   }
   m_folderIds.clear();
@@ -130,7 +130,7 @@ std::string CMountedArchive::Open(bool forChanges) {
 }
 
 void CMountedArchive::Rebuild() {
-  m_folders.assign(m_doc.m_folders.size(), Folder{});
+  m_folders.assign(m_doc.Folders().size(), Folder{});
   m_nodes.clear();
   m_contentBytes = 0;
   for (size_t f = 0; f < m_folderIds.size(); ++f) m_nodes[m_folderIds[f]] = {true, static_cast<int>(f)};
@@ -140,10 +140,10 @@ void CMountedArchive::Rebuild() {
   }
   // A file goes before a folder of the same name, as archive paths take it.
   for (int i = 0; i < m_doc.FileCount(); ++i) {
-    AddChild(m_doc.m_files[i].folder, ShownFileName(m_doc.m_files[i]), m_fileIds[i]);
+    AddChild(m_doc.Files()[i].folder, ShownFileName(m_doc.Files()[i]), m_fileIds[i]);
   }
   for (int f = 1; f < m_doc.FolderCount(); ++f) {
-    AddChild(m_doc.m_folders[f].parent, DecodeNameForDisplay(m_doc.m_folders[f].name), m_folderIds[f]);
+    AddChild(m_doc.Folders()[f].parent, DecodeNameForDisplay(m_doc.Folders()[f].name), m_folderIds[f]);
   }
 }
 
@@ -192,12 +192,12 @@ std::optional<MountNode> CMountedArchive::Child(int folder, std::string_view nam
 }
 
 MountNode CMountedArchive::FolderNode(int folder) const {
-  return MountNode{true, folder, 0, m_doc.m_folders[folder].time};
+  return MountNode{true, folder, 0, m_doc.Folders()[folder].time};
 }
 
 MountNode CMountedArchive::FileNode(int file) const {
   if (const Spool* spool = SpoolOf(m_fileIds[file])) return MountNode{false, file, spool->size, spool->time};
-  const FileEntry& e = m_doc.m_files[file];
+  const FileEntry& e = m_doc.Files()[file];
   return MountNode{false, file, e.size, e.time};
 }
 
@@ -258,7 +258,7 @@ long CMountedArchive::Read(int file, uint64_t offset, char* buffer, size_t count
   if (file < 0 || file >= m_doc.FileCount()) return -EBADF;
   // Bytes of another archive would be served as if they were this one's.
   if (Spool* spool = SpoolOf(m_fileIds[file])) return ReadSpool(*spool, offset, buffer, count);
-  const FileEntry& entry = m_doc.m_files[file];
+  const FileEntry& entry = m_doc.Files()[file];
   // Contents that are not in the archive are in a spool file or nowhere.
   if (entry.IsPending() || !ArchiveUnchanged()) return -EIO;
   if (offset >= entry.size) return 0;
@@ -291,12 +291,12 @@ std::unique_ptr<CMountedArchive::Spool> CMountedArchive::MakeSpool(int copyOf) {
     return nullptr;
   }
   if (copyOf < 0) return spool;
-  const FileEntry& entry = m_doc.m_files[copyOf];
+  const FileEntry& entry = m_doc.Files()[copyOf];
   try {
     // Only the loaded archive's bytes are this entry's.
-    if (entry.IsPending() || !ArchiveUnchanged()) throw CFileException(N_("read"), m_doc.m_archivePath, EIO);
+    if (entry.IsPending() || !ArchiveUnchanged()) throw CFileException(N_("read"), m_doc.ArchivePath(), EIO);
     if (spool->file.CopyFrom(m_archive, entry.offset, entry.size) < entry.size) {
-      throw CFileException(N_("read"), m_doc.m_archivePath, EIO);
+      throw CFileException(N_("read"), m_doc.ArchivePath(), EIO);
     }
   } catch (const CFileException&) {
     spool->file.Abort();
@@ -393,7 +393,7 @@ int CMountedArchive::MakeFile(int folder, const std::string& name, uint64_t& id)
   m_fileIds.push_back(id);
   m_spools[id] = std::move(spool);
   m_nodes[id] = {false, before};
-  AddChild(folder, ShownFileName(m_doc.m_files[before]), id);
+  AddChild(folder, ShownFileName(m_doc.Files()[before]), id);
   return 0;
 }
 
@@ -409,7 +409,7 @@ int CMountedArchive::MakeFolder(int parent, const std::string& name, uint64_t& i
   for (size_t f = static_cast<size_t>(made.index); f < m_folderIds.size(); ++f) {
     m_nodes[m_folderIds[f]] = {true, static_cast<int>(f)};
   }
-  AddChild(m_doc.m_folders[made.index].parent, DecodeNameForDisplay(name), id);
+  AddChild(m_doc.Folders()[made.index].parent, DecodeNameForDisplay(name), id);
   return 0;
 }
 
@@ -419,7 +419,7 @@ void CMountedArchive::EraseFiles(std::vector<int> files) {
   std::vector<uint64_t> ids;
   for (int file : files) ids.push_back(m_fileIds[file]);
   const int first = files.empty() ? 0 : files.front();
-  const int holder = files.size() == 1 ? m_doc.m_files[first].folder : -1;
+  const int holder = files.size() == 1 ? m_doc.Files()[first].folder : -1;
   const uint64_t size = files.size() == 1 ? FileNode(first).size : 0;
   m_doc.DeleteFiles(files);
   for (auto file = files.rbegin(); file != files.rend(); ++file) m_fileIds.erase(m_fileIds.begin() + *file);
@@ -442,7 +442,7 @@ int CMountedArchive::EraseFolder(int folder) {
   std::vector<int> files;
   std::vector<uint64_t> ids;
   for (int i = 0; i < m_doc.FileCount(); ++i) {
-    if (std::binary_search(tree.begin(), tree.end(), m_doc.m_files[i].folder)) {
+    if (std::binary_search(tree.begin(), tree.end(), m_doc.Files()[i].folder)) {
       files.push_back(i);
       ids.push_back(m_fileIds[i]);
     }
@@ -466,11 +466,11 @@ int CMountedArchive::RemoveFile(int folder, const std::string& name) {
 
 namespace {
 bool HoldsAnything(const CQuarryDoc& doc, int folder) {
-  for (const FileEntry& file : doc.m_files) {
+  for (const FileEntry& file : doc.Files()) {
     if (file.folder == folder) return true;
   }
   for (int f = folder + 1; f < doc.FolderCount(); ++f) {
-    if (doc.m_folders[f].parent == folder) return true;
+    if (doc.Folders()[f].parent == folder) return true;
   }
   return false;
 }
@@ -519,11 +519,11 @@ int CMountedArchive::Rename(int folder, const std::string& name, int newFolder, 
   const int to = FolderIndex(newFolderId);
   if (!source->isFolder) {
     const int file = FileIndex(sourceId);
-    const int from = m_doc.m_files[file].folder;
+    const int from = m_doc.Files()[file].folder;
     if (!m_doc.MoveFile(file, to, newName).Succeeded()) return -EINVAL;
     // A file changes folder or name in place: only those two folders change.
     if (RemoveChild(from, sourceId)) {
-      AddChild(to, ShownFileName(m_doc.m_files[file]), sourceId);
+      AddChild(to, ShownFileName(m_doc.Files()[file]), sourceId);
     } else {
       Rebuild();
     }
@@ -673,7 +673,7 @@ std::string CMountedArchive::Save() {
     // What the archive holds now needs no spool file; an open one keeps it.
     for (auto spool = m_spools.begin(); spool != m_spools.end();) {
       const int file = FileIndex(spool->first);
-      const bool taken = file < 0 || m_doc.m_files[file].diskPath != spool->second->path;
+      const bool taken = file < 0 || m_doc.Files()[file].diskPath != spool->second->path;
       if (!Held(spool->first, *spool->second) && !spool->second->dirty && taken) {
         spool->second->file.Abort();
         TryRemoveFile(spool->second->path);
@@ -683,7 +683,7 @@ std::string CMountedArchive::Save() {
       }
     }
   } else if (problems.empty()) {
-    problems = Format("the changes to '%s' were not saved", m_doc.m_archivePath.c_str());
+    problems = Format("the changes to '%s' were not saved", m_doc.ArchivePath().c_str());
   }
   Rebuild();
   return problems;

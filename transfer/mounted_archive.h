@@ -82,7 +82,7 @@ class CMountedArchive {
   MountNode FolderNode(int folder) const;
   MountNode FileNode(int file) const;
   // The folder that holds a folder other than the top one.
-  int FolderParent(int folder) const { return m_doc.m_folders[folder].parent; }
+  int FolderParent(int folder) const { return m_doc.Folders()[folder].parent; }
   // A number for each node, as a file system numbers its inodes: 1 for the
   // top folder; at first the other folders, then the files; a new entry a
   // number never given before.
@@ -101,7 +101,7 @@ class CMountedArchive {
   long ReadOpen(uint64_t id, uint64_t offset, char* buffer, size_t count);
   // Whether the archive on disk is still the one loaded.
   bool ArchiveUnchanged() const;
-  const std::string& ArchivePath() const { return m_doc.m_archivePath; }
+  const std::string& ArchivePath() const { return m_doc.ArchivePath(); }
 
   // --- Changes: 0 or a negative errno each. A name the rules refuse gives
   // EINVAL, one the folder holds EEXIST.

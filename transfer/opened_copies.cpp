@@ -30,10 +30,10 @@ std::string COpenedCopies::Open(int file) {
   if (copies.paths.size() != 1) return std::string();
   Copy copy;
   copy.path = copies.paths.front();
-  copy.archivePath = m_doc.m_archivePath;
+  copy.archivePath = m_doc.ArchivePath();
   copy.file = file;
-  copy.id = m_doc.m_files[file].id;
-  copy.name = m_doc.m_files[file].name;
+  copy.id = m_doc.Files()[file].id;
+  copy.name = m_doc.Files()[file].name;
   if (!GetFileStatus(copy.path, copy.seen)) return std::string();
   m_copies.push_back(copy);
   return copy.path;
@@ -46,8 +46,8 @@ std::vector<std::string> COpenedCopies::Folders() const {
 }
 
 int COpenedCopies::EntryOf(const Copy& copy) const {
-  if (copy.archivePath != m_doc.m_archivePath) return -1;
-  const auto same = [&](int i) { return m_doc.m_files[i].id == copy.id && m_doc.m_files[i].name == copy.name; };
+  if (copy.archivePath != m_doc.ArchivePath()) return -1;
+  const auto same = [&](int i) { return m_doc.Files()[i].id == copy.id && m_doc.Files()[i].name == copy.name; };
   if (copy.file < m_doc.FileCount() && same(copy.file)) return copy.file;
   for (int i = 0; i < m_doc.FileCount(); ++i) {
     if (same(i)) return i;

@@ -14,7 +14,7 @@ CPreviewSource::CPreviewSource(const CQuarryDoc& doc, int file) {
     m_problem = N_("No such file.");
     return;
   }
-  const FileEntry& entry = doc.m_files[file];
+  const FileEntry& entry = doc.Files()[file];
   if (entry.IsPending() && !entry.diskPath.empty()) {
     if (!m_file.Open(entry.diskPath, CFile::modeRead | CFile::modeNonBlocking | CFile::typeBinary)) {
       m_problem = Format(msg::kErrorOpening, entry.diskPath.c_str(), ErrorReason(m_file.LastOpenError()).c_str());
@@ -25,7 +25,7 @@ CPreviewSource::CPreviewSource(const CQuarryDoc& doc, int file) {
     switch (doc.OpenArchive(m_file)) {
       case CQuarryDoc::ArchiveAccess::kOpen: break;
       case CQuarryDoc::ArchiveAccess::kChanged:
-        m_problem = Format(msg::kArchiveChanged, doc.m_archivePath.c_str());
+        m_problem = Format(msg::kArchiveChanged, doc.ArchivePath().c_str());
         return;
       case CQuarryDoc::ArchiveAccess::kCannotOpen:
         m_problem = doc.CannotOpenArchiveText(m_file);

@@ -37,18 +37,18 @@ std::string EntryFields(const FileEntry& entry) {
 
 std::vector<FactRow> ArchiveFactRows(const CQuarryDoc& doc) {
   const ArchiveSummary summary = SummarizeArchive(doc);
-  const ArchiveHeader& h = doc.m_header;
+  const ArchiveHeader& h = doc.Header();
   std::vector<FactRow> rows;
-  rows.push_back({Translated(N_("Path")), doc.m_archivePath.empty() ? Translated(N_("not saved yet"))
-                                                                    : DecodeNameForDisplay(doc.m_archivePath)});
+  rows.push_back({Translated(N_("Path")), doc.ArchivePath().empty() ? Translated(N_("not saved yet"))
+                                                                    : DecodeNameForDisplay(doc.ArchivePath())});
   rows.push_back({Translated(N_("Size on disk")), BytesText(summary.sizeOnDisk)});
   rows.push_back({Translated(N_("Folders")), std::to_string(summary.folders)});
   rows.push_back({Translated(N_("Files")), std::to_string(summary.files)});
   rows.push_back({Translated(N_("Contents")), BytesText(summary.contentsBytes)});
   rows.push_back({Translated(N_("Unused")), BytesText(summary.unusedBytes)});
   rows.push_back({Translated(N_("Created")), TimeText(h.createTime)});
-  if (doc.m_archiveStamp.valid) {
-    rows.push_back({Translated(N_("Modified")), TimeText(static_cast<int32_t>(doc.m_archiveStamp.modifiedSeconds))});
+  if (doc.Stamp().valid) {
+    rows.push_back({Translated(N_("Modified")), TimeText(static_cast<int32_t>(doc.Stamp().modifiedSeconds))});
   }
   rows.push_back({Translated(N_("Root directory")), Format(N_("%u bytes at byte %u"), h.rootDirSize, h.rootDirPos)});
   rows.push_back({Translated(N_("Contents area")), Format(N_("bytes %u to %u"), kContentsStart, h.dataEnd)});
@@ -59,11 +59,11 @@ std::vector<FactRow> ArchiveFactRows(const CQuarryDoc& doc) {
 
 std::vector<FactRow> SelectionFactRows(const CQuarryDoc& doc, const std::vector<int>& files) {
   uint64_t total = 0;
-  for (int file : files) total += doc.m_files[file].size;
+  for (int file : files) total += doc.Files()[file].size;
   std::vector<FactRow> rows;
   rows.push_back({Translated(N_("Selected")), Counted(files.size(), "file", "files")});
   rows.push_back({Translated(N_("Selected size")), BytesText(total)});
-  for (int file : files) rows.push_back({Shown(FileArchivePath(doc, file)), EntryFields(doc.m_files[file])});
+  for (int file : files) rows.push_back({Shown(FileArchivePath(doc, file)), EntryFields(doc.Files()[file])});
   return rows;
 }
 

@@ -25,11 +25,11 @@ void CCutEntries::MarkEntries(const CQuarryDoc& doc, const std::vector<int>& fil
   Clear();
   for (int file : files) {
     if (file < 0 || file >= doc.FileCount()) continue;
-    const FileEntry& entry = doc.m_files[static_cast<size_t>(file)];
+    const FileEntry& entry = doc.Files()[static_cast<size_t>(file)];
     m_files.push_back({file, entry, IsFolderIndex(doc, entry.folder) ? FolderArchivePath(doc, entry.folder) : ""});
   }
   for (int folder : folders) {
-    if (IsFolderIndex(doc, folder)) m_folders.push_back({folder, doc.m_folders[folder], FolderArchivePath(doc, folder)});
+    if (IsFolderIndex(doc, folder)) m_folders.push_back({folder, doc.Folders()[folder], FolderArchivePath(doc, folder)});
   }
   if (!IsEmpty()) NewMark();
 }
@@ -42,10 +42,10 @@ void CCutEntries::Clear() {
 
 int CCutEntries::IndexNow(const CQuarryDoc& doc, size_t marked) const {
   const auto& [index, entry, folderPath] = m_files[marked];
-  if (index < doc.FileCount() && doc.m_files[static_cast<size_t>(index)] == entry) return index;
+  if (index < doc.FileCount() && doc.Files()[static_cast<size_t>(index)] == entry) return index;
   // Other changes moved it in the table: the same entry in the same folder.
   for (int i = 0; i < doc.FileCount(); ++i) {
-    const FileEntry& now = doc.m_files[static_cast<size_t>(i)];
+    const FileEntry& now = doc.Files()[static_cast<size_t>(i)];
     if (SameFile(entry, now) && IsFolderIndex(doc, now.folder) && FolderArchivePath(doc, now.folder) == folderPath) {
       return i;
     }
@@ -74,7 +74,7 @@ bool CCutEntries::AnyLeft(const CQuarryDoc& doc) const {
 int CCutEntries::FolderNow(const CQuarryDoc& doc, size_t marked) const {
   const auto& [index, entry, path] = m_folders[marked];
   const auto matches = [&](int folder) {
-    FolderEntry now = doc.m_folders[static_cast<size_t>(folder)];
+    FolderEntry now = doc.Folders()[static_cast<size_t>(folder)];
     now.parent = entry.parent;
     return now == entry && FolderArchivePath(doc, folder) == path;
   };

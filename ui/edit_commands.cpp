@@ -120,11 +120,11 @@ CMainFrame::HistoryPlace CMainFrame::PlaceBeforeHistory() const {
   HistoryPlace place;
   const int selected = m_tree->GetSelectedFolder();
   place.hadFolder = selected >= 0;
-  for (int folder = selected; folder > 0; folder = doc.m_folders[folder].parent) {
-    place.folderPath.insert(place.folderPath.begin(), doc.m_folders[folder].name);
+  for (int folder = selected; folder > 0; folder = doc.Folders()[folder].parent) {
+    place.folderPath.insert(place.folderPath.begin(), doc.Folders()[folder].name);
   }
   const std::vector<long> rows = m_list->SelectedRows();
-  for (int file : m_list->FilesOfRows(rows)) place.files.push_back(doc.m_files[file].name);
+  for (int file : m_list->FilesOfRows(rows)) place.files.push_back(doc.Files()[file].name);
   place.firstRow = rows.empty() ? -1 : rows.front();
   return place;
 }

@@ -33,7 +33,7 @@ bool CEntryTransfers::Export(DraggedEntries& entries) {
 
 bool CEntryTransfers::NothingOpen() const {
   const CQuarryDoc& doc = m_services.doc;
-  return doc.m_archivePath.empty() && !doc.IsModified();
+  return doc.ArchivePath().empty() && !doc.IsModified();
 }
 
 void CEntryTransfers::TakeDiskPaths(const std::vector<std::string>& paths, int folder, bool mayOpen) {
@@ -78,10 +78,10 @@ bool CEntryTransfers::CanReceive(const DraggedEntries& entries, int folder) cons
   if (folder < 0 || folder >= doc.FolderCount()) return false;
   if (IntoOwnTree(entries, folder)) return false;
   const bool folderMoves = std::any_of(entries.folders.begin(), entries.folders.end(), [&](int moved) {
-    return moved >= 0 && moved < doc.FolderCount() && doc.m_folders[moved].parent != folder;
+    return moved >= 0 && moved < doc.FolderCount() && doc.Folders()[moved].parent != folder;
   });
   return folderMoves || std::any_of(entries.files.begin(), entries.files.end(), [&](int file) {
-    return file >= 0 && file < doc.FileCount() && doc.m_files[static_cast<size_t>(file)].folder != folder;
+    return file >= 0 && file < doc.FileCount() && doc.Files()[static_cast<size_t>(file)].folder != folder;
   });
 }
 

@@ -25,14 +25,14 @@ void CFileRows::Fill(const CQuarryDoc& doc, int folder, bool wholeArchive, const
   if (!wholeArchive && folder < 0) return;
   if (!wholeArchive) {
     for (int f = folder + 1; f < doc.FolderCount(); ++f) {
-      if (doc.m_folders[f].parent != folder) continue;
-      if (!matcher.MatchesAll() && !matcher.Matches(DecodeNameForDisplay(doc.m_folders[f].name))) continue;
+      if (doc.Folders()[f].parent != folder) continue;
+      if (!matcher.MatchesAll() && !matcher.Matches(DecodeNameForDisplay(doc.Folders()[f].name))) continue;
       m_rows.push_back(kFolderRow - f);
     }
     m_folderRows = m_rows.size();
   }
   for (int i = 0; i < doc.FileCount(); ++i) {
-    const FileEntry& file = doc.m_files[i];
+    const FileEntry& file = doc.Files()[i];
     if (!wholeArchive && file.folder != folder) continue;
     ++m_searched;
     if (!matcher.MatchesAll() && !matcher.Matches(ShownFileName(file))) continue;
@@ -46,11 +46,11 @@ void CFileRows::RankByName(const CQuarryDoc& doc) {
   // and fold them a million times over for 100000 rows.
   std::vector<std::pair<std::string, int>> keyed(m_rows.size());
   for (size_t i = 0; i < m_rows.size(); ++i) {
-    keyed[i] = {NaturalSortKey(ShownFileName(doc.m_files[m_rows[i]])), m_rows[i]};
+    keyed[i] = {NaturalSortKey(ShownFileName(doc.Files()[m_rows[i]])), m_rows[i]};
   }
   // Names alike but for case or leading zeros keep their table order.
   std::sort(keyed.begin(), keyed.end());
-  m_nameRank.assign(doc.m_files.size(), 0);
+  m_nameRank.assign(doc.Files().size(), 0);
   for (size_t i = 0; i < keyed.size(); ++i) {
     m_rows[i] = keyed[i].second;
     m_nameRank[static_cast<size_t>(keyed[i].second)] = static_cast<uint32_t>(i);
@@ -69,7 +69,7 @@ void CFileRows::Sort(const CQuarryDoc& doc, RowOrder order) {
 void CFileRows::SortFolders(const CQuarryDoc& doc, RowOrder order, size_t count) {
   std::vector<std::pair<std::string, int>> keyed(count);
   for (size_t i = 0; i < count; ++i) {
-    const FolderEntry& folder = doc.m_folders[static_cast<size_t>(kFolderRow - m_rows[i])];
+    const FolderEntry& folder = doc.Folders()[static_cast<size_t>(kFolderRow - m_rows[i])];
     std::string key = NaturalSortKey(DecodeNameForDisplay(folder.name));
     // Fixed-width times sort as their text does; names break the ties.
     if (order.column == kColumnTime) key = Format("%011lld", static_cast<long long>(folder.time) + (1LL << 31)) + key;
@@ -88,12 +88,12 @@ void CFileRows::SortFiles(const CQuarryDoc& doc, RowOrder order) {
   if (order.column == kColumnType || order.column == kColumnFolder) {
     std::vector<std::string> paths;
     if (order.column == kColumnFolder) {
-      paths.resize(doc.m_folders.size());
+      paths.resize(doc.Folders().size());
       for (int f = 0; f < doc.FolderCount(); ++f) paths[f] = NaturalSortKey(FolderArchivePath(doc, f));
     }
-    texts.resize(doc.m_files.size());
+    texts.resize(doc.Files().size());
     for (int file : m_rows) {
-      const FileEntry& entry = doc.m_files[file];
+      const FileEntry& entry = doc.Files()[file];
       if (order.column == kColumnType) {
         texts[file] = m_typeText ? m_typeText(file) : Translated(LookUpFileType(entry.type).name);
       } else if (entry.folder >= 0 && entry.folder < doc.FolderCount()) {
@@ -102,7 +102,7 @@ void CFileRows::SortFiles(const CQuarryDoc& doc, RowOrder order) {
     }
   }
   const auto value = [&](int file) -> int64_t {
-    const FileEntry& entry = doc.m_files[file];
+    const FileEntry& entry = doc.Files()[file];
     switch (order.column) {
       case kColumnSize: return entry.size;
       case kColumnTime: return entry.time;

@@ -13,7 +13,7 @@ namespace quarry {
 
 std::string CFileTypeNames::NameOf(const CQuarryDoc& doc, int file) {
   if (file < 0 || file >= doc.FileCount()) return std::string();
-  const FileTypeInfo own = LookUpFileType(doc.m_files[file].type);
+  const FileTypeInfo own = LookUpFileType(doc.Files()[file].type);
   if (own.image >= 0) return Translated(own.name);
   const std::string& description = GuessOf(doc, file).description;
   return description.empty() ? Translated(own.name) : description;
@@ -25,7 +25,7 @@ std::string CFileTypeNames::ContentTypeOf(const CQuarryDoc& doc, int file) {
 }
 
 const CFileTypeNames::Guess& CFileTypeNames::GuessOf(const CQuarryDoc& doc, int file) {
-  const FileEntry& entry = doc.m_files[file];
+  const FileEntry& entry = doc.Files()[file];
   const auto known = m_guessed.find(file);
   if (known != m_guessed.end() && known->second.entry == entry) return known->second;
   const std::string name = ShownFileName(entry);

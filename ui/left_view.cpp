@@ -47,7 +47,7 @@ CLeftView::CLeftView(wxWindow* parent, CMainFrame& frame, wxImageList* images)
 CQuarryDoc* CLeftView::GetDocument() const { return static_cast<CQuarryDoc*>(CView::GetDocument()); }
 
 wxTreeItemId CLeftView::AddFolderItem(int folder) {
-  const FolderEntry& entry = GetDocument()->m_folders[folder];
+  const FolderEntry& entry = GetDocument()->Folders()[folder];
   wxTreeItemId parent = entry.parent >= 0 ? ItemOfFolder(entry.parent) : wxTreeItemId();
   if (!parent.IsOk()) parent = GetRootItem().IsOk() ? GetRootItem() : AddRoot(wxString());
   return AppendItem(parent, ToWx(entry.name), kImageFolder, kImageOpenFolder);
@@ -73,7 +73,7 @@ void CLeftView::OnUpdate(CView*) {
   m_items.clear();
   if (m_images) SetImageList(m_images);
   const wxTreeItemId root = AddRoot(wxString());
-  m_items.reserve(doc->m_folders.size());
+  m_items.reserve(doc->Folders().size());
   for (int i = 0; i < doc->FolderCount(); ++i) m_items.push_back(AddFolderItem(i));
   for (const wxTreeItemId& item : m_items) {
     if (ItemHasChildren(item)) SortChildren(item);
@@ -109,11 +109,11 @@ void CLeftView::InsertFolderItems(int first, int count) {
   // A tree comes in as its folders were met, each folder's parent open.
   for (int i = first; i < first + count; ++i) {
     if (count > 1 && ItemHasChildren(m_items[i])) SortChildren(m_items[i]);
-    const int parent = doc->m_folders[i].parent;
+    const int parent = doc->Folders()[i].parent;
     const wxTreeItemId parentItem = parent >= 0 ? ItemOfFolder(parent) : wxTreeItemId();
     if (parentItem.IsOk() && ItemHasChildren(parentItem)) Expand(parentItem);
   }
-  if (doc->m_folders[first].parent < 0) Expand(m_items[first]);
+  if (doc->Folders()[first].parent < 0) Expand(m_items[first]);
 }
 
 void CLeftView::OnFoldersRemoved(const std::vector<int>& folders) {
@@ -134,7 +134,7 @@ void CLeftView::OnFoldersRemoved(const std::vector<int>& folders) {
 void CLeftView::OnFolderRenamed(int folder) {
   const wxTreeItemId item = ItemOfFolder(folder);
   if (!item.IsOk()) return;
-  SetItemText(item, ToWx(GetDocument()->m_folders[folder].name));
+  SetItemText(item, ToWx(GetDocument()->Folders()[folder].name));
   // Its new name takes it to its place among its siblings.
   const wxTreeItemId parent = GetItemParent(item);
   if (parent.IsOk()) SortChildren(parent);

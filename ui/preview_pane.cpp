@@ -135,14 +135,14 @@ bool CPreviewPane::CanDecode(ImageFormat format) {
 void CPreviewPane::ShowFile(int file) {
   const bool valid = file >= 0 && file < m_doc.FileCount();
   if (!valid) file = -1;
-  if (file == m_file && (!valid || m_doc.m_files[file] == m_entry)) return;
+  if (file == m_file && (!valid || m_doc.Files()[file] == m_entry)) return;
   // "View as" is for the file it was chosen for; the next is shown by its kind.
   if (file != m_file) {
     m_forced.reset();
     m_viewAs->SetSelection(0);
   }
   m_file = file;
-  m_entry = valid ? m_doc.m_files[file] : FileEntry{};
+  m_entry = valid ? m_doc.Files()[file] : FileEntry{};
   Refill();
 }
 
@@ -178,7 +178,7 @@ void CPreviewPane::Refill() {
 }
 
 void CPreviewPane::ShowPreview(EntryPreview preview) {
-  const FileEntry& entry = m_doc.m_files[m_file];
+  const FileEntry& entry = m_doc.Files()[m_file];
   const wxString name = ToWx(entry.name);
   if (!preview.problem.empty()) {
     m_info->SetLabel(name + ": " + Translate(preview.problem));
@@ -227,7 +227,7 @@ void CPreviewPane::ShowPreview(EntryPreview preview) {
 void CPreviewPane::ShowPicture(const wxImage& image) {
   if (m_file < 0 || m_file >= m_doc.FileCount()) return;
   const EntryPreview& preview = m_picturePreview;
-  const wxString name = ToWx(m_doc.m_files[m_file].name);
+  const wxString name = ToWx(m_doc.Files()[m_file].name);
   const std::string size = SizeText(static_cast<uint32_t>(preview.size));
   if (!image.IsOk()) {
     // The hex view shows the first bytes, which were kept from the picture.

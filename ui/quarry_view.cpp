@@ -135,7 +135,7 @@ void CQuarryView::OnFileChanged(int file, int oldFolder) {
   HoldSelection();
   const CQuarryDoc* doc = GetDocument();
   // A file renamed in its folder keeps its row; one that moved comes or goes.
-  if (doc && file < doc->FileCount() && doc->m_files[file].folder == oldFolder) {
+  if (doc && file < doc->FileCount() && doc->Files()[file].folder == oldFolder) {
     m_pending.redraw = true;
   } else {
     m_pending.refill = true;
@@ -253,7 +253,7 @@ void CQuarryView::ShowFoundFile(long row) {
   const int file = FileOfRow(row);
   CQuarryDoc* doc = GetDocument();
   if (file < 0 || !doc) return;
-  const int folder = doc->m_files[file].folder;
+  const int folder = doc->Files()[file].folder;
   // Among all the files of its folder, the found one stands out selected.
   m_findBar->Reset();
   m_frame.GetTreePane()->SelectFolder(folder);
@@ -268,14 +268,14 @@ const FileEntry* CQuarryView::FileEntryOfRow(long row) const {
   const CQuarryDoc* doc = GetDocument();
   const int file = m_rows.FileAt(row);
   if (!doc || file < 0 || file >= doc->FileCount()) return nullptr;
-  return &doc->m_files[static_cast<size_t>(file)];
+  return &doc->Files()[static_cast<size_t>(file)];
 }
 
 const FolderEntry* CQuarryView::FolderEntryOfRow(long row) const {
   const CQuarryDoc* doc = GetDocument();
   const int folder = m_rows.FolderAt(row);
   if (!doc || folder < 0 || folder >= doc->FolderCount()) return nullptr;
-  return &doc->m_folders[static_cast<size_t>(folder)];
+  return &doc->Folders()[static_cast<size_t>(folder)];
 }
 
 wxString CQuarryView::CellText(long row, int column) const {
@@ -300,7 +300,7 @@ wxString CQuarryView::CellText(long row, int column) const {
       // The folder as the tree names it, the archive's own name first.
       const CQuarryDoc& doc = *GetDocument();
       const std::string below = FolderArchivePath(doc, file->folder);
-      const std::string top = doc.FolderCount() > 0 ? DecodeNameForDisplay(doc.m_folders[0].name) : std::string();
+      const std::string top = doc.FolderCount() > 0 ? DecodeNameForDisplay(doc.Folders()[0].name) : std::string();
       return wxString::FromUTF8(below.empty() ? top : top + "/" + below);
     }
     default: return wxString();
@@ -397,7 +397,7 @@ CQuarryView::Totals CQuarryView::ShownTotals() const {
     // Rows left from tables that were replaced without an update count nothing.
     if (file >= doc->FileCount()) continue;
     ++totals.files;
-    totals.bytes += doc->m_files[static_cast<size_t>(file)].size;
+    totals.bytes += doc->Files()[static_cast<size_t>(file)].size;
   }
   return totals;
 }

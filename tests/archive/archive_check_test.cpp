@@ -51,7 +51,7 @@ TEST_F(ArchiveFacts, ACheckFindsEachFaultOnceAndAWellFormedArchiveClean) {
         std::to_string(bytes.size()) + " bytes)"}},
       {"contents begin inside the header",
        [](CQuarryDoc& doc) { doc.m_files[FileNamed(doc, "readme.TXT")].offset = 100; },
-       {"readme.TXT: contents at 100 to 111 lie outside the contents area (171 to " + std::to_string(f.doc.m_header.dataEnd) + ")"}},
+       {"readme.TXT: contents at 100 to 111 lie outside the contents area (171 to " + std::to_string(f.doc.Header().dataEnd) + ")"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);

@@ -49,7 +49,7 @@ struct Tables {
   bool operator==(const Tables&) const = default;
 };
 
-Tables TablesOf(const CQuarryDoc& doc) { return {doc.m_folders, doc.m_files}; }
+Tables TablesOf(const CQuarryDoc& doc) { return {doc.Folders(), doc.Files()}; }
 
 void PrintTo(const Tables& tables, std::ostream* out) {
   *out << tables.folders.size() << " folders, " << tables.files.size() << " files";
@@ -252,8 +252,8 @@ TEST_F(History, StepsBeforeASaveAreTakenBackOntoTheSavedArchive) {
     WriteFileBytes(archive(), BuildRez(tree));
     auto g = Open();
     CQuarryDoc& doc = g->doc;
-    const FileEntry stone = doc.m_files[0];
-    const FileEntry readme = doc.m_files[3];
+    const FileEntry stone = doc.Files()[0];
+    const FileEntry readme = doc.Files()[3];
     ASSERT_EQ(doc.DeleteFiles({3}).kind, Outcome::kDone);  // readme, "hello"
     ASSERT_EQ(doc.RenameFile(0, "pebble.DTX").kind, Outcome::kDone);  // stone, "abc"
     const int fresh = AddDiskFile(doc, 2, dir / "fresh.DTX", "fresh!!", "DTX");
@@ -264,17 +264,17 @@ TEST_F(History, StepsBeforeASaveAreTakenBackOntoTheSavedArchive) {
     EXPECT_FALSE(doc.IsModified());
     EXPECT_FALSE(doc.CanUndoAllChanges());
     if (c.bytesKept) {
-      const Bytes bytes = ReadFileBytes(doc.m_archivePath);
+      const Bytes bytes = ReadFileBytes(doc.ArchivePath());
       ASSERT_EQ(std::string(bytes.begin() + readme.offset, bytes.begin() + readme.offset + 5), "hello");
     }
     // The pending entry's rename taken back: the entry is the one saved.
     ASSERT_EQ(doc.UndoName(), "Rename");
     doc.Undo();
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.GetTitle(), LastPathComponent(doc.m_archivePath) + " *");
+    EXPECT_EQ(doc.GetTitle(), LastPathComponent(doc.ArchivePath()) + " *");
     EXPECT_TRUE(doc.CanUndoAllChanges());
-    EXPECT_EQ(doc.m_files[fresh].name, "fresh.DTX");
-    EXPECT_FALSE(doc.m_files[fresh].IsPending());
+    EXPECT_EQ(doc.Files()[fresh].name, "fresh.DTX");
+    EXPECT_FALSE(doc.Files()[fresh].IsPending());
     EXPECT_EQ(StoredContents(doc, fresh), "fresh!!");
     doc.Redo();
     EXPECT_FALSE(doc.IsModified());
@@ -282,12 +282,12 @@ TEST_F(History, StepsBeforeASaveAreTakenBackOntoTheSavedArchive) {
     doc.Undo();  // the insert
     ASSERT_EQ(doc.UndoName(), "Rename");
     doc.Undo();
-    EXPECT_EQ(doc.m_files[0].name, stone.name);
+    EXPECT_EQ(doc.Files()[0].name, stone.name);
     EXPECT_EQ(StoredContents(doc, 0), "abc");
     EXPECT_EQ(doc.CanUndo(), c.bytesKept);
     if (c.bytesKept) {
       doc.Undo();
-      EXPECT_EQ(doc.m_files[3].name, readme.name);
+      EXPECT_EQ(doc.Files()[3].name, readme.name);
       EXPECT_EQ(StoredContents(doc, 3), "hello");
     }
     // Undo All goes forward to the save that was taken back.
@@ -331,10 +331,10 @@ TEST_F(History, UndoAllChangesGoesBackToTheSavedStateAndKeepsEveryStep) {
 // Every folder's parent stands before it, and every file is in a folder.
 bool ReferencesHold(const CQuarryDoc& doc) {
   for (int i = 0; i < doc.FolderCount(); ++i) {
-    const int parent = doc.m_folders[i].parent;
+    const int parent = doc.Folders()[i].parent;
     if (i == 0 ? parent != -1 : parent < 0 || parent >= i) return false;
   }
-  return std::all_of(doc.m_files.begin(), doc.m_files.end(),
+  return std::all_of(doc.Files().begin(), doc.Files().end(),
                      [&](const FileEntry& file) { return file.folder >= 0 && file.folder < doc.FolderCount(); });
 }
 
@@ -417,24 +417,24 @@ TEST_F(History, StepsOfARenameHoldTheOneEntryTheyChanged) {
   CQuarryDoc& doc = g.doc;
   ASSERT_TRUE(doc.OpenDocumentFile(dir / "many.rez"));
   const int file = kFiles / 2;
-  const std::string original = doc.m_files[file].name;
+  const std::string original = doc.Files()[file].name;
   for (int n = 0; n < 100; ++n) ASSERT_EQ(doc.RenameFile(file, "n" + std::to_string(n) + ".DTX").kind, Outcome::kDone);
 
   // Marks set behind the history's back: a step that put back more than its
   // one entry would wipe them.
   doc.m_files.front().time = -1;
   doc.m_files.back().time = -2;
-  std::vector<FileEntry> expected = doc.m_files;
+  std::vector<FileEntry> expected = doc.Files();
   for (int n = 98; n >= -1; --n) {
     doc.Undo();
     expected[file].name = n >= 0 ? "n" + std::to_string(n) + ".DTX" : original;
-    ASSERT_EQ(doc.m_files, expected) << n;
+    ASSERT_EQ(doc.Files(), expected) << n;
   }
   EXPECT_FALSE(doc.CanUndo());
   EXPECT_FALSE(doc.IsModified());
   for (int n = 0; n < 100; ++n) doc.Redo();
   expected[file].name = "n99.DTX";
-  EXPECT_EQ(doc.m_files, expected);
+  EXPECT_EQ(doc.Files(), expected);
 }
 
 using Lines = std::vector<std::string>;

@@ -92,12 +92,12 @@ TEST_F(LoadBlocks, DeepNestingLoadsEveryLevel) {
   EXPECT_TRUE(f.ui.shown.empty());
   ASSERT_EQ(f.doc.FolderCount(), kLevels + 1);
   for (int i = 1; i <= kLevels; ++i) {
-    ASSERT_EQ(f.doc.m_folders[i].parent, i - 1) << i;
-    ASSERT_EQ(f.doc.m_folders[i].name, "d") << i;
+    ASSERT_EQ(f.doc.Folders()[i].parent, i - 1) << i;
+    ASSERT_EQ(f.doc.Folders()[i].name, "d") << i;
   }
   ASSERT_EQ(f.doc.FileCount(), 1);
-  EXPECT_EQ(f.doc.m_files[0].name, "leaf.DAT");
-  EXPECT_EQ(f.doc.m_files[0].folder, kLevels);
+  EXPECT_EQ(f.doc.Files()[0].name, "leaf.DAT");
+  EXPECT_EQ(f.doc.Files()[0].folder, kLevels);
 }
 
 }  // namespace

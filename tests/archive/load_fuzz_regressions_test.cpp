@@ -83,9 +83,9 @@ TEST_F(LoadKeepsOpenArchive, NamelessFoldersLoad) {
     WriteFileBytes(dir / "nameless.rez", BuildRez(root));
     ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "nameless.rez")) << time;
     EXPECT_EQ(f.doc.FolderCount(), 2);
-    EXPECT_EQ(f.doc.m_folders[1].name, "");
-    EXPECT_NE(f.doc.m_folders[1], FolderEntry{});
-    EXPECT_EQ(f.doc.m_files[0].folder, 1);
+    EXPECT_EQ(f.doc.Folders()[1].name, "");
+    EXPECT_NE(f.doc.Folders()[1], FolderEntry{});
+    EXPECT_EQ(f.doc.Files()[0].folder, 1);
   }
 }
 
@@ -136,7 +136,7 @@ TEST_F(LoadKeepsOpenArchive, NamesComeBackFromASave) {
   const auto names = [](const CQuarryDoc& doc) {
     Names list;
     for (int i = 0; i < doc.FileCount(); ++i) {
-      const FileEntry& entry = doc.m_files[i];
+      const FileEntry& entry = doc.Files()[i];
       list.emplace_back(entry.folder, entry.name, entry.type);
     }
     std::sort(list.begin(), list.end());

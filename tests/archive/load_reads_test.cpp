@@ -55,8 +55,8 @@ TEST(LoadReads, TheDirectoryTakesAHandfulOfReads) {
     ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "many.rez")) << c.layout;
     EXPECT_LE(fault::Count(fault::FileOp::Read), 4) << c.layout;
     ASSERT_EQ(f.doc.FileCount(), kFiles) << c.layout;
-    EXPECT_EQ(f.doc.m_files[kFiles - 1].name, "f" + std::to_string(kFiles - 1) + ".DTX") << c.layout;
-    EXPECT_EQ(f.doc.m_files[0].size, kContentsSize) << c.layout;
+    EXPECT_EQ(f.doc.Files()[kFiles - 1].name, "f" + std::to_string(kFiles - 1) + ".DTX") << c.layout;
+    EXPECT_EQ(f.doc.Files()[0].size, kContentsSize) << c.layout;
   }
 }
 

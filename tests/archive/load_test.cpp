@@ -43,8 +43,8 @@ TEST_F(Load, AnEmptyRootLoadsAsTheRootAlone) {
   ASSERT_TRUE(LoadBytes(BuildRez(TestFolder{})));
   EXPECT_EQ(f.doc.FolderCount(), 1);
   EXPECT_EQ(f.doc.FileCount(), 0);
-  EXPECT_EQ(f.doc.m_header.rootDirPos, 171u);
-  EXPECT_EQ(f.doc.m_header.rootDirSize, 0u);
+  EXPECT_EQ(f.doc.Header().rootDirPos, 171u);
+  EXPECT_EQ(f.doc.Header().rootDirSize, 0u);
 }
 
 // Saving with an empty folder table keeps the old root position, which may
@@ -55,13 +55,13 @@ TEST_F(Load, AnEmptyBlockAnywhereReadsNothing) {
   ASSERT_TRUE(LoadBytes(bytes));
   EXPECT_EQ(f.doc.FolderCount(), 1);
   EXPECT_EQ(f.doc.FileCount(), 0);
-  EXPECT_EQ(f.doc.m_header.rootDirPos, 5000u);
+  EXPECT_EQ(f.doc.Header().rootDirPos, 5000u);
 }
 
 TEST_F(Load, FoldersDepthFirstFilesInRecordOrder) {
   ASSERT_TRUE(LoadBytes(BuildRez(SampleTree())));
   ASSERT_EQ(f.doc.FolderCount(), 4);
-  const FolderEntry* d = f.doc.m_folders.data();
+  const FolderEntry* d = f.doc.Folders().data();
   EXPECT_EQ(d[0].name, "sample.rez");
   EXPECT_EQ(d[0].parent, -1);
   EXPECT_EQ(d[1].name, "textures");
@@ -73,7 +73,7 @@ TEST_F(Load, FoldersDepthFirstFilesInRecordOrder) {
   EXPECT_EQ(d[3].parent, 0);
 
   ASSERT_EQ(f.doc.FileCount(), 3);
-  const FileEntry& stone = f.doc.m_files[0];
+  const FileEntry& stone = f.doc.Files()[0];
   EXPECT_EQ(stone.name, "stone.DTX");
   EXPECT_EQ(stone.type, "DTX");
   EXPECT_EQ(stone.folder, 2);
@@ -81,11 +81,11 @@ TEST_F(Load, FoldersDepthFirstFilesInRecordOrder) {
   EXPECT_EQ(stone.time, 101);
   EXPECT_EQ(stone.id, 6);
   EXPECT_EQ(stone.offset, 171u);  // contents follow the writer's depth-first order
-  EXPECT_EQ(f.doc.m_files[1].name, "brick.DTX");
-  EXPECT_EQ(f.doc.m_files[1].offset, 174u);
-  EXPECT_EQ(f.doc.m_files[2].name, "readme");  // no type, no dot
-  EXPECT_EQ(f.doc.m_files[2].type, "");
-  EXPECT_EQ(f.doc.m_files[2].folder, 0);
+  EXPECT_EQ(f.doc.Files()[1].name, "brick.DTX");
+  EXPECT_EQ(f.doc.Files()[1].offset, 174u);
+  EXPECT_EQ(f.doc.Files()[2].name, "readme");  // no type, no dot
+  EXPECT_EQ(f.doc.Files()[2].type, "");
+  EXPECT_EQ(f.doc.Files()[2].folder, 0);
 }
 
 // Open reports through its outcome; OpenDocumentFile shows that outcome.
@@ -140,10 +140,10 @@ TEST_F(Load, TheRootIsNamedAfterTheArchiveItWasReadFrom) {
   EXPECT_EQ(read->folders[0].name, "");
 
   ASSERT_TRUE(f.doc.OpenDocumentFile(path));
-  EXPECT_EQ(f.doc.m_folders[0].name, "stones.rez");
+  EXPECT_EQ(f.doc.Folders()[0].name, "stones.rez");
   EXPECT_EQ(f.doc.RootFolderName(), "stones.rez");
   f.doc.OnNewDocument();
-  EXPECT_EQ(f.doc.m_folders[0].name, "Untitled");
+  EXPECT_EQ(f.doc.Folders()[0].name, "Untitled");
   EXPECT_EQ(f.doc.RootFolderName(), "Untitled");
 }
 
@@ -151,7 +151,7 @@ TEST_F(Load, SetsTitlePathSavedStateAndClearsModified) {
   f.doc.MarkModified();
   ASSERT_TRUE(LoadBytes(BuildRez(SampleTree())));
   EXPECT_EQ(f.doc.GetTitle(), "sample.rez");
-  EXPECT_EQ(f.doc.m_archivePath, dir / "sample.rez");
+  EXPECT_EQ(f.doc.ArchivePath(), dir / "sample.rez");
   EXPECT_FALSE(f.doc.IsModified());
   // The loaded tables are the saved state that undoing every change leads back to.
   TableState loaded = CaptureState(f.doc);
@@ -174,10 +174,10 @@ TEST_F(Load, KeepsEveryHeaderValue) {
   h.padding = {1, 2, 3};
   h.createTime = -5;
   ASSERT_TRUE(LoadBytes(BuildRez(SampleTree(), h)));
-  h.dataEnd = f.doc.m_header.dataEnd;
-  h.rootDirPos = f.doc.m_header.rootDirPos;
-  h.rootDirSize = f.doc.m_header.rootDirSize;
-  EXPECT_EQ(f.doc.m_header, h);
+  h.dataEnd = f.doc.Header().dataEnd;
+  h.rootDirPos = f.doc.Header().rootDirPos;
+  h.rootDirSize = f.doc.Header().rootDirSize;
+  EXPECT_EQ(f.doc.Header(), h);
 }
 
 TEST_F(Load, NamesAreKeptAsBytes) {
@@ -185,8 +185,8 @@ TEST_F(Load, NamesAreKeptAsBytes) {
   root.folders.push_back({"caf\xE9", 0, {}, {}});  // Windows-1252, not UTF-8
   root.files.push_back({"\xC3\xA9t\xE9", "DTX", "x", 0, 1});
   ASSERT_TRUE(LoadBytes(BuildRez(root)));
-  EXPECT_EQ(f.doc.m_folders[1].name, "caf\xE9");
-  EXPECT_EQ(f.doc.m_files[0].name, "\xC3\xA9t\xE9.DTX");
+  EXPECT_EQ(f.doc.Folders()[1].name, "caf\xE9");
+  EXPECT_EQ(f.doc.Files()[0].name, "\xC3\xA9t\xE9.DTX");
 }
 
 // The records of a block, each as its bytes, in the order they stand.
@@ -223,12 +223,12 @@ TEST_F(Load, EveryRecordOfABlockLoadsInAnyOrderOfFolderAndFileRecords) {
     ASSERT_TRUE(LoadBytes(shuffled));
     const auto entries = [](const CQuarryDoc& doc) {
       std::vector<std::tuple<std::string, int, uint32_t>> files;
-      for (const FileEntry& e : doc.m_files) files.emplace_back(e.name, e.folder, e.size);
+      for (const FileEntry& e : doc.Files()) files.emplace_back(e.name, e.folder, e.size);
       std::sort(files.begin(), files.end());
       return files;
     };
     ASSERT_EQ(f.doc.FolderCount(), 2);
-    EXPECT_EQ(f.doc.m_folders[1].name, "Z");
+    EXPECT_EQ(f.doc.Folders()[1].name, "Z");
     EXPECT_EQ(entries(f.doc),
               (std::vector<std::tuple<std::string, int, uint32_t>>{{"a.DTX", 0, 1}, {"c", 0, 1}, {"inner.DTX", 1, 1}}));
     // A save writes them in the usual order, the folder record first, and keeps them all.
@@ -250,8 +250,8 @@ TEST_F(Load, ASmallArchiveAfterALargeOneLeavesNothingBehind) {
   ASSERT_TRUE(LoadBytes(BuildRez(SampleTree())));
   DocFixture fresh;
   ASSERT_TRUE(fresh.doc.OpenDocumentFile(dir / "sample.rez"));
-  EXPECT_EQ(f.doc.m_folders, fresh.doc.m_folders);
-  EXPECT_EQ(f.doc.m_files, fresh.doc.m_files);
+  EXPECT_EQ(f.doc.Folders(), fresh.doc.Folders());
+  EXPECT_EQ(f.doc.Files(), fresh.doc.Files());
   EXPECT_FALSE(f.doc.CanUndo());
 }
 
@@ -400,14 +400,14 @@ TEST_F(Load, MoreThanTheOldTableSizesLoads) {
   ASSERT_EQ(f.doc.FolderCount(), 1 + 20 + 20 * 13);  // 281
   ASSERT_EQ(f.doc.FileCount(), 20 * 13 * 39 + 100);  // 10240
   // Depth first: group g stands at 1 + 14 g, its sub-folders right after it.
-  const FolderEntry& last = f.doc.m_folders[280];
+  const FolderEntry& last = f.doc.Folders()[280];
   EXPECT_EQ(last.name, "s12");
   EXPECT_EQ(last.parent, 1 + 14 * 19);
-  EXPECT_EQ(f.doc.m_folders[last.parent].name, "g19");
-  EXPECT_EQ(f.doc.m_files[10139].name, "f10140.DTX");
-  EXPECT_EQ(f.doc.m_files[10139].folder, 280);
-  EXPECT_EQ(f.doc.m_files[10239].name, "r10240.DTX");
-  EXPECT_EQ(f.doc.m_files[10239].folder, 0);
+  EXPECT_EQ(f.doc.Folders()[last.parent].name, "g19");
+  EXPECT_EQ(f.doc.Files()[10139].name, "f10140.DTX");
+  EXPECT_EQ(f.doc.Files()[10139].folder, 280);
+  EXPECT_EQ(f.doc.Files()[10239].name, "r10240.DTX");
+  EXPECT_EQ(f.doc.Files()[10239].folder, 0);
 }
 
 TEST_F(Load, NamesLongerThanTheFormatHoldsAreDamage) {
@@ -430,7 +430,7 @@ TEST_F(Load, NamesLongerThanTheFormatHoldsAreDamage) {
     }
   }
   // The refused archives left the good load in place.
-  EXPECT_EQ(f.doc.m_files[0].name, longest + ".DTX");
+  EXPECT_EQ(f.doc.Files()[0].name, longest + ".DTX");
 }
 
 TEST_F(Load, OpenRemembersTheFolderAndRefreshesTheViews) {

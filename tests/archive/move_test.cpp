@@ -16,7 +16,7 @@ using Paths = std::vector<std::string>;
 
 std::string FolderPath(const CQuarryDoc& doc, int folder) {
   std::string path;
-  for (int f = folder; f > 0; f = doc.m_folders[f].parent) path = "/" + doc.m_folders[f].name + path;
+  for (int f = folder; f > 0; f = doc.Folders()[f].parent) path = "/" + doc.Folders()[f].name + path;
   return path;
 }
 
@@ -24,7 +24,7 @@ std::string FolderPath(const CQuarryDoc& doc, int folder) {
 Paths Listing(const CQuarryDoc& doc) {
   Paths listing;
   for (int f = 1; f < doc.FolderCount(); ++f) listing.push_back(FolderPath(doc, f) + "/");
-  for (const FileEntry& file : doc.m_files) {
+  for (const FileEntry& file : doc.Files()) {
     listing.push_back(FolderPath(doc, file.folder) + "/" + file.name + " #" + std::to_string(file.id));
   }
   std::sort(listing.begin(), listing.end());
@@ -33,8 +33,8 @@ Paths Listing(const CQuarryDoc& doc) {
 
 // Every folder after its parent, every file in a folder that exists.
 void ExpectWellFormed(const CQuarryDoc& doc) {
-  for (int f = 1; f < doc.FolderCount(); ++f) EXPECT_LT(doc.m_folders[f].parent, f) << f;
-  for (const FileEntry& file : doc.m_files) {
+  for (int f = 1; f < doc.FolderCount(); ++f) EXPECT_LT(doc.Folders()[f].parent, f) << f;
+  for (const FileEntry& file : doc.Files()) {
     EXPECT_GE(file.folder, 0);
     EXPECT_LT(file.folder, doc.FolderCount());
   }
@@ -81,12 +81,12 @@ TEST_F(Moves, AFolderTreeMovesWholeAndComesBackWithUndo) {
   const TableState after = CaptureState(f.doc);
 
   f.doc.Undo();
-  EXPECT_EQ(f.doc.m_folders, before.folders);
-  EXPECT_EQ(f.doc.m_files, before.files);
+  EXPECT_EQ(f.doc.Folders(), before.folders);
+  EXPECT_EQ(f.doc.Files(), before.files);
   EXPECT_FALSE(f.doc.IsModified());
   f.doc.Redo();
-  EXPECT_EQ(f.doc.m_folders, after.folders);
-  EXPECT_EQ(f.doc.m_files, after.files);
+  EXPECT_EQ(f.doc.Folders(), after.folders);
+  EXPECT_EQ(f.doc.Files(), after.files);
 
   // Saved and loaded again, the moved tree holds the same contents.
   ASSERT_TRUE(f.doc.SaveAs(dir / "moved.rez").Succeeded());
@@ -138,7 +138,7 @@ TEST_F(Moves, FilesMoveUnlessTheirNameIsTakenThere) {
                                    "/Art/sky.DTX #12", "/Maps/", "/Sound/", "/Sound/sky.DTX #14"}));
   EXPECT_EQ(f.doc.UndoName(), "Move 2 Files");
   f.doc.Undo();
-  EXPECT_EQ(f.doc.m_files, before.files);
+  EXPECT_EQ(f.doc.Files(), before.files);
 
   // Nor beside a folder of its name.
   ASSERT_TRUE(f.doc.InsertFolder("boom.WAV", Folder("/Maps")).Succeeded());
@@ -161,9 +161,9 @@ TEST_F(Moves, NewContentsKeepTheEntryAndSaveFromTheDisk) {
   replacement.size = 11;
   replacement.time = 1300000000;
   replacement.diskPath = dir / "louder.wav";
-  const FileEntry old = f.doc.m_files[boom];
+  const FileEntry old = f.doc.Files()[boom];
   ASSERT_EQ(f.doc.ReplaceFileContents(boom, replacement).kind, Outcome::kDone);
-  const FileEntry& now = f.doc.m_files[boom];
+  const FileEntry& now = f.doc.Files()[boom];
   EXPECT_EQ(now.name, old.name);
   EXPECT_EQ(now.id, old.id);
   EXPECT_EQ(now.type, old.type);
@@ -172,12 +172,12 @@ TEST_F(Moves, NewContentsKeepTheEntryAndSaveFromTheDisk) {
   EXPECT_EQ(f.doc.UndoName(), "Replace File");
 
   f.doc.Undo();
-  EXPECT_EQ(f.doc.m_files[boom], old);
+  EXPECT_EQ(f.doc.Files()[boom], old);
   f.doc.Redo();
   ASSERT_TRUE(f.doc.Save().Succeeded());
   DocFixture reloaded;
   ASSERT_TRUE(reloaded.doc.OpenDocumentFile(dir / "moves.rez"));
-  const FileEntry& saved = reloaded.doc.m_files[reloaded.doc.FindFile(Folder("/Sound", &reloaded.doc), "boom.WAV")];
+  const FileEntry& saved = reloaded.doc.Files()[reloaded.doc.FindFile(Folder("/Sound", &reloaded.doc), "boom.WAV")];
   const Bytes bytes = ReadFileBytes(dir / "moves.rez");
   EXPECT_EQ(std::string(bytes.begin() + saved.offset, bytes.begin() + saved.offset + saved.size), "LOUDER BOOM");
   EXPECT_EQ(saved.id, old.id);
@@ -196,7 +196,7 @@ TEST_F(Moves, CopiesAreOneStepWithNewIdsAndGetBytesOfTheirOwnAtTheSave) {
     EXPECT_EQ(outcome.problems, Paths{"Cannot copy 'sky.DTX' into 'Art': that folder holds a file of that name."});
     EXPECT_EQ(f.doc.UndoName(), "Copy File");
     f.doc.Undo();
-    EXPECT_EQ(f.doc.m_files, before.files);
+    EXPECT_EQ(f.doc.Files(), before.files);
     f.doc.Redo();
     outcome = f.doc.CopyFolder(Folder("/Art"), Folder("/Maps"));
     ASSERT_EQ(outcome.kind, Outcome::kDone);
@@ -282,8 +282,8 @@ TEST_F(Moves, FilesAndFoldersTogetherAreOneStep) {
     ExpectWellFormed(f.doc);
     EXPECT_EQ(f.doc.UndoName(), c.step);
     f.doc.Undo();
-    EXPECT_EQ(f.doc.m_folders, before.folders);
-    EXPECT_EQ(f.doc.m_files, before.files);
+    EXPECT_EQ(f.doc.Folders(), before.folders);
+    EXPECT_EQ(f.doc.Files(), before.files);
     EXPECT_FALSE(f.doc.IsModified());
     EXPECT_FALSE(f.doc.CanUndo());
     f.doc.Redo();

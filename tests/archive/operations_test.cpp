@@ -211,7 +211,7 @@ TEST_F(Operations, AnInsertWithRefusedEntriesKeepsTheOthersInOrder) {
   EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
   EXPECT_EQ(FileNames(f.doc), (std::vector<std::string>{"stone.DTX", "brick.DTX", "moss.DTX", "readme",
                                                         "tree.ABC", "a.DTX", "b.DTX", "c.DTX"}));
-  for (int i = 5; i < 8; ++i) EXPECT_EQ(f.doc.m_files[i].folder, 1) << i;
+  for (int i = 5; i < 8; ++i) EXPECT_EQ(f.doc.Files()[i].folder, 1) << i;
   EXPECT_EQ(f.doc.UndoName(), "Insert 3 Files");
 }
 
@@ -248,14 +248,14 @@ TEST_F(Operations, ARenameTakesItsTypeFromTheNewName) {
     SCOPED_TRACE(c.typed);
     ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "in.rez"));
     ASSERT_EQ(f.doc.RenameFile(1, c.typed).kind, Outcome::kDone);
-    EXPECT_EQ(f.doc.m_files[1].name, c.name);
-    EXPECT_EQ(f.doc.m_files[1].type, c.type);
+    EXPECT_EQ(f.doc.Files()[1].name, c.name);
+    EXPECT_EQ(f.doc.Files()[1].type, c.type);
     EXPECT_EQ(f.doc.FindFile(1, c.name), 1);
     ASSERT_TRUE(f.doc.DoFileSave());
     ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "in.rez"));
     const int file = f.doc.FindFile(1, c.name);
     ASSERT_GE(file, 0);
-    EXPECT_EQ(f.doc.m_files[file].type, c.type);
+    EXPECT_EQ(f.doc.Files()[file].type, c.type);
     WriteFileBytes(dir / "in.rez", BuildRez(SaveSampleTree()));
   }
 }
@@ -282,9 +282,9 @@ TEST_F(Operations, ARenameMayNotTakeTheShownNameOfAPendingEntry) {
   EXPECT_EQ(f.doc.RenameFile(5, "sky.DTX").kind, Outcome::kDone);
   EXPECT_TRUE(StateEquals(before, f.doc));
   ASSERT_EQ(f.doc.RenameFile(5, "cloud.DTX").kind, Outcome::kDone);
-  EXPECT_EQ(f.doc.m_files[5].name, "cloud.DTX");
-  EXPECT_EQ(f.doc.m_files[5].diskPath, "/disk/sky.DTX");
-  EXPECT_EQ(f.doc.m_files[5].type, "DTX");
+  EXPECT_EQ(f.doc.Files()[5].name, "cloud.DTX");
+  EXPECT_EQ(f.doc.Files()[5].diskPath, "/disk/sky.DTX");
+  EXPECT_EQ(f.doc.Files()[5].type, "DTX");
 }
 
 TEST_F(Operations, TheViewsAreToldWhatChanged) {
@@ -336,13 +336,13 @@ TEST_F(Operations, AFolderTreeGoesInRightAfterItsParent) {
   EXPECT_EQ(outcome.kind, Outcome::kDone);
   EXPECT_EQ(outcome.index, 2);
   std::vector<std::pair<std::string, int>> folders;
-  for (const FolderEntry& folder : f.doc.m_folders) folders.emplace_back(folder.name, folder.parent);
+  for (const FolderEntry& folder : f.doc.Folders()) folders.emplace_back(folder.name, folder.parent);
   EXPECT_EQ(folders, (std::vector<std::pair<std::string, int>>{
                          {"in.rez", -1}, {"textures", 0}, {"N", 1}, {"B", 2}, {"A", 2}, {"A1", 4}, {"walls", 1},
                          {"empty", 0}}));
   // The old entries followed walls and empty; the new ones are in their folders.
   std::vector<std::pair<std::string, int>> files;
-  for (const FileEntry& file : f.doc.m_files) files.emplace_back(file.name, file.folder);
+  for (const FileEntry& file : f.doc.Files()) files.emplace_back(file.name, file.folder);
   EXPECT_EQ(files, (std::vector<std::pair<std::string, int>>{{"stone.DTX", 6},
                                                              {"brick.DTX", 1},
                                                              {"moss.DTX", 1},
@@ -408,15 +408,15 @@ TEST_F(Operations, NamesOf255BytesAreSavedAndLoadedBack) {
   ASSERT_EQ(f.doc.InsertFolder(folderName, 3).kind, Outcome::kDone);
   ASSERT_EQ(f.doc.RenameFile(1, fileName).kind, Outcome::kDone);
   ASSERT_EQ(f.doc.SaveAs(dir / "long.rez").kind, Outcome::kDone);
-  EXPECT_EQ(f.doc.m_header.maxFolderNameLen, 255u);
-  EXPECT_EQ(f.doc.m_header.maxFileNameLen, 255u);
+  EXPECT_EQ(f.doc.Header().maxFolderNameLen, 255u);
+  EXPECT_EQ(f.doc.Header().maxFileNameLen, 255u);
 
   DocFixture reloaded;
   ASSERT_TRUE(reloaded.doc.OpenDocumentFile(dir / "long.rez"));
   ASSERT_EQ(reloaded.doc.FolderCount(), 5);
-  EXPECT_EQ(reloaded.doc.m_folders[2].name, folderName);
-  EXPECT_EQ(reloaded.doc.m_folders[4].name, folderName);
-  EXPECT_EQ(reloaded.doc.m_folders[4].parent, 3);
+  EXPECT_EQ(reloaded.doc.Folders()[2].name, folderName);
+  EXPECT_EQ(reloaded.doc.Folders()[4].name, folderName);
+  EXPECT_EQ(reloaded.doc.Folders()[4].parent, 3);
   ASSERT_GE(reloaded.doc.FindFile(1, fileName), 0);
   EXPECT_EQ(StoredContents(reloaded.doc, reloaded.doc.FindFile(1, fileName)), "0123456789");
 }
@@ -463,7 +463,7 @@ TEST_F(Operations, ATreeBeyondTheOldLimitsIsSavedAndLoadedBack) {
   ASSERT_TRUE(reloaded.doc.OpenDocumentFile(dir / "big.rez"));
   EXPECT_TRUE(reloaded.ui.shown.empty());
   // The folders load depth first, the order the operations keep them in.
-  EXPECT_EQ(reloaded.doc.m_folders, g.doc.m_folders);
+  EXPECT_EQ(reloaded.doc.Folders(), g.doc.Folders());
   // The files load folder by folder: the same entries in another order.
   const auto sorted = [](std::vector<FileEntry> files) {
     std::sort(files.begin(), files.end(), [](const FileEntry& x, const FileEntry& y) {
@@ -471,8 +471,8 @@ TEST_F(Operations, ATreeBeyondTheOldLimitsIsSavedAndLoadedBack) {
     });
     return files;
   };
-  const std::vector<FileEntry> files = sorted(reloaded.doc.m_files);
-  ASSERT_EQ(files, sorted(g.doc.m_files));
+  const std::vector<FileEntry> files = sorted(reloaded.doc.Files());
+  ASSERT_EQ(files, sorted(g.doc.Files()));
   const Bytes bytes = ReadFileBytes(dir / "big.rez");
   for (const FileEntry& entry : files) {
     ASSERT_EQ(std::string(bytes.begin() + entry.offset, bytes.begin() + entry.offset + entry.size),

@@ -29,19 +29,19 @@ void BuildTree(CQuarryDoc& doc) {
 
 std::vector<std::string> FileNames(const CQuarryDoc& doc) {
   std::vector<std::string> names;
-  for (int i = 0; i < doc.FileCount(); ++i) names.push_back(doc.m_files[i].name);
+  for (int i = 0; i < doc.FileCount(); ++i) names.push_back(doc.Files()[i].name);
   return names;
 }
 
 std::vector<std::pair<std::string, int>> Folders(const CQuarryDoc& doc) {
   std::vector<std::pair<std::string, int>> folders;
-  for (const FolderEntry& folder : doc.m_folders) folders.emplace_back(folder.name, folder.parent);
+  for (const FolderEntry& folder : doc.Folders()) folders.emplace_back(folder.name, folder.parent);
   return folders;
 }
 
 std::vector<int> FileFolders(const CQuarryDoc& doc) {
   std::vector<int> folders;
-  for (const FileEntry& file : doc.m_files) folders.push_back(file.folder);
+  for (const FileEntry& file : doc.Files()) folders.push_back(file.folder);
   return folders;
 }
 
@@ -49,12 +49,12 @@ TEST(Slots, NewDocumentHoldsTheUntitledRootAndDefaultHeader) {
   DocFixture f;
   EXPECT_EQ(f.doc.FolderCount(), 1);
   EXPECT_EQ(f.doc.FileCount(), 0);
-  EXPECT_EQ(f.doc.m_folders[0].name, "Untitled");
-  EXPECT_EQ(f.doc.m_folders[0].parent, -1);
+  EXPECT_EQ(f.doc.Folders()[0].name, "Untitled");
+  EXPECT_EQ(f.doc.Folders()[0].parent, -1);
   EXPECT_EQ(f.doc.GetTitle(), "Untitled");
   EXPECT_FALSE(f.doc.IsModified());
-  EXPECT_TRUE(f.doc.m_archivePath.empty());
-  const ArchiveHeader& h = f.doc.m_header;
+  EXPECT_TRUE(f.doc.ArchivePath().empty());
+  const ArchiveHeader& h = f.doc.Header();
   EXPECT_EQ(h.reserved0, 1u);
   EXPECT_EQ(h.maxFolderNameLen, 255u);
   EXPECT_EQ(h.maxFileNameLen, 255u);
@@ -79,13 +79,13 @@ TEST(Slots, TheFileTableGrowsAndShrinksWithItsCount) {
   for (int i = 0; i < 10001; ++i) entries.push_back(Pending("f" + std::to_string(i)));
   ASSERT_EQ(f.doc.InsertFiles(entries, 0).kind, Outcome::kDone);
   ASSERT_EQ(f.doc.FileCount(), 10001);
-  EXPECT_EQ(f.doc.m_files[10000].name, "f10000");
+  EXPECT_EQ(f.doc.Files()[10000].name, "f10000");
   std::vector<int> even;
   for (int i = 0; i < 10001; i += 2) even.push_back(i);
   f.doc.DeleteFiles(even);
   ASSERT_EQ(f.doc.FileCount(), 5000);
-  EXPECT_EQ(f.doc.m_files[0].name, "f1");
-  EXPECT_EQ(f.doc.m_files[4999].name, "f9999");
+  EXPECT_EQ(f.doc.Files()[0].name, "f1");
+  EXPECT_EQ(f.doc.Files()[4999].name, "f9999");
 }
 
 TEST(Slots, DeletingAFolderRemovesItsTreeAndRenumbersTheRest) {
@@ -95,10 +95,10 @@ TEST(Slots, DeletingAFolderRemovesItsTreeAndRenumbersTheRest) {
   f.doc.AddView(&tree);
   EXPECT_EQ(f.doc.DeleteFolder(1).kind, Outcome::kDone);
   EXPECT_EQ(f.doc.FolderCount(), 2);
-  EXPECT_EQ(f.doc.m_folders[1].name, "C");
-  EXPECT_EQ(f.doc.m_folders[1].parent, 0);
+  EXPECT_EQ(f.doc.Folders()[1].name, "C");
+  EXPECT_EQ(f.doc.Folders()[1].parent, 0);
   EXPECT_EQ(FileNames(f.doc), (std::vector<std::string>{"root.dtx", "c.dtx"}));
-  EXPECT_EQ(f.doc.m_files[1].folder, 1);  // followed C from slot 3 to slot 1
+  EXPECT_EQ(f.doc.Files()[1].folder, 1);  // followed C from slot 3 to slot 1
   EXPECT_EQ(tree.removed, (std::vector<std::vector<int>>{{1, 2}}));
 }
 
@@ -112,7 +112,7 @@ TEST(Slots, DeletingAFolderRemovesSubFoldersAtEveryDepth) {
   ASSERT_EQ(f.doc.InsertFolder("low", 2).index, 3);
   ASSERT_EQ(f.doc.InsertFolder("lowest", 3).index, 4);
   for (int folder = 0; folder < f.doc.FolderCount(); ++folder) {
-    ASSERT_EQ(f.doc.InsertFiles({Pending(f.doc.m_folders[folder].name + ".dtx")}, folder).kind, Outcome::kDone);
+    ASSERT_EQ(f.doc.InsertFiles({Pending(f.doc.Folders()[folder].name + ".dtx")}, folder).kind, Outcome::kDone);
   }
   f.doc.DeleteFolder(1);
   EXPECT_EQ(Folders(f.doc), (std::vector<std::pair<std::string, int>>{{"Untitled", -1}, {"keep", 0}}));
@@ -144,23 +144,23 @@ TEST(Slots, InsertFolderUnderTheLastFolderMovesNothing) {
   const int k = f.doc.InsertFolder("D", 3).index;
   EXPECT_EQ(k, 4);
   EXPECT_EQ(f.doc.FolderCount(), 5);
-  EXPECT_EQ(f.doc.m_folders[4].parent, 3);
-  EXPECT_EQ(f.doc.m_folders[3].name, "C");
-  EXPECT_NE(f.doc.m_folders[4].time, 0);
+  EXPECT_EQ(f.doc.Folders()[4].parent, 3);
+  EXPECT_EQ(f.doc.Folders()[3].name, "C");
+  EXPECT_NE(f.doc.Folders()[4].time, 0);
 }
 
 TEST(Slots, InsertFolderUnderTheRootMovesEveryOtherFolderUp) {
   DocFixture f;
   ASSERT_NO_FATAL_FAILURE(BuildTree(f.doc));
   EXPECT_EQ(f.doc.InsertFolder("N", 0).index, 1);
-  EXPECT_EQ(f.doc.m_folders[1].name, "N");
-  EXPECT_EQ(f.doc.m_folders[2].name, "A");
-  EXPECT_EQ(f.doc.m_folders[3].name, "B");
-  EXPECT_EQ(f.doc.m_folders[3].parent, 2);
-  EXPECT_EQ(f.doc.m_folders[4].name, "C");
-  EXPECT_EQ(f.doc.m_files[1].folder, 2);  // a.dtx followed A
-  EXPECT_EQ(f.doc.m_files[2].folder, 3);
-  EXPECT_EQ(f.doc.m_files[3].folder, 4);
+  EXPECT_EQ(f.doc.Folders()[1].name, "N");
+  EXPECT_EQ(f.doc.Folders()[2].name, "A");
+  EXPECT_EQ(f.doc.Folders()[3].name, "B");
+  EXPECT_EQ(f.doc.Folders()[3].parent, 2);
+  EXPECT_EQ(f.doc.Folders()[4].name, "C");
+  EXPECT_EQ(f.doc.Files()[1].folder, 2);  // a.dtx followed A
+  EXPECT_EQ(f.doc.Files()[2].folder, 3);
+  EXPECT_EQ(f.doc.Files()[3].folder, 4);
 }
 
 TEST(Slots, InsertFolderUnderAMiddleFolderRenumbersOnlyWhatMoves) {
@@ -184,8 +184,8 @@ TEST(Slots, InsertFolderGoesPastTheOldLimitOf255Folders) {
   EXPECT_TRUE(f.ui.shown.empty());
   EXPECT_EQ(f.doc.FolderCount(), 256);
   EXPECT_EQ(f.doc.InsertFolder("deeper", 255).index, 256);
-  EXPECT_EQ(f.doc.m_folders[256].parent, 255);
-  EXPECT_EQ(f.doc.m_folders[255].name, "x1");
+  EXPECT_EQ(f.doc.Folders()[256].parent, 255);
+  EXPECT_EQ(f.doc.Folders()[255].name, "x1");
 }
 
 TEST(Slots, FindFileFindsTheFirstEntryOfTheNameInTheFolder) {

@@ -57,8 +57,8 @@ TEST_F(StoreCommands, SaveAsAsksWithTheFilterAndRemembersTheFolder) {
   EXPECT_EQ(request.initialFolder, "/somewhere");
   EXPECT_EQ(f.profile.GetProfileString("Quarry", "LastSaveFolder", ""), other.path());
   EXPECT_EQ(ListTree(other.path()), std::vector<std::string>{"copy.rez"});
-  EXPECT_EQ(f.doc.m_archivePath, other / "copy.rez");
-  EXPECT_EQ(f.doc.m_folders[0].name, "copy.rez");
+  EXPECT_EQ(f.doc.ArchivePath(), other / "copy.rez");
+  EXPECT_EQ(f.doc.Folders()[0].name, "copy.rez");
   EXPECT_EQ(f.doc.GetTitle(), "copy.rez");
   EXPECT_EQ(tree.renamed, std::vector<int>{0});
   EXPECT_TRUE(f.ui.shown.empty());
@@ -72,7 +72,7 @@ TEST_F(StoreCommands, SaveOnANeverSavedDocumentActsAsSaveAs) {
   fresh.doc.OnFileSave();
   EXPECT_EQ(fresh.ui.saveRequests.size(), 2u);
   EXPECT_EQ(ReadFileBytes(dir / "fresh.rez").size(), 171u);
-  EXPECT_EQ(fresh.doc.m_archivePath, dir / "fresh.rez");
+  EXPECT_EQ(fresh.doc.ArchivePath(), dir / "fresh.rez");
   EXPECT_EQ(fresh.doc.GetTitle(), "fresh.rez");
 }
 
@@ -82,9 +82,9 @@ TEST_F(StoreCommands, SaveKeepsThePathAndTheRootNameAndClearsTheMarker) {
   const uint64_t before = Inode(archive());
   ASSERT_TRUE(f.doc.DoFileSave());
   EXPECT_NE(Inode(archive()), before);  // written beside it, then renamed over it
-  EXPECT_EQ(f.doc.m_archivePath, archive());
+  EXPECT_EQ(f.doc.ArchivePath(), archive());
   EXPECT_EQ(f.doc.GetTitle(), "in.rez");
-  EXPECT_EQ(f.doc.m_folders[0].name, "Renamed root");
+  EXPECT_EQ(f.doc.Folders()[0].name, "Renamed root");
   EXPECT_FALSE(f.doc.IsModified());
   // The saved tables are where undoing every change now leads.
   const TableState saved = CaptureState(f.doc);
@@ -109,8 +109,8 @@ TEST_F(StoreCommands, SaveAsOverTheOpenArchiveGoesThroughTheTemporaryFile) {
   ASSERT_EQ(f.doc.SaveAs(archive()).kind, Outcome::kDone);
   EXPECT_TRUE(f.ui.shown.empty());
   EXPECT_EQ(ListTree(dir.path()), (std::vector<std::string>{"in.rez", "new.DTX"}));
-  EXPECT_EQ(f.doc.m_archivePath, archive());
-  EXPECT_EQ(f.doc.m_folders[0].name, "in.rez");
+  EXPECT_EQ(f.doc.ArchivePath(), archive());
+  EXPECT_EQ(f.doc.Folders()[0].name, "in.rez");
   EXPECT_FALSE(f.doc.IsModified());
   ASSERT_TRUE(f.doc.OpenDocumentFile(archive()));
   EXPECT_EQ(f.doc.FileCount(), 6);
@@ -131,8 +131,8 @@ TEST_F(StoreCommands, SaveAsToANewFileGoesThroughATemporaryFileAndLeavesTheOldAr
 
   ASSERT_EQ(f.doc.SaveAs(chosen).kind, Outcome::kDone);
   EXPECT_EQ(ReadFileBytes(archive()), old);
-  EXPECT_EQ(f.doc.m_archivePath, chosen);
-  EXPECT_EQ(f.doc.m_folders[0].name, "other.rez");
+  EXPECT_EQ(f.doc.ArchivePath(), chosen);
+  EXPECT_EQ(f.doc.Folders()[0].name, "other.rez");
   EXPECT_EQ(f.doc.GetTitle(), "other.rez");
   // Later saves read from and replace the new file only.
   f.doc.MarkModified();
@@ -147,16 +147,16 @@ TEST_F(StoreCommands, PendingEntriesAreCopiedFromDiskAndCutToTheirFileName) {
   const int renamed = AddDiskFile(f.doc, 3, disk / "old name.WAV", "a sound", "WAV");
   // Renamed before the save: the contents stay.
   ASSERT_EQ(f.doc.RenameFile(renamed, "new name.WAV").kind, Outcome::kDone);
-  const int32_t skyId = f.doc.m_files[plain].id;
+  const int32_t skyId = f.doc.Files()[plain].id;
   ASSERT_TRUE(f.doc.DoFileSave());
   EXPECT_TRUE(f.ui.shown.empty());
-  EXPECT_EQ(f.doc.m_files[plain].name, "sky.DTX");
-  EXPECT_EQ(f.doc.m_files[plain].diskPath, "");
-  EXPECT_NE(f.doc.m_files[plain].offset, 0u);
+  EXPECT_EQ(f.doc.Files()[plain].name, "sky.DTX");
+  EXPECT_EQ(f.doc.Files()[plain].diskPath, "");
+  EXPECT_NE(f.doc.Files()[plain].offset, 0u);
   EXPECT_EQ(StoredContents(f.doc, plain), "blue sky");
-  EXPECT_EQ(f.doc.m_files[renamed].name, "new name.WAV");
+  EXPECT_EQ(f.doc.Files()[renamed].name, "new name.WAV");
   EXPECT_EQ(StoredContents(f.doc, renamed), "a sound");
-  EXPECT_EQ(f.doc.m_header.maxFileNameLen, 12u);
+  EXPECT_EQ(f.doc.Header().maxFileNameLen, 12u);
 
   // The next save copies them out of the archive.
   TryRemoveFile(disk / "sky.DTX");
@@ -170,14 +170,14 @@ TEST_F(StoreCommands, PendingEntriesAreCopiedFromDiskAndCutToTheirFileName) {
   const int sound = f.doc.FindFile(3, "new name.WAV");
   ASSERT_GE(sound, 0);
   EXPECT_EQ(StoredContents(f.doc, sound), "a sound");
-  EXPECT_EQ(f.doc.m_files[sky].id, skyId);
+  EXPECT_EQ(f.doc.Files()[sky].id, skyId);
 }
 
 TEST_F(StoreCommands, ASaveShowsProgressThroughEveryEntryHoweverItEnds) {
   const TempDir disk;
   AddDiskFile(f.doc, 1, disk / "sky.DTX", "blue sky", "DTX");
   std::vector<std::string> expected{"begin Saving in.rez"};
-  for (int i = 0; i < f.doc.FileCount(); ++i) expected.push_back(f.doc.m_files[i].name);
+  for (int i = 0; i < f.doc.FileCount(); ++i) expected.push_back(f.doc.Files()[i].name);
   expected.push_back("end");
   ASSERT_TRUE(f.doc.DoFileSave());
   EXPECT_EQ(f.ui.progress, expected);
@@ -223,14 +223,14 @@ TEST_F(StoreCommands, AnUnreadablePendingFileIsLeftOutAndStaysPending) {
 
     ASSERT_TRUE(g.doc.DoFileSave());
     EXPECT_EQ(g.ui.Texts(), std::vector<std::string>{"Can't add " + disk / "bad.DTX" + ": " + c.reason});
-    const FileEntry& entry = g.doc.m_files[bad];
+    const FileEntry& entry = g.doc.Files()[bad];
     EXPECT_EQ(entry.offset, 0u);
     EXPECT_EQ(entry.name, "bad.DTX");
     EXPECT_EQ(entry.diskPath, disk / "bad.DTX");
     EXPECT_TRUE(g.doc.IsModified());
     EXPECT_EQ(g.doc.GetTitle(), "in.rez *");
     const Bytes bytes = ReadFileBytes(disk / "in.rez");
-    EXPECT_EQ(bytes.size(), g.doc.m_header.rootDirPos + g.doc.m_header.rootDirSize);
+    EXPECT_EQ(bytes.size(), g.doc.Header().rootDirPos + g.doc.Header().rootDirSize);
 
     DocFixture reloaded;
     ASSERT_TRUE(reloaded.doc.OpenDocumentFile(disk / "in.rez"));
@@ -353,7 +353,7 @@ TEST_F(StoreCommands, ALinkedArchiveStaysALinkAndItsTargetIsReplaced) {
   ASSERT_TRUE(f.doc.DoFileSave());
   EXPECT_TRUE(IsSymbolicLink(link));
   EXPECT_EQ(ResolveSymbolicLinks(link), real / "arch.rez");
-  EXPECT_EQ(f.doc.m_archivePath, link);
+  EXPECT_EQ(f.doc.ArchivePath(), link);
   FileStatus status;
   ASSERT_TRUE(GetFileStatus(real / "arch.rez", status));
   EXPECT_EQ(status.mode, 0640u);

@@ -51,7 +51,7 @@ class FaultWalk : public ::testing::Test {
     std::vector<std::string> held;
     if (!loaded.doc.OpenDocumentFile(path)) return held;
     for (int i = 0; i < loaded.doc.FileCount(); ++i) {
-      const FileEntry& entry = loaded.doc.m_files[i];
+      const FileEntry& entry = loaded.doc.Files()[i];
       held.push_back(std::to_string(entry.folder) + "/" + entry.name + "=" + StoredContents(loaded.doc, i));
     }
     std::sort(held.begin(), held.end());
@@ -93,7 +93,7 @@ class FaultWalk : public ::testing::Test {
 
   // A completed save: the written file holds every entry, the document describes it.
   void ExpectSaved(const CQuarryDoc& doc, const std::string& written, int expectedFiles) {
-    EXPECT_EQ(doc.m_archivePath, dir / written);
+    EXPECT_EQ(doc.ArchivePath(), dir / written);
     for (const std::string& name : Files()) EXPECT_FALSE(IsTemporaryName(name)) << name;
     DocFixture reloaded;
     ASSERT_TRUE(reloaded.doc.OpenDocumentFile(dir / written));

@@ -44,14 +44,14 @@ inline std::string MaskTemporary(const std::string& text) {
 // Names of the file entries in table order.
 inline std::vector<std::string> FileNames(const CQuarryDoc& doc) {
   std::vector<std::string> names;
-  for (int i = 0; i < doc.FileCount(); ++i) names.push_back(doc.m_files[i].name);
+  for (int i = 0; i < doc.FileCount(); ++i) names.push_back(doc.Files()[i].name);
   return names;
 }
 
-// The contents of entry i as the archive at m_archivePath holds them.
+// The contents of entry i as the archive at ArchivePath() holds them.
 inline std::string StoredContents(const CQuarryDoc& doc, int i) {
-  const Bytes bytes = ReadFileBytes(doc.m_archivePath);
-  const FileEntry& entry = doc.m_files[i];
+  const Bytes bytes = ReadFileBytes(doc.ArchivePath());
+  const FileEntry& entry = doc.Files()[i];
   return std::string(bytes.begin() + entry.offset, bytes.begin() + entry.offset + entry.size);
 }
 

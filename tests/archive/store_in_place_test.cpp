@@ -41,14 +41,14 @@ class StoreInPlace : public ::testing::Test {
   }
   static std::vector<std::string> TablesOf(const CQuarryDoc& doc) {
     // The root is named after the file it was loaded from.
-    const auto folderName = [&doc](int32_t folder) { return folder <= 0 ? std::string("/") : doc.m_folders[folder].name; };
+    const auto folderName = [&doc](int32_t folder) { return folder <= 0 ? std::string("/") : doc.Folders()[folder].name; };
     std::vector<std::string> tables;
     for (int d = 1; d < doc.FolderCount(); ++d) {
-      const FolderEntry& folder = doc.m_folders[d];
+      const FolderEntry& folder = doc.Folders()[d];
       tables.push_back("D " + folder.name + " in " + folderName(folder.parent) + " " + std::to_string(folder.time));
     }
     for (int i = 0; i < doc.FileCount(); ++i) {
-      const FileEntry& e = doc.m_files[i];
+      const FileEntry& e = doc.Files()[i];
       tables.push_back("F " + e.name + " in " + folderName(e.folder) + " " + std::to_string(e.size) + " " +
                        std::to_string(e.time) + " " + std::to_string(e.id) + " " +
                        std::to_string(std::hash<std::string>{}(StoredContents(doc, i))));
@@ -95,9 +95,9 @@ TEST_F(StoreInPlace, KeepsTheFileItsLinksAndEveryByteInUse) {
   EXPECT_TRUE(std::equal(old.begin(), old.begin() + kHeaderPosition, now.begin()));
   EXPECT_TRUE(std::equal(old.begin() + kContentsStart, old.end(), now.begin() + kContentsStart));
   // The new contents, then the whole directory, which still ends the file.
-  EXPECT_EQ(f.doc.m_header.dataEnd, old.size() + 10);
-  for (const FolderEntry& folder : f.doc.m_folders) EXPECT_GE(folder.dirPos, f.doc.m_header.dataEnd);
-  EXPECT_EQ(f.doc.m_header.rootDirPos + f.doc.m_header.rootDirSize, now.size());
+  EXPECT_EQ(f.doc.Header().dataEnd, old.size() + 10);
+  for (const FolderEntry& folder : f.doc.Folders()) EXPECT_GE(folder.dirPos, f.doc.Header().dataEnd);
+  EXPECT_EQ(f.doc.Header().rootDirPos + f.doc.Header().rootDirSize, now.size());
   EXPECT_EQ(TablesOf(reader.doc), readerSaw);
   EXPECT_EQ(Tables(archive()), TablesOf(f.doc));
   EXPECT_FALSE(f.doc.IsModified());
@@ -167,7 +167,7 @@ TEST_F(StoreInPlace, AFullSaveTakesOverWhenAQuarterOfTheFileWouldLieUnused) {
       // Written elsewhere: entries sharing one range use its bytes once.
       {"a big file deleted beside entries sharing a range",
        [this] {
-         FileEntry copy = f.doc.m_files[f.doc.FindFile(1, "a.DAT")];
+         FileEntry copy = f.doc.Files()[f.doc.FindFile(1, "a.DAT")];
          for (const char* name : {"a1.DAT", "a2.DAT", "a3.DAT"}) {
            copy.name = name;
            f.doc.m_files.push_back(copy);

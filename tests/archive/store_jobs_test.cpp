@@ -26,7 +26,7 @@ class StoreJobs : public ::testing::Test {
     WriteFileBytes(dir / "in.rez", BuildRez(root));
     ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "in.rez"));
     f.doc.SetSaveChangesOnly(false);
-    FileEntry shared = f.doc.m_files.at(f.doc.FindFile(0, "top.WAV"));
+    FileEntry shared = f.doc.Files().at(f.doc.FindFile(0, "top.WAV"));
     shared.name = "again.WAV";
     f.doc.m_files.push_back(shared);
     for (int i = 0; i < kPending; ++i) {
@@ -67,7 +67,7 @@ TEST_F(StoreJobs, SeveralThreadsWriteTheBytesOneThreadWrites) {
   const int again = reloaded.doc.FindFile(0, "again.WAV");
   ASSERT_GE(top, 0);
   ASSERT_GE(again, 0);
-  EXPECT_EQ(reloaded.doc.m_files[again].offset, reloaded.doc.m_files[top].offset);
+  EXPECT_EQ(reloaded.doc.Files()[again].offset, reloaded.doc.Files()[top].offset);
 }
 
 TEST_F(StoreJobs, CancelWithSeveralThreadsLeavesNoTemporaryFile) {

@@ -45,7 +45,7 @@ class StoreKill : public ::testing::Test {
     std::vector<std::string> held;
     if (!loaded.doc.OpenDocumentFile(path)) return held;
     const Bytes bytes = ReadFileBytes(path);
-    for (const FileEntry& entry : loaded.doc.m_files) {
+    for (const FileEntry& entry : loaded.doc.Files()) {
       const std::string_view contents(reinterpret_cast<const char*>(bytes.data()) + entry.offset, entry.size);
       held.push_back(entry.name + " " + std::to_string(std::hash<std::string_view>{}(contents)));
     }

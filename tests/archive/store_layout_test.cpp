@@ -18,7 +18,7 @@ class StoreLayout : public ::testing::Test {
   Bytes SaveAndRead() {
     EXPECT_TRUE(f.doc.DoFileSave());
     EXPECT_TRUE(f.ui.shown.empty()) << f.ui.Texts().front();
-    return ReadFileBytes(f.doc.m_archivePath);
+    return ReadFileBytes(f.doc.ArchivePath());
   }
   TempDir dir;
   DocFixture f;
@@ -57,9 +57,9 @@ TEST_F(StoreLayout, AnEmptyFolderAndOneFileGiveThe230ByteArchive) {
   const int a = f.doc.InsertFolder("A", 0).index;
   AddDiskFile(f.doc, 0, dir / "X.DTX", "0123456789", "DTX");
   // The times and the ID are the program's own; the bytes around them are what this checks.
-  const uint32_t folderTime = static_cast<uint32_t>(f.doc.m_folders[a].time);
-  const uint32_t fileTime = static_cast<uint32_t>(f.doc.m_files[0].time);
-  const uint32_t id = static_cast<uint32_t>(f.doc.m_files[0].id);
+  const uint32_t folderTime = static_cast<uint32_t>(f.doc.Folders()[a].time);
+  const uint32_t fileTime = static_cast<uint32_t>(f.doc.Files()[0].time);
+  const uint32_t id = static_cast<uint32_t>(f.doc.Files()[0].id);
   ASSERT_EQ(f.doc.SaveAs(dir / "edge.rez").kind, Outcome::kDone);
 
   Bytes expected(RezBanner().begin(), RezBanner().end());
@@ -75,7 +75,7 @@ TEST_F(StoreLayout, AnEmptyFolderAndOneFileGiveThe230ByteArchive) {
 
 TEST_F(StoreLayout, ContentsFollowTheTableAndBlocksGoFromTheHighestFolderDown) {
   Load(BuildRez(SaveSampleTree()));
-  const std::vector<FileEntry> before(f.doc.m_files.begin(), f.doc.m_files.begin() + f.doc.FileCount());
+  const std::vector<FileEntry> before(f.doc.Files().begin(), f.doc.Files().begin() + f.doc.FileCount());
   std::vector<std::string> contents;
   for (int i = 0; i < f.doc.FileCount(); ++i) contents.push_back(StoredContents(f.doc, i));
   const Bytes bytes = SaveAndRead();
@@ -83,40 +83,40 @@ TEST_F(StoreLayout, ContentsFollowTheTableAndBlocksGoFromTheHighestFolderDown) {
 
   uint32_t pos = 171;
   for (int i = 0; i < d.FileCount(); ++i) {
-    EXPECT_EQ(d.m_files[i].offset, pos) << i;
+    EXPECT_EQ(d.Files()[i].offset, pos) << i;
     EXPECT_EQ(StoredContents(d, i), contents[i]) << i;
-    pos += d.m_files[i].size;
+    pos += d.Files()[i].size;
   }
-  EXPECT_EQ(d.m_header.dataEnd, pos);
+  EXPECT_EQ(d.Header().dataEnd, pos);
 
   // Folders: 0 root, 1 textures, 2 walls, 3 empty. Each non-root block is followed by a zero run.
   ASSERT_EQ(d.FolderCount(), 4);
-  EXPECT_EQ(d.m_folders[3].dirPos, pos);
-  EXPECT_EQ(d.m_folders[3].dirSize, 0u);
+  EXPECT_EQ(d.Folders()[3].dirPos, pos);
+  EXPECT_EQ(d.Folders()[3].dirSize, 0u);
   for (int k = 2; k >= 0; --k) {
-    const FolderEntry& next = d.m_folders[k + 1];
-    EXPECT_EQ(d.m_folders[k].dirPos, next.dirPos + 2 * next.dirSize) << k;
+    const FolderEntry& next = d.Folders()[k + 1];
+    EXPECT_EQ(d.Folders()[k].dirPos, next.dirPos + 2 * next.dirSize) << k;
     for (uint32_t z = 0; z < next.dirSize; ++z) ASSERT_EQ(bytes[next.dirPos + next.dirSize + z], 0) << k;
   }
-  EXPECT_EQ(d.m_header.rootDirPos, d.m_folders[0].dirPos);
-  EXPECT_EQ(d.m_header.rootDirSize, d.m_folders[0].dirSize);
-  ASSERT_EQ(bytes.size(), d.m_header.rootDirPos + d.m_header.rootDirSize);
+  EXPECT_EQ(d.Header().rootDirPos, d.Folders()[0].dirPos);
+  EXPECT_EQ(d.Header().rootDirSize, d.Folders()[0].dirSize);
+  ASSERT_EQ(bytes.size(), d.Header().rootDirPos + d.Header().rootDirSize);
 
   // Folder records ascending, file records descending in table order. Table: stone(walls),
   // brick, moss (textures), readme, tree (root).
-  EXPECT_EQ(BlockRecords(bytes, d.m_folders[0].dirPos, d.m_folders[0].dirSize),
+  EXPECT_EQ(BlockRecords(bytes, d.Folders()[0].dirPos, d.Folders()[0].dirSize),
             (std::vector<std::string>{"D:textures", "D:empty", "F:tree", "F:readme"}));
-  EXPECT_EQ(BlockRecords(bytes, d.m_folders[1].dirPos, d.m_folders[1].dirSize),
+  EXPECT_EQ(BlockRecords(bytes, d.Folders()[1].dirPos, d.Folders()[1].dirSize),
             (std::vector<std::string>{"D:walls", "F:moss", "F:brick"}));
-  EXPECT_EQ(Get32(bytes, d.m_folders[0].dirPos + 12), 77u);  // folder times are written back
-  EXPECT_EQ(d.m_header.maxFolderNameLen, 8u);                // "textures"
-  EXPECT_EQ(d.m_header.maxFileNameLen, 9u);                  // "brick.DTX"
+  EXPECT_EQ(Get32(bytes, d.Folders()[0].dirPos + 12), 77u);  // folder times are written back
+  EXPECT_EQ(d.Header().maxFolderNameLen, 8u);                // "textures"
+  EXPECT_EQ(d.Header().maxFileNameLen, 9u);                  // "brick.DTX"
 
   // Every entry keeps its record values.
   for (int i = 0; i < d.FileCount(); ++i) {
     FileEntry expected = before[i];
-    expected.offset = d.m_files[i].offset;
-    EXPECT_EQ(d.m_files[i], expected) << i;
+    expected.offset = d.Files()[i].offset;
+    EXPECT_EQ(d.Files()[i], expected) << i;
   }
 }
 
@@ -125,15 +125,15 @@ TEST_F(StoreLayout, EverySaveReversesEachFoldersFileOrder) {
   root.files = {{"a", "DTX", "1", 1, 1}, {"b", "DTX", "22", 2, 2}, {"c", "DTX", "333", 3, 3}};
   Load(BuildRez(root));
   const Bytes first = SaveAndRead();
-  EXPECT_EQ(BlockRecords(first, f.doc.m_header.rootDirPos, f.doc.m_header.rootDirSize),
+  EXPECT_EQ(BlockRecords(first, f.doc.Header().rootDirPos, f.doc.Header().rootDirSize),
             (std::vector<std::string>{"F:c", "F:b", "F:a"}));
-  ASSERT_TRUE(f.doc.OpenDocumentFile(f.doc.m_archivePath));
+  ASSERT_TRUE(f.doc.OpenDocumentFile(f.doc.ArchivePath()));
   EXPECT_EQ(FileNames(f.doc), (std::vector<std::string>{"c.DTX", "b.DTX", "a.DTX"}));
 
   const Bytes second = SaveAndRead();
-  EXPECT_EQ(BlockRecords(second, f.doc.m_header.rootDirPos, f.doc.m_header.rootDirSize),
+  EXPECT_EQ(BlockRecords(second, f.doc.Header().rootDirPos, f.doc.Header().rootDirSize),
             (std::vector<std::string>{"F:a", "F:b", "F:c"}));
-  ASSERT_TRUE(f.doc.OpenDocumentFile(f.doc.m_archivePath));
+  ASSERT_TRUE(f.doc.OpenDocumentFile(f.doc.ArchivePath()));
   EXPECT_EQ(FileNames(f.doc), (std::vector<std::string>{"a.DTX", "b.DTX", "c.DTX"}));
   // Two reversals give back the first save byte for byte.
   EXPECT_EQ(SaveAndRead(), first);
@@ -154,9 +154,9 @@ TEST_F(StoreLayout, HeaderBytesWithoutMeaningAreWrittenBackAndTheRestComputed) {
       {127, 0xA1B2C3D4}, {139, 0x12}, {147, static_cast<uint32_t>(-77)}, {151, 0x24}, {163, 0x36}};
   for (const auto& [at, value] : kept) EXPECT_EQ(Get32(bytes, at), value) << "header byte " << at;
   EXPECT_EQ((Bytes(bytes.begin() + 167, bytes.begin() + 171)), (Bytes{0x7F, 9, 8, 7}));
-  EXPECT_EQ(Get32(bytes, 131), f.doc.m_folders[0].dirPos);
-  EXPECT_EQ(Get32(bytes, 135), f.doc.m_folders[0].dirSize);
-  EXPECT_EQ(Get32(bytes, 143), f.doc.m_header.dataEnd);
+  EXPECT_EQ(Get32(bytes, 131), f.doc.Folders()[0].dirPos);
+  EXPECT_EQ(Get32(bytes, 135), f.doc.Folders()[0].dirSize);
+  EXPECT_EQ(Get32(bytes, 143), f.doc.Header().dataEnd);
   EXPECT_EQ(Get32(bytes, 155), 8u);
   EXPECT_EQ(Get32(bytes, 159), 9u);
 }
@@ -170,21 +170,21 @@ TEST_F(StoreLayout, ADirectoryLargerThan64000BytesIsWrittenWhole) {
   }
   Load(BuildRez(root));
   const Bytes bytes = SaveAndRead();
-  EXPECT_GT(f.doc.m_header.rootDirSize, 64000u);
-  EXPECT_EQ(bytes.size(), f.doc.m_header.rootDirPos + f.doc.m_header.rootDirSize);
-  ASSERT_TRUE(f.doc.OpenDocumentFile(f.doc.m_archivePath));
+  EXPECT_GT(f.doc.Header().rootDirSize, 64000u);
+  EXPECT_EQ(bytes.size(), f.doc.Header().rootDirPos + f.doc.Header().rootDirSize);
+  ASSERT_TRUE(f.doc.OpenDocumentFile(f.doc.ArchivePath()));
   ASSERT_EQ(f.doc.FileCount(), 2500);
-  EXPECT_EQ(f.doc.m_files[0].name, "a_rather_long_file_name_2499.DTX");
+  EXPECT_EQ(f.doc.Files()[0].name, "a_rather_long_file_name_2499.DTX");
   EXPECT_EQ(StoredContents(f.doc, 0), std::string(1, static_cast<char>('a' + 2499 % 26)));
 }
 
 TEST_F(StoreLayout, AnEmptyFolderTableWritesNoBlockAndKeepsTheRootPosition) {
   Load(BuildRez(SaveSampleTree()));
-  const uint32_t rootPos = f.doc.m_header.rootDirPos;
+  const uint32_t rootPos = f.doc.Header().rootDirPos;
   f.doc.DeleteFolder(0);
   ASSERT_EQ(f.doc.FolderCount(), 0);
-  ASSERT_EQ(f.doc.SaveAs(f.doc.m_archivePath).kind, Outcome::kDone);
-  const Bytes bytes = ReadFileBytes(f.doc.m_archivePath);
+  ASSERT_EQ(f.doc.SaveAs(f.doc.ArchivePath()).kind, Outcome::kDone);
+  const Bytes bytes = ReadFileBytes(f.doc.ArchivePath());
   ASSERT_EQ(bytes.size(), 171u);
   EXPECT_EQ(Get32(bytes, 131), rootPos);
   EXPECT_EQ(Get32(bytes, 135), 0u);
@@ -234,8 +234,8 @@ TEST_F(StoreLayout, StoredNamesAndTypesComeBackByteForByte) {
     const Bytes original = BuildRez(TestFolder{"", 0, {}, {{c.stored, c.type, "contents", 5, 9}}}, header);
     Load(original);
     ASSERT_EQ(f.doc.FileCount(), 1);
-    EXPECT_EQ(f.doc.m_files[0].name, c.shown);
-    EXPECT_EQ(f.doc.m_files[0].type, c.type);
+    EXPECT_EQ(f.doc.Files()[0].name, c.shown);
+    EXPECT_EQ(f.doc.Files()[0].type, c.type);
     ASSERT_EQ(f.doc.SaveAs(dir / "copy.rez").kind, Outcome::kDone);
     EXPECT_EQ(ReadFileBytes(dir / "copy.rez"), original);
   }
@@ -248,7 +248,7 @@ TEST_F(StoreLayout, EntriesSharingOneRangeShareItAgainAfterASave) {
   const std::string big(1u << 20, 'b');
   Load(BuildRez(TestFolder{"", 0, {}, {{"big", "DAT", big, 1, 2}, {"small", "DAT", "0123456789", 3, 4}}}));
   ASSERT_EQ(f.doc.FileCount(), 2);
-  const FileEntry bigEntry = f.doc.m_files.at(f.doc.FindFile(0, "big.DAT"));
+  const FileEntry bigEntry = f.doc.Files().at(f.doc.FindFile(0, "big.DAT"));
   // Set by hand, as an archive that shares its contents loads.
   const auto share = [&](const std::string& name, uint32_t offset, uint32_t size) {
     FileEntry entry = bigEntry;
@@ -265,25 +265,25 @@ TEST_F(StoreLayout, EntriesSharingOneRangeShareItAgainAfterASave) {
 
   const Bytes bytes = SaveAndRead();
   // The big range and the part of it, once each, then the directory.
-  EXPECT_EQ(f.doc.m_header.dataEnd, 171u + big.size() + 10 + 20);
+  EXPECT_EQ(f.doc.Header().dataEnd, 171u + big.size() + 10 + 20);
   EXPECT_LT(bytes.size(), 2u * big.size());
   DocFixture reloaded;
-  ASSERT_TRUE(reloaded.doc.OpenDocumentFile(f.doc.m_archivePath));
+  ASSERT_TRUE(reloaded.doc.OpenDocumentFile(f.doc.ArchivePath()));
   ASSERT_EQ(reloaded.doc.FileCount(), kCopies + 4);
   const int savedBig = reloaded.doc.FindFile(0, "big.DAT");
   const int small = reloaded.doc.FindFile(0, "small.DAT");
   const int part = reloaded.doc.FindFile(0, "part.DAT");
   const int partAgain = reloaded.doc.FindFile(0, "part again.DAT");
   for (const int found : {savedBig, small, part, partAgain}) ASSERT_GE(found, 0);
-  const FileEntry& saved = reloaded.doc.m_files[savedBig];
+  const FileEntry& saved = reloaded.doc.Files()[savedBig];
   for (const std::string name : {"copy0.DAT", "copy4099.DAT"}) {
-    const FileEntry& copy = reloaded.doc.m_files.at(reloaded.doc.FindFile(0, name));
+    const FileEntry& copy = reloaded.doc.Files().at(reloaded.doc.FindFile(0, name));
     EXPECT_EQ(copy.offset, saved.offset) << name;
     EXPECT_EQ(copy.size, saved.size) << name;
   }
   EXPECT_EQ(StoredContents(reloaded.doc, savedBig), big);
   EXPECT_EQ(StoredContents(reloaded.doc, part), big.substr(10, 20));
-  EXPECT_EQ(reloaded.doc.m_files[partAgain].offset, reloaded.doc.m_files[part].offset);
+  EXPECT_EQ(reloaded.doc.Files()[partAgain].offset, reloaded.doc.Files()[part].offset);
   EXPECT_EQ(StoredContents(reloaded.doc, small), "0123456789");
 }
 
@@ -292,11 +292,11 @@ TEST_F(StoreLayout, LoadSaveLoadKeepsEveryFolderAndEntry) {
   auto describe = [](const CQuarryDoc& doc) {
     std::vector<std::string> rows;
     for (int d = 1; d < doc.FolderCount(); ++d) {
-      rows.push_back(doc.m_folders[doc.m_folders[d].parent].name + "/" + doc.m_folders[d].name);
+      rows.push_back(doc.Folders()[doc.Folders()[d].parent].name + "/" + doc.Folders()[d].name);
     }
     for (int i = 0; i < doc.FileCount(); ++i) {
-      const FileEntry& e = doc.m_files[i];
-      rows.push_back(doc.m_folders[e.folder].name + "/" + e.name + " " + e.type + " " + std::to_string(e.size) +
+      const FileEntry& e = doc.Files()[i];
+      rows.push_back(doc.Folders()[e.folder].name + "/" + e.name + " " + e.type + " " + std::to_string(e.size) +
                      " " + std::to_string(e.time) + " " + std::to_string(e.id) + " " + StoredContents(doc, i));
     }
     std::sort(rows.begin(), rows.end());
@@ -304,7 +304,7 @@ TEST_F(StoreLayout, LoadSaveLoadKeepsEveryFolderAndEntry) {
   };
   const auto before = describe(f.doc);
   SaveAndRead();
-  ASSERT_TRUE(f.doc.OpenDocumentFile(f.doc.m_archivePath));
+  ASSERT_TRUE(f.doc.OpenDocumentFile(f.doc.ArchivePath()));
   EXPECT_EQ(describe(f.doc), before);
 }
 

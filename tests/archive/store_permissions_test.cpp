@@ -108,7 +108,7 @@ TEST_F(StorePermissions, TheEditorsSaveOfAReadOnlyArchiveOffersSaveAs) {
   f.doc.OnFileSave();
   EXPECT_EQ(f.ui.Texts(), std::vector<std::string>{question});
   EXPECT_EQ(f.ui.saveRequests.size(), 1u);
-  EXPECT_EQ(f.doc.m_archivePath, dir / "copy.rez");
+  EXPECT_EQ(f.doc.ArchivePath(), dir / "copy.rez");
   EXPECT_FALSE(f.doc.IsModified());
   EXPECT_EQ(ReadFileBytes(archive()), old);
 }

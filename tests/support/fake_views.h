@@ -14,7 +14,7 @@ namespace quarry::test {
 inline std::vector<int> FoldersOf(const CView& view, const std::vector<int>& files) {
   const auto& doc = *static_cast<const CQuarryDoc*>(view.GetDocument());
   std::vector<int> folders;
-  for (int file : files) folders.push_back(doc.m_files[file].folder);
+  for (int file : files) folders.push_back(doc.Files()[file].folder);
   std::sort(folders.begin(), folders.end());
   folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
   return folders;
@@ -75,7 +75,7 @@ class RecordingView : public CView, public ITableView {
   void OnFileChanged(int file, int oldFolder) override {
     const auto& doc = *static_cast<const CQuarryDoc*>(GetDocument());
     lines.push_back("file~ " + std::to_string(file) + " from " + std::to_string(oldFolder) + " to " +
-                    std::to_string(doc.m_files[file].folder));
+                    std::to_string(doc.Files()[file].folder));
   }
   void OnEntriesStored() override { lines.push_back("stored"); }
   void OnChangesDone() override { lines.push_back("done"); }

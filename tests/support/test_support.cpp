@@ -304,10 +304,10 @@ Bytes NestedRez(int levels) {
 
 TableState CaptureState(const CQuarryDoc& doc) {
   TableState s;
-  s.folders = doc.m_folders;
-  s.files = doc.m_files;
-  s.header = doc.m_header;
-  s.archivePath = doc.m_archivePath;
+  s.folders = doc.Folders();
+  s.files = doc.Files();
+  s.header = doc.Header();
+  s.archivePath = doc.ArchivePath();
   s.title = doc.GetTitle();
   s.modified = doc.IsModified();
   s.undo = doc.UndoName();
@@ -316,21 +316,21 @@ TableState CaptureState(const CQuarryDoc& doc) {
 }
 
 bool StateEquals(const TableState& s, const CQuarryDoc& doc) {
-  return s.folders == doc.m_folders && s.files == doc.m_files && s.header == doc.m_header &&
-         s.archivePath == doc.m_archivePath && s.title == doc.GetTitle() && s.modified == doc.IsModified() &&
+  return s.folders == doc.Folders() && s.files == doc.Files() && s.header == doc.Header() &&
+         s.archivePath == doc.ArchivePath() && s.title == doc.GetTitle() && s.modified == doc.IsModified() &&
          s.undo == doc.UndoName() && s.redo == doc.RedoName();
 }
 
 int FileNamed(const CQuarryDoc& doc, const std::string& name) {
   for (int i = 0; i < doc.FileCount(); ++i) {
-    if (doc.m_files[i].name == name) return i;
+    if (doc.Files()[i].name == name) return i;
   }
   return -1;
 }
 
 int FolderNamed(const CQuarryDoc& doc, const std::string& name) {
   for (int i = 0; i < doc.FolderCount(); ++i) {
-    if (doc.m_folders[i].name == name) return i;
+    if (doc.Folders()[i].name == name) return i;
   }
   return -1;
 }

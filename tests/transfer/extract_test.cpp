@@ -96,13 +96,13 @@ class Extract : public ::testing::Test {
   }
   int Folder(const std::string& name) const {
     for (int i = 0; i < f.doc.FolderCount(); ++i) {
-      if (f.doc.m_folders[i].name == name) return i;
+      if (f.doc.Folders()[i].name == name) return i;
     }
     return -1;
   }
   int File(const std::string& name) const {
     for (int i = 0; i < f.doc.FileCount(); ++i) {
-      if (f.doc.m_files[i].name == name) return i;
+      if (f.doc.Files()[i].name == name) return i;
     }
     return -1;
   }

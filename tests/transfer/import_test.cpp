@@ -64,12 +64,12 @@ class Import : public ::testing::Test {
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (int i = 0; i < f.doc.FileCount(); ++i) names.push_back(LastPathComponent(f.doc.m_files[i].name));
+    for (int i = 0; i < f.doc.FileCount(); ++i) names.push_back(LastPathComponent(f.doc.Files()[i].name));
     return names;
   }
   std::vector<std::pair<std::string, int>> Folders() const {
     std::vector<std::pair<std::string, int>> folders;
-    for (int i = 0; i < f.doc.FolderCount(); ++i) folders.push_back({f.doc.m_folders[i].name, f.doc.m_folders[i].parent});
+    for (int i = 0; i < f.doc.FolderCount(); ++i) folders.push_back({f.doc.Folders()[i].name, f.doc.Folders()[i].parent});
     return folders;
   }
   TempDir dir;
@@ -132,7 +132,7 @@ TEST_F(Import, AddFilesAppendsPendingEntriesFromTheFileStatus) {
   EXPECT_EQ(outcome.kind, Outcome::kDone);
   EXPECT_TRUE(outcome.problems.empty());
   ASSERT_EQ(f.doc.FileCount(), 2);
-  const FileEntry& e = f.doc.m_files[1];
+  const FileEntry& e = f.doc.Files()[1];
   EXPECT_EQ(e.folder, 0);
   EXPECT_EQ(e.size, 10u);
   EXPECT_EQ(e.time, 987654321);
@@ -155,7 +155,7 @@ TEST_F(Import, TypeCodeIsTheTextAfterTheLastDotOfTheFilesOwnName) {
     const int before = f.doc.FileCount();
     ASSERT_TRUE(AddFiles(f, {Disk(relative)}, 0).Succeeded());
     ASSERT_EQ(f.doc.FileCount(), before + 1);
-    EXPECT_EQ(f.doc.m_files[before].type, type);
+    EXPECT_EQ(f.doc.Files()[before].type, type);
   }
 }
 
@@ -175,12 +175,12 @@ TEST_F(Import, ANameOfDotsIsStoredAndLoadedAsItsTrailingDotRuleGivesIt) {
     EXPECT_EQ(outcome.kind, Outcome::kDone);
     EXPECT_EQ(outcome.problems, std::vector<std::string>{});
     ASSERT_EQ(g.doc.FileCount(), 1);
-    EXPECT_EQ(g.doc.m_files[0].name, name);
+    EXPECT_EQ(g.doc.Files()[0].name, name);
     ASSERT_TRUE(g.doc.SaveAs(dir / "dots.rez").Succeeded());
     DocFixture h;
     ASSERT_TRUE(h.doc.OpenDocumentFile(dir / "dots.rez"));
     ASSERT_EQ(h.doc.FileCount(), 1);
-    EXPECT_EQ(h.doc.m_files[0].name, name);
+    EXPECT_EQ(h.doc.Files()[0].name, name);
   }
 }
 
@@ -214,12 +214,12 @@ TEST_F(Import, IdsCountUpPerFolderFromTheLargest) {
     root.folders.push_back(one);
     Load(g, root, "ids" + std::to_string(archive++) + ".rez");
     ASSERT_EQ(g.doc.FolderCount(), 3);
-    ASSERT_EQ(g.doc.m_folders[2].name, "two");
+    ASSERT_EQ(g.doc.Folders()[2].name, "two");
     const int first = g.doc.FileCount();
     ASSERT_TRUE(AddFiles(g, {file, other}, 1).Succeeded());
     ASSERT_EQ(g.doc.FileCount(), first + 2);
-    EXPECT_EQ(g.doc.m_files[first].id, c.expected[0]);
-    EXPECT_EQ(g.doc.m_files[first + 1].id, c.expected[1]);
+    EXPECT_EQ(g.doc.Files()[first].id, c.expected[0]);
+    EXPECT_EQ(g.doc.Files()[first + 1].id, c.expected[1]);
   }
 }
 
@@ -332,9 +332,9 @@ TEST_F(Import, AddFilesGoesOnPastTenThousandFiles) {
   EXPECT_EQ(outcome.kind, Outcome::kDone);
   EXPECT_TRUE(outcome.problems.empty());
   ASSERT_EQ(f.doc.FileCount(), 10002);
-  EXPECT_EQ(f.doc.m_files[9999].name, "a.dtx");
-  EXPECT_EQ(f.doc.m_files[10001].diskPath, c);
-  EXPECT_EQ(f.doc.m_files[10001].id, 10002);
+  EXPECT_EQ(f.doc.Files()[9999].name, "a.dtx");
+  EXPECT_EQ(f.doc.Files()[10001].diskPath, c);
+  EXPECT_EQ(f.doc.Files()[10001].id, 10002);
   EXPECT_EQ(f.doc.UndoName(), "Insert 3 Files");
   EXPECT_TRUE(f.ui.shown.empty());
   EXPECT_EQ(list.filledFolders, std::vector<int>{0});
@@ -364,10 +364,10 @@ TEST_F(Import, AnEmptyFolderTableGetsItsTopFolderBack) {
     g.settings.CreateRootFolder = StartFolderChoice::kSelectedFolder;
     ASSERT_TRUE((asTree ? InsertDiskFolder(g, dir / "tree", 0) : AddFiles(g, {file}, 0)).Succeeded());
     ASSERT_EQ(g.doc.FolderCount(), 1);
-    EXPECT_EQ(g.doc.m_folders[0].name, "Untitled");
-    EXPECT_EQ(g.doc.m_folders[0].parent, -1);
+    EXPECT_EQ(g.doc.Folders()[0].name, "Untitled");
+    EXPECT_EQ(g.doc.Folders()[0].parent, -1);
     ASSERT_EQ(g.doc.FileCount(), 1);
-    EXPECT_EQ(g.doc.m_files[0].folder, 0);
+    EXPECT_EQ(g.doc.Files()[0].folder, 0);
   }
 }
 
@@ -383,9 +383,9 @@ TEST_F(Import, TreeImportPutsLaterSubFoldersFirstAndFilesAfterSubFolders) {
                            {"Untitled", -1}, {"N", 0}, {"B", 1}, {"A", 1}, {"A1", 3}, {"existing", 0}}));
   ASSERT_EQ(Names(), (std::vector<std::string>{"x.dtx", "a1.dtx", "b.dtx", "n.dtx"}));
   std::vector<int> folderOfFile;
-  for (int i = 0; i < f.doc.FileCount(); ++i) folderOfFile.push_back(f.doc.m_files[i].folder);
+  for (int i = 0; i < f.doc.FileCount(); ++i) folderOfFile.push_back(f.doc.Files()[i].folder);
   EXPECT_EQ(folderOfFile, (std::vector<int>{4, 3, 2, 1}));
-  EXPECT_EQ(f.doc.m_files[0].diskPath, dir / "N/A/A1/x.dtx");
+  EXPECT_EQ(f.doc.Files()[0].diskPath, dir / "N/A/A1/x.dtx");
 }
 
 TEST_F(Import, TreeImportWithoutSubFoldersOrIntoTheSelectedFolder) {
@@ -413,10 +413,10 @@ TEST_F(Import, TreeImportWithoutSubFoldersOrIntoTheSelectedFolder) {
     g.settings.CreateRootFolder = c.createRootFolder;
     ASSERT_TRUE(InsertDiskFolder(g, c.path, 0).Succeeded());
     std::vector<std::pair<std::string, int>> folders;
-    for (int i = 0; i < g.doc.FolderCount(); ++i) folders.push_back({g.doc.m_folders[i].name, g.doc.m_folders[i].parent});
+    for (int i = 0; i < g.doc.FolderCount(); ++i) folders.push_back({g.doc.Folders()[i].name, g.doc.Folders()[i].parent});
     EXPECT_EQ(folders, c.folders);
     std::vector<std::string> files;
-    for (int i = 0; i < g.doc.FileCount(); ++i) files.push_back(LastPathComponent(g.doc.m_files[i].name));
+    for (int i = 0; i < g.doc.FileCount(); ++i) files.push_back(LastPathComponent(g.doc.Files()[i].name));
     EXPECT_EQ(files, c.files);
     EXPECT_TRUE(g.ui.shown.empty());
     EXPECT_EQ(g.doc.UndoName(), c.undo);
@@ -450,14 +450,14 @@ TEST_F(Import, DiskFoldersKeepTheirTimesAndFoldersMadeHereTakeTheCurrentTime) {
     SCOPED_TRACE(NumberOfChoice(c.createRootFolder));
     DocFixture g;
     g.settings.CreateRootFolder = c.createRootFolder;
-    const int32_t topTime = g.doc.m_folders[0].time;
+    const int32_t topTime = g.doc.Folders()[0].time;
     const int32_t before = CurrentTime();
     ASSERT_TRUE(g.doc.InsertFolder("made", 0).Succeeded());
     const int32_t after = CurrentTime();
     ASSERT_TRUE(InsertDiskFolder(g, dir / "N", 0).Succeeded());
-    EXPECT_EQ(g.doc.m_folders[0].time, topTime);
+    EXPECT_EQ(g.doc.Folders()[0].time, topTime);
     Times got;
-    for (int i = 1; i < g.doc.FolderCount(); ++i) got.emplace_back(g.doc.m_folders[i].name, g.doc.m_folders[i].time);
+    for (int i = 1; i < g.doc.FolderCount(); ++i) got.emplace_back(g.doc.Folders()[i].name, g.doc.Folders()[i].time);
     ASSERT_EQ(got.size(), c.expected.size());
     const int32_t made = got.back().second;
     EXPECT_TRUE(made >= before && made <= after) << made;
@@ -522,8 +522,8 @@ TEST_F(Import, SettingsDecideOrAskInOrderSubFoldersThenStartFolder) {
     for (const auto& shown : g.ui.shown) EXPECT_EQ(shown.type & MB_BUTTONMASK, MB_YESNO);
     bool hasN = false, hasA = false;
     for (int i = 0; i < g.doc.FolderCount(); ++i) {
-      hasN |= g.doc.m_folders[i].name == "N";
-      hasA |= g.doc.m_folders[i].name == "A";
+      hasN |= g.doc.Folders()[i].name == "N";
+      hasA |= g.doc.Folders()[i].name == "A";
     }
     EXPECT_EQ(hasN, c.newFolder);
     EXPECT_EQ(hasA, c.included);
@@ -556,7 +556,7 @@ TEST_F(Import, ALinkToAFolderInsideATreeIsSkippedWithAMessageNamingIt) {
   EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
   EXPECT_EQ(outcome.problems, std::vector<std::string>{FolderLink(dir / "sib/b")});
   ASSERT_EQ(g.doc.FileCount(), 1);
-  EXPECT_EQ(g.doc.m_files[0].diskPath, dir / "sib/a/one.dtx");
+  EXPECT_EQ(g.doc.Files()[0].diskPath, dir / "sib/a/one.dtx");
   EXPECT_EQ(g.doc.FolderCount(), 3);
 }
 
@@ -612,12 +612,12 @@ TEST_F(Import, LinksFollowTheRuleOfCpDashH) {
     EXPECT_EQ(outcome.kind, c.kind);
     EXPECT_EQ(outcome.problems, c.problems);
     FolderList folders;
-    for (const FolderEntry& folder : g.doc.m_folders) folders.emplace_back(folder.name, folder.parent);
+    for (const FolderEntry& folder : g.doc.Folders()) folders.emplace_back(folder.name, folder.parent);
     EXPECT_EQ(folders, c.folders);
     std::vector<std::string> files;
-    for (const FileEntry& file : g.doc.m_files) files.push_back(file.name);
+    for (const FileEntry& file : g.doc.Files()) files.push_back(file.name);
     EXPECT_EQ(files, c.files);
-    for (const FileEntry& file : g.doc.m_files) {
+    for (const FileEntry& file : g.doc.Files()) {
       if (file.name != "s.dtx") EXPECT_EQ(file.size, 7u) << file.diskPath;  // the target's contents
     }
     EXPECT_TRUE(g.ui.shown.empty());
@@ -683,8 +683,8 @@ TEST_F(Import, ASubFolderWhoseNameBreaksARuleIsLeftOutWithItsTree) {
 // The folder path of a table entry below the top folder: "Big/g10/s10".
 std::string FolderPath(const CQuarryDoc& doc, int folder) {
   std::string path;
-  for (; folder > 0; folder = doc.m_folders[folder].parent) {
-    path = path.empty() ? doc.m_folders[folder].name : doc.m_folders[folder].name + "/" + path;
+  for (; folder > 0; folder = doc.Folders()[folder].parent) {
+    path = path.empty() ? doc.Folders()[folder].name : doc.Folders()[folder].name + "/" + path;
   }
   return path;
 }
@@ -699,8 +699,8 @@ TEST_F(Import, ATreeBeyondTwoHundredFiftyFiveFoldersAndTenThousandFilesGoesInWho
   FakeList list;
   f.doc.AddView(&tree);
   f.doc.AddView(&list);
-  const std::vector<FolderEntry> foldersBefore = f.doc.m_folders;
-  const std::vector<FileEntry> filesBefore = f.doc.m_files;
+  const std::vector<FolderEntry> foldersBefore = f.doc.Folders();
+  const std::vector<FileEntry> filesBefore = f.doc.Files();
 
   const Outcome outcome = InsertDiskFolder(f, dir / "disk/Big", 0);
   EXPECT_EQ(outcome.kind, Outcome::kDone);
@@ -718,10 +718,10 @@ TEST_F(Import, ATreeBeyondTwoHundredFiftyFiveFoldersAndTenThousandFilesGoesInWho
   // Every disk folder and file once, each file in the folder of its path.
   std::vector<std::string> folders, files;
   for (int i = 1; i < f.doc.FolderCount(); ++i) {
-    if (f.doc.m_folders[i].name != "existing") folders.push_back(FolderPath(f.doc, i));
+    if (f.doc.Folders()[i].name != "existing") folders.push_back(FolderPath(f.doc, i));
   }
   for (int i = 0; i < f.doc.FileCount(); ++i) {
-    const FileEntry& e = f.doc.m_files[i];
+    const FileEntry& e = f.doc.Files()[i];
     if (!e.IsPending()) continue;
     files.push_back(FolderPath(f.doc, e.folder) + "/" + e.name);
     EXPECT_EQ(e.diskPath, PathUnder(dir / "disk", files.back()));
@@ -730,21 +730,21 @@ TEST_F(Import, ATreeBeyondTwoHundredFiftyFiveFoldersAndTenThousandFilesGoesInWho
   for (auto* paths : {&folders, &files, &expectedFolders, &expectedFiles}) std::sort(paths->begin(), paths->end());
   EXPECT_TRUE(folders == expectedFolders);
   EXPECT_TRUE(files == expectedFiles);
-  EXPECT_EQ(f.doc.m_files[0].name, "kept.DTX");
-  EXPECT_EQ(FolderPath(f.doc, f.doc.m_files[0].folder), "existing");
+  EXPECT_EQ(f.doc.Files()[0].name, "kept.DTX");
+  EXPECT_EQ(FolderPath(f.doc, f.doc.Files()[0].folder), "existing");
 
   // One step takes all of it back, and makes exactly the same tables again.
-  const std::vector<FolderEntry> foldersAfter = f.doc.m_folders;
-  const std::vector<FileEntry> filesAfter = f.doc.m_files;
+  const std::vector<FolderEntry> foldersAfter = f.doc.Folders();
+  const std::vector<FileEntry> filesAfter = f.doc.Files();
   EXPECT_EQ(f.doc.UndoName(), "Insert Folder");
   f.doc.Undo();
-  EXPECT_TRUE(f.doc.m_folders == foldersBefore);
-  EXPECT_TRUE(f.doc.m_files == filesBefore);
+  EXPECT_TRUE(f.doc.Folders() == foldersBefore);
+  EXPECT_TRUE(f.doc.Files() == filesBefore);
   EXPECT_FALSE(f.doc.CanUndo());
   EXPECT_FALSE(f.doc.IsModified());
   f.doc.Redo();
-  EXPECT_TRUE(f.doc.m_folders == foldersAfter);
-  EXPECT_TRUE(f.doc.m_files == filesAfter);
+  EXPECT_TRUE(f.doc.Folders() == foldersAfter);
+  EXPECT_TRUE(f.doc.Files() == filesAfter);
   EXPECT_FALSE(f.doc.CanRedo());
   EXPECT_TRUE(f.doc.IsModified());
 }

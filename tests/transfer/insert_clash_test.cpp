@@ -38,7 +38,7 @@ class InsertClash : public ::testing::Test {
   void SetUp() override {
     WriteFileBytes(dir / "in.rez", BuildRez(ClashTree()));
     ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "in.rez"));
-    ASSERT_EQ(f.doc.m_folders[1].name, "s");
+    ASSERT_EQ(f.doc.Folders()[1].name, "s");
     MakeFolder(dir / "s");
     MakeFolder(dir / "s/inner");
     MakeFolder(dir / "s/fresh");
@@ -85,12 +85,12 @@ TEST_F(InsertClash, EachAnswerReplacesSkipsOrCancelsAndAllAnswersAskNoMore) {
     }
     // Only c.txt is new; a replaced entry keeps its place, name and ID.
     ASSERT_EQ(g.doc.FileCount(), before.files.size() + 1);
-    EXPECT_EQ(g.doc.m_files.back().diskPath, dir / "s/c.txt");
+    EXPECT_EQ(g.doc.Files().back().diskPath, dir / "s/c.txt");
     for (const auto& [name, replaced, id] :
          {std::tuple{"b.txt", c.bReplaced, 42}, std::tuple{"keep.txt", c.keepReplaced, 43}}) {
       const int i = g.doc.FindFile(1, name);
       ASSERT_GE(i, 0);
-      const FileEntry& e = g.doc.m_files[i];
+      const FileEntry& e = g.doc.Files()[i];
       EXPECT_EQ(e.name, name);
       EXPECT_EQ(e.id, id);
       EXPECT_EQ(e.folder, 1);
@@ -104,7 +104,7 @@ TEST_F(InsertClash, EachAnswerReplacesSkipsOrCancelsAndAllAnswersAskNoMore) {
     EXPECT_TRUE(outcome.problems.empty());
     // The whole insert is one step.
     g.doc.Undo();
-    EXPECT_EQ(g.doc.m_files, before.files);
+    EXPECT_EQ(g.doc.Files(), before.files);
     EXPECT_FALSE(g.doc.CanUndo());
   }
 }
@@ -136,7 +136,7 @@ TEST_F(InsertClash, ReplacedContentsTakeTheDiskFilesSizeAndTime) {
     ASSERT_TRUE(c.run(g).Succeeded());
     const int i = g.doc.FindFile(1, "b.txt");
     ASSERT_GE(i, 0);
-    const FileEntry& e = g.doc.m_files[i];
+    const FileEntry& e = g.doc.Files()[i];
     EXPECT_EQ(e.diskPath, b);
     EXPECT_EQ(e.size, std::string("NEW s/b.txt").size());
     EXPECT_EQ(e.time, 444444444);
@@ -211,7 +211,7 @@ TEST_F(InsertClash, TwoInputsOfOneCommandNeverTakeOneName) {
     EXPECT_EQ(g.ui.Texts(), c.questions);
     std::vector<std::string> added;
     for (int i = 0; i < g.doc.FileCount(); ++i) {
-      if (g.doc.m_files[i].IsPending()) added.push_back(g.doc.m_files[i].diskPath);
+      if (g.doc.Files()[i].IsPending()) added.push_back(g.doc.Files()[i].diskPath);
     }
     EXPECT_EQ(added, c.added);
     EXPECT_EQ(g.doc.FileCount(), before + static_cast<int>(c.added.size()) - (c.questions.empty() ? 0 : 1));
@@ -246,21 +246,21 @@ TEST_F(InsertClash, ADiskFolderGoesIntoTheFolderOfItsNameAskingForEachClash) {
     EXPECT_EQ(g.ui.Texts(), c.questions);
     // One folder more, "fresh" in s; no second "s" or "inner".
     std::vector<std::pair<std::string, int>> folders;
-    for (const FolderEntry& folder : g.doc.m_folders) folders.emplace_back(folder.name, folder.parent);
+    for (const FolderEntry& folder : g.doc.Folders()) folders.emplace_back(folder.name, folder.parent);
     ASSERT_EQ(folders, (std::vector<std::pair<std::string, int>>{{"in.rez", -1}, {"s", 0}, {"fresh", 1}, {"inner", 1}}));
     EXPECT_EQ(g.doc.FileCount(), static_cast<int>(before.files.size()) + 2);
     EXPECT_GE(g.doc.FindFile(2, "f.txt"), 0);
     EXPECT_GE(g.doc.FindFile(1, "c.txt"), 0);
     const int deep = g.doc.FindFile(3, "deep.txt"), b = g.doc.FindFile(1, "b.txt"), keep = g.doc.FindFile(1, "keep.txt");
     ASSERT_TRUE(deep >= 0 && b >= 0 && keep >= 0);
-    EXPECT_EQ(g.doc.m_files[deep].IsPending(), c.deepReplaced);
-    EXPECT_EQ(g.doc.m_files[deep].id, 7);
-    EXPECT_EQ(g.doc.m_files[b].IsPending(), c.bReplaced);
-    EXPECT_EQ(g.doc.m_files[keep].IsPending(), c.keepReplaced);
+    EXPECT_EQ(g.doc.Files()[deep].IsPending(), c.deepReplaced);
+    EXPECT_EQ(g.doc.Files()[deep].id, 7);
+    EXPECT_EQ(g.doc.Files()[b].IsPending(), c.bReplaced);
+    EXPECT_EQ(g.doc.Files()[keep].IsPending(), c.keepReplaced);
     EXPECT_EQ(outcome.index, c.shown);
     g.doc.Undo();
-    EXPECT_EQ(g.doc.m_folders, before.folders);
-    EXPECT_EQ(g.doc.m_files, before.files);
+    EXPECT_EQ(g.doc.Folders(), before.folders);
+    EXPECT_EQ(g.doc.Files(), before.files);
     EXPECT_FALSE(g.doc.CanUndo());
   }
 }

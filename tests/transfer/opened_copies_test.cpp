@@ -50,8 +50,8 @@ TEST_F(OpenedCopies, AChangedCopyUpdatesTheEntryInOneStepOnYes) {
   const int brick = FileNamed(f.doc, "brick.DTX");
   ASSERT_GE(brick, 0);
   EXPECT_EQ(Contents("brick.DTX"), "new brick, longer");
-  EXPECT_EQ(f.doc.m_files[brick].id, 41);
-  EXPECT_EQ(f.doc.m_folders[f.doc.m_files[brick].folder].name, "textures");
+  EXPECT_EQ(f.doc.Files()[brick].id, 41);
+  EXPECT_EQ(f.doc.Folders()[f.doc.Files()[brick].folder].name, "textures");
   EXPECT_TRUE(f.doc.IsModified());
   EXPECT_EQ(f.doc.UndoName(), "Replace File");
 

@@ -248,9 +248,9 @@ TEST_F(DesktopCommandsTest, ReplaceWithFileKeepsNameIdAndFolder) {
   const int blob = FileNamed(Doc(), "blob.DTX");
   ASSERT_GE(blob, 0);
   EXPECT_EQ(Contents("blob.DTX"), "replacement bytes");
-  EXPECT_EQ(Doc().m_files[blob].id, 77);
-  EXPECT_EQ(Doc().m_files[blob].folder, 0);
-  EXPECT_EQ(Doc().m_files[blob].size, 17u);
+  EXPECT_EQ(Doc().Files()[blob].id, 77);
+  EXPECT_EQ(Doc().Files()[blob].folder, 0);
+  EXPECT_EQ(Doc().Files()[blob].size, 17u);
   EXPECT_EQ(Doc().UndoName(), "Replace File");
   EXPECT_EQ(m_ui.openRequests.size(), 1u);
 

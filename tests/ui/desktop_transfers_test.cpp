@@ -50,14 +50,14 @@ class DesktopTransfersTest : public EditorTest {
   void SetUp() override {
     ASSERT_TRUE(Start({m_archive = WriteArchive("game.rez", Tree3())}));
     ASSERT_EQ(Doc().FolderCount(), 4);
-    ASSERT_EQ(Doc().m_folders[2].name, "Deep");
+    ASSERT_EQ(Doc().Folders()[2].name, "Deep");
     m_ui.Clear();
     wxTheClipboard->Clear();
     Tree().ExpandAll();
   }
   int FileIndex(const std::string& name) {
     for (int i = 0; i < Doc().FileCount(); ++i) {
-      if (Doc().m_files[i].name == name) return i;
+      if (Doc().Files()[i].name == name) return i;
     }
     ADD_FAILURE() << "no file " << name;
     return -1;
@@ -78,13 +78,13 @@ class DesktopTransfersTest : public EditorTest {
   CPaneDropTarget& ListTarget() { return static_cast<CPaneDropTarget&>(*List().GetDropTarget()); }
   int FolderNamed(const std::string& name) {
     for (int f = 0; f < Doc().FolderCount(); ++f) {
-      if (Doc().m_folders[f].name == name) return f;
+      if (Doc().Folders()[f].name == name) return f;
     }
     return -1;
   }
   std::vector<int32_t> Ids(int folder) {
     std::vector<int32_t> ids;
-    for (const FileEntry& file : Doc().m_files) {
+    for (const FileEntry& file : Doc().Files()) {
       if (file.folder == folder) ids.push_back(file.id);
     }
     return ids;
@@ -163,17 +163,17 @@ TEST_F(DesktopTransfersTest, DiskFilesDroppedOnAFolderOfTheTreeOrOnTheListGoInto
   };
   for (const Case& c : {Case{"Deep in the tree", true, 2, 2}, Case{"the list showing Sounds", false, -1, 3}}) {
     SCOPED_TRACE(c.where);
-    const size_t before = Doc().m_files.size();
+    const size_t before = Doc().Files().size();
     SelectFolder(3);
     if (c.onTree) {
       TreeTarget().DeliverPaths(PointOf(c.folder), {one, two});
     } else {
       ListTarget().DeliverPaths(wxPoint(5, 5), {one, two});
     }
-    ASSERT_EQ(Doc().m_files.size(), before + 2);
-    EXPECT_EQ(Doc().m_files[before].folder, c.target);
-    EXPECT_EQ(Doc().m_files[before].name, "one.wav");
-    EXPECT_EQ(Doc().m_files[before + 1].name, "two.dtx");
+    ASSERT_EQ(Doc().Files().size(), before + 2);
+    EXPECT_EQ(Doc().Files()[before].folder, c.target);
+    EXPECT_EQ(Doc().Files()[before].name, "one.wav");
+    EXPECT_EQ(Doc().Files()[before + 1].name, "two.dtx");
     // The list shows the folder that took them.
     EXPECT_EQ(Tree().GetSelectedFolder(), c.target);
     EXPECT_NE(RowNamed("two.dtx"), -1);
@@ -192,7 +192,7 @@ TEST_F(DesktopTransfersTest, ADroppedDiskFolderFollowsTheInsertSettingsAndANameT
   EXPECT_EQ(m_ui.Texts(), (Names{"Include Any Existing SubFolders?", "Start in Selected Folder (YES) or New Folder (NO)?"}));
   const int pack = FolderNamed("Pack");
   ASSERT_GE(pack, 0);
-  EXPECT_EQ(Doc().m_folders[pack].parent, 3);
+  EXPECT_EQ(Doc().Folders()[pack].parent, 3);
   EXPECT_EQ(FileNames(pack), Names{"top.dat"});
   EXPECT_GE(FolderNamed("Inner"), 0);
 
@@ -210,7 +210,7 @@ TEST_F(DesktopTransfersTest, ADroppedArchiveOpensWhenNothingIsOpenAndIsInsertedI
   const std::string other = WriteArchive("other.REZ", Tree3());
   // Into an open archive it goes as a file.
   ListTarget().DeliverPaths(wxPoint(5, 5), {other});
-  EXPECT_EQ(Doc().m_archivePath, m_archive);
+  EXPECT_EQ(Doc().ArchivePath(), m_archive);
   EXPECT_EQ(FileNames(0), Names{"other.REZ"});
 
   // With nothing open it is opened, from the list as from the tree.
@@ -218,13 +218,13 @@ TEST_F(DesktopTransfersTest, ADroppedArchiveOpensWhenNothingIsOpenAndIsInsertedI
     SCOPED_TRACE(onTree);
     m_ui.answers = {IDNO};  // do not save the changes
     Run(cmd::kFileNew);
-    ASSERT_TRUE(Doc().m_archivePath.empty());
+    ASSERT_TRUE(Doc().ArchivePath().empty());
     if (onTree) {
       TreeTarget().DeliverPaths(wxPoint(1, 1), {other});
     } else {
       ListTarget().DeliverPaths(wxPoint(1, 1), {other});
     }
-    EXPECT_EQ(Doc().m_archivePath, other);
+    EXPECT_EQ(Doc().ArchivePath(), other);
     EXPECT_FALSE(Doc().IsModified());
   }
 }
@@ -237,7 +237,7 @@ TEST_F(DesktopTransfersTest, AFileThatIsNoArchiveDroppedOutsideThePanesGoesIntoT
   static_cast<wxFileDropTarget*>(Frame().GetDropTarget())->OnDropFiles(0, 0, names);
   Flush();
   EXPECT_EQ(m_ui.Texts(), Names{});
-  EXPECT_EQ(Doc().m_archivePath, m_archive);
+  EXPECT_EQ(Doc().ArchivePath(), m_archive);
   EXPECT_EQ(FileNames(3), (Names{"s.DAT", "wall.dtx"}));
 }
 
@@ -321,7 +321,7 @@ TEST_F(DesktopTransfersTest, PasteInsertsAFileListFromTheClipboardIntoTheFolderS
   EXPECT_EQ(FileNames(3), (Names{"s.DAT", "one.txt"}));
   const int box = FolderNamed("Box");
   ASSERT_GE(box, 0);
-  EXPECT_EQ(Doc().m_folders[box].parent, 3);
+  EXPECT_EQ(Doc().Folders()[box].parent, 3);
   EXPECT_EQ(FileNames(box), Names{"inside.txt"});
   EXPECT_EQ(m_ui.Texts(), Names{});
 }
@@ -395,7 +395,7 @@ TEST_F(DesktopTransfersTest, ACutFolderMovesWithItsTreeAndACopyElsewhereReplaces
   Run(cmd::kEditPaste);
   const int deep = FolderNamed("Deep");
   ASSERT_GE(deep, 0);
-  EXPECT_EQ(Doc().m_folders[deep].parent, FolderNamed("Sounds"));
+  EXPECT_EQ(Doc().Folders()[deep].parent, FolderNamed("Sounds"));
   EXPECT_EQ(Ids(deep), std::vector<int32_t>{7});
   EXPECT_EQ(Doc().UndoName(), "Move Folder");
 
@@ -410,7 +410,7 @@ TEST_F(DesktopTransfersTest, ACutFolderMovesWithItsTreeAndACopyElsewhereReplaces
   RefreshClipboardFormats();
   EXPECT_FALSE(Enabled(cmd::kEditPaste));
   Run(cmd::kEditPaste);
-  EXPECT_EQ(Doc().m_folders[FolderNamed("Maps")].parent, 0);
+  EXPECT_EQ(Doc().Folders()[FolderNamed("Maps")].parent, 0);
 }
 
 TEST_F(DesktopTransfersTest, AFolderIsNeverMovedOrCopiedIntoItsOwnTree) {
@@ -425,7 +425,7 @@ TEST_F(DesktopTransfersTest, AFolderIsNeverMovedOrCopiedIntoItsOwnTree) {
       EXPECT_EQ(m_ui.Texts(), Names{copy ? msg::kCopyIntoOwnTree
                                          : "A folder cannot be moved into itself or into a folder below it."});
       ASSERT_EQ(Doc().FolderCount(), 4);
-      EXPECT_EQ(Doc().m_folders[1].parent, 0);
+      EXPECT_EQ(Doc().Folders()[1].parent, 0);
       EXPECT_FALSE(Doc().IsModified());
     }
   }
@@ -451,7 +451,7 @@ TEST_F(DesktopTransfersTest, EntriesDroppedOnAnotherFolderMoveThereOrWithCtrlAre
   TreeTarget().DeliverEntries(PointOf(3), a, true);
   EXPECT_EQ(FileNames(1), (Names{"a.DAT", "b.DAT"}));
   ASSERT_EQ(Doc().FileCount(), 5);
-  const FileEntry& copy = Doc().m_files[4];
+  const FileEntry& copy = Doc().Files()[4];
   EXPECT_EQ(copy.folder, 3);
   EXPECT_EQ(copy.name, "a.DAT");
   EXPECT_EQ(copy.size, 5u);
@@ -466,7 +466,7 @@ TEST_F(DesktopTransfersTest, AFolderDraggedWithTheMouseOntoAnotherMovesThere) {
   DragWithMouse(Tree().ClientToScreen(PointOf(2)), Tree().ClientToScreen(PointOf(3)), false);
   const int deep = FolderNamed("Deep");
   ASSERT_GE(deep, 0);
-  EXPECT_EQ(Doc().m_folders[deep].parent, FolderNamed("Sounds"));
+  EXPECT_EQ(Doc().Folders()[deep].parent, FolderNamed("Sounds"));
   EXPECT_EQ(Doc().UndoName(), "Move Folder");
   EXPECT_EQ(m_ui.Texts(), Names{});
   // Its copies for the desktop were made for nothing and are gone.
@@ -484,7 +484,7 @@ TEST_F(DesktopTransfersTest, AClosedFolderHeldUnderADragOpensSoThatItsFoldersTak
   const wxPoint deep = maps + wxPoint(20, row.height);
   DragWithMouse(Tree().ClientToScreen(PointOf(3)), deep, false, maps);
   EXPECT_TRUE(Tree().IsExpanded(Tree().ItemOfFolder(FolderNamed("Maps"))));
-  EXPECT_EQ(Doc().m_folders[FolderNamed("Sounds")].parent, FolderNamed("Deep"));
+  EXPECT_EQ(Doc().Folders()[FolderNamed("Sounds")].parent, FolderNamed("Deep"));
   EXPECT_EQ(m_ui.Texts(), Names{});
 }
 
@@ -511,10 +511,10 @@ TEST_F(DesktopTransfersTest, RowsDraggedWithTheMouseOntoAFolderMoveOrWithCtrlAre
   ASSERT_EQ(sounds.size(), 2u);
   EXPECT_EQ(sounds[1], "b.DAT");
   const int copy = Doc().FileCount() - 1;
-  ASSERT_EQ(Doc().m_files[copy].folder, 3);
+  ASSERT_EQ(Doc().Files()[copy].folder, 3);
   EXPECT_NE(Ids(3).back(), 6);
   EXPECT_EQ(FileNames(2), (Names{"d.DAT", "b.DAT"}));
-  EXPECT_EQ(Doc().m_files[copy].diskPath, "");
+  EXPECT_EQ(Doc().Files()[copy].diskPath, "");
   EXPECT_EQ(std::string(CPreviewSource(Doc(), copy).Prefix(100)), "beta");
   EXPECT_EQ(Ids(2), (std::vector<int32_t>{7, 6}));
   EXPECT_EQ(Doc().UndoName(), "Move File");
@@ -589,8 +589,8 @@ TEST_F(DesktopTransfersTest, ASelectionOfFolderAndFileRowsActsOnEveryRowInOneSte
        },
        "Delete", {"s.DAT"}},
   };
-  const std::vector<FolderEntry> folders = Doc().m_folders;
-  const std::vector<FileEntry> files = Doc().m_files;
+  const std::vector<FolderEntry> folders = Doc().Folders();
+  const std::vector<FileEntry> files = Doc().Files();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     selectDeepAndA();
@@ -600,14 +600,14 @@ TEST_F(DesktopTransfersTest, ASelectionOfFolderAndFileRowsActsOnEveryRowInOneSte
     EXPECT_EQ(m_ui.Texts(), c.step == std::string("Delete") ? Names{msg::kConfirmDeleteFiles} : Names{});
     Names sounds;
     for (int f = 0; f < Doc().FolderCount(); ++f) {
-      if (Doc().m_folders[f].parent == FolderNamed("Sounds")) sounds.push_back(Doc().m_folders[f].name);
+      if (Doc().Folders()[f].parent == FolderNamed("Sounds")) sounds.push_back(Doc().Folders()[f].name);
     }
     for (const std::string& name : FileNames(FolderNamed("Sounds"))) sounds.push_back(name);
     EXPECT_EQ(sounds, c.sounds);
     EXPECT_EQ(Doc().UndoName(), c.step);
     Run(cmd::kEditUndo);
-    EXPECT_EQ(Doc().m_folders, folders);
-    EXPECT_EQ(Doc().m_files, files);
+    EXPECT_EQ(Doc().Folders(), folders);
+    EXPECT_EQ(Doc().Files(), files);
     EXPECT_FALSE(Doc().CanUndo());
   }
 }

@@ -112,11 +112,11 @@ TEST_F(EditCommandsTest, DeletingTheTopFolderEmptiesEverythingAndANewFolderBring
   Run(cmd::kInsertEmptyFolder);
   EXPECT_EQ(TreeOutline(), (Outline{"edit.rez+", "  New Folder"}));
   ASSERT_EQ(Doc().FolderCount(), 2);
-  EXPECT_EQ(Doc().m_folders[0].parent, -1);
-  EXPECT_EQ(Doc().m_folders[1].parent, 0);
+  EXPECT_EQ(Doc().Folders()[0].parent, -1);
+  EXPECT_EQ(Doc().Folders()[1].parent, 0);
   EXPECT_EQ(Tree().GetSelectedFolder(), 1);
   FinishTreeEdit("Levels");
-  EXPECT_EQ(Doc().m_folders[1].name, "Levels");
+  EXPECT_EQ(Doc().Folders()[1].name, "Levels");
 }
 
 TEST_F(EditCommandsTest, InsertEmptyFolderGoesUnderTheSelectedFolderInEditMode) {
@@ -136,15 +136,15 @@ TEST_F(EditCommandsTest, InsertEmptyFolderGoesUnderTheSelectedFolderInEditMode) 
     else Tree().Unselect();
     Run(cmd::kInsertEmptyFolder);
     const int added = c.parent + 1;
-    EXPECT_EQ(Doc().m_folders[added].name, "New Folder");
-    EXPECT_EQ(Doc().m_folders[added].parent, c.parent);
+    EXPECT_EQ(Doc().Folders()[added].name, "New Folder");
+    EXPECT_EQ(Doc().Folders()[added].parent, c.parent);
     EXPECT_EQ(Tree().GetSelectedFolder(), added);
     EXPECT_NE(Tree().GetEditControl(), nullptr);
     EXPECT_TRUE(Modified());
     // Cancelling the edit keeps the name.
     FinishTreeEdit("ignored", true);
     EXPECT_EQ(TreeOutline(), c.outline);
-    EXPECT_EQ(Doc().m_folders[added].name, "New Folder");
+    EXPECT_EQ(Doc().Folders()[added].name, "New Folder");
     CloseFrame(true);
   }
 }
@@ -178,7 +178,7 @@ TEST_F(EditCommandsTest, RenameInTheTreeStoresWhatWasTyped) {
     // Starting an edit changes nothing; only a new name does.
     EXPECT_FALSE(Doc().IsModified());
     FinishTreeEdit(c.typed, c.cancel);
-    EXPECT_EQ(Doc().m_folders[1].name, c.stored);
+    EXPECT_EQ(Doc().Folders()[1].name, c.stored);
     EXPECT_EQ(Modified(), c.stored != "Maps");
     EXPECT_EQ(FromWx(Tree().GetItemText(Tree().ItemOfFolder(1))), c.shown);
     EXPECT_EQ(m_ui.shown.size(), c.refused ? 1u : 0u);
@@ -199,7 +199,7 @@ TEST_F(EditCommandsTest, AClickOnTheSelectedFolderDoesNotOpenItsNameButF2Does) {
   PressKey(&Tree(), WXK_F2);
   ASSERT_NE(Tree().GetEditControl(), nullptr);
   FinishTreeEdit("Top");
-  EXPECT_EQ(Doc().m_folders[0].name, "Top");
+  EXPECT_EQ(Doc().Folders()[0].name, "Top");
 }
 
 TEST_F(EditCommandsTest, RenameInTheTreeWithNoFolderSelectedDoesNothing) {
@@ -225,7 +225,7 @@ TEST_F(EditCommandsTest, RenameInTheListTakesTheTypeFromTheNewName) {
   // The lowest selected row is the one renamed.
   EXPECT_EQ(FileNames(1), (Names{"a.DAT", "b.wav", "c.DAT", "d.DAT", "e.DAT"}));
   EXPECT_EQ(ListRows(3)[1], (Names{"b.wav", "2 bytes", "Wave File"}));
-  EXPECT_EQ(Doc().m_files[Doc().FindFile(1, "b.wav")].type, "wav");
+  EXPECT_EQ(Doc().Files()[Doc().FindFile(1, "b.wav")].type, "wav");
 
   // Nothing selected: no edit starts.
   SelectRows({});
@@ -276,7 +276,7 @@ TEST_F(EditCommandsTest, ACommandCommitsARunningEditFirst) {
   Run(cmd::kFileSave);
   EXPECT_EQ(Tree().GetEditControl(), nullptr);
   ASSERT_TRUE(App().OpenArchive(m_archive));
-  EXPECT_EQ(Doc().m_folders[1].name, "Levels");
+  EXPECT_EQ(Doc().Folders()[1].name, "Levels");
 }
 
 TEST_F(EditCommandsTest, ClosingCommitsARunningEditBeforeTheSavePrompt) {
@@ -288,7 +288,7 @@ TEST_F(EditCommandsTest, ClosingCommitsARunningEditBeforeTheSavePrompt) {
   m_ui.answers = {IDYES};
   ASSERT_TRUE(CloseFrame());
   ASSERT_TRUE(Start({m_archive}));
-  EXPECT_EQ(Doc().m_folders[1].name, "Levels");
+  EXPECT_EQ(Doc().Folders()[1].name, "Levels");
 }
 
 TEST_F(EditCommandsTest, UndoAllChangesReturnsToTheLastSaveAndShowsTheFolderAgain) {
@@ -349,14 +349,14 @@ TEST_F(EditCommandsTest, ASaveKeepsTheStepsAndUndoAllGoesBackToIt) {
 
   // Past the save the document is changed again; Undo All comes back to it.
   Run(cmd::kEditUndo);
-  EXPECT_EQ(Doc().m_folders[1].name, "Maps");
+  EXPECT_EQ(Doc().Folders()[1].name, "Maps");
   EXPECT_TRUE(Modified());
   ASSERT_TRUE(enabled(cmd::kUndoAllChanges));
   m_ui.Clear();
   m_ui.answers = {IDOK};
   Run(cmd::kUndoAllChanges);
   EXPECT_EQ(m_ui.Texts(), Names{msg::kConfirmUndo});
-  EXPECT_EQ(Doc().m_folders[1].name, "Levels");
+  EXPECT_EQ(Doc().Folders()[1].name, "Levels");
   EXPECT_FALSE(Doc().IsModified());
   EXPECT_EQ(Doc().GetTitle(), "edit.rez");
   EXPECT_FALSE(enabled(cmd::kUndoAllChanges));
@@ -394,7 +394,7 @@ TEST_F(EditCommandsTest, TheSelectionStaysOrGoesToTheNeighbourAfterDeleteUndoAnd
   m_ui.answers = {IDOK};
   Run(cmd::kDelete);
   ASSERT_GE(Tree().GetSelectedFolder(), 0);
-  EXPECT_EQ(Doc().m_folders[Tree().GetSelectedFolder()].name, "Sounds");
+  EXPECT_EQ(Doc().Folders()[Tree().GetSelectedFolder()].name, "Sounds");
   EXPECT_EQ(ListRows(1), (std::vector<Names>{{"Deep"}, {"boom.DAT"}}));
 }
 
@@ -496,19 +496,19 @@ TEST_F(EditCommandsTest, RowsOfTheSameNameStandForDistinctEntries) {
   // Each row stands for its own entry: the rows of one name come in table order.
   const auto ids = [this] {
     std::vector<int32_t> found;
-    for (long row = 0; row < List().RowCount(); ++row) found.push_back(Doc().m_files[List().FileOfRow(row)].id);
+    for (long row = 0; row < List().RowCount(); ++row) found.push_back(Doc().Files()[List().FileOfRow(row)].id);
     return found;
   };
-  ASSERT_EQ(ids(), (std::vector<int32_t>{Doc().m_files[Doc().FindFile(1, "boom.DAT")].id, 10, 11, 12, 13}));
+  ASSERT_EQ(ids(), (std::vector<int32_t>{Doc().Files()[Doc().FindFile(1, "boom.DAT")].id, 10, 11, 12, 13}));
   SelectRows({2});
   Run(cmd::kDelete);
   ASSERT_EQ(FileNames(1), (Names{"boom.DAT", "twin.DAT", "twin.DAT", "twin.DAT"}));
-  EXPECT_EQ(ids(), (std::vector<int32_t>{Doc().m_files[Doc().FindFile(1, "boom.DAT")].id, 10, 12, 13}));
+  EXPECT_EQ(ids(), (std::vector<int32_t>{Doc().Files()[Doc().FindFile(1, "boom.DAT")].id, 10, 12, 13}));
   // A rename of the third row renames the third entry, not the first of its name.
   SelectRows({3});
   Run(cmd::kRename);
   FinishListEdit("single.DAT");
-  EXPECT_EQ(Doc().m_files[Doc().FindFile(1, "single.DAT")].id, 13);
+  EXPECT_EQ(Doc().Files()[Doc().FindFile(1, "single.DAT")].id, 13);
   SelectFolder(0);
   SelectFolder(1);
 

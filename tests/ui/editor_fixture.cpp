@@ -110,7 +110,7 @@ void EditorTest::SelectRows(const std::vector<long>& rows) {
 std::vector<std::string> EditorTest::FileNames(int folder) {
   std::vector<std::string> names;
   for (int i = 0; i < Doc().FileCount(); ++i) {
-    if (Doc().m_files[i].folder == folder) names.push_back(Doc().m_files[i].name);
+    if (Doc().Files()[i].folder == folder) names.push_back(Doc().Files()[i].name);
   }
   return names;
 }

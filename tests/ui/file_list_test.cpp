@@ -89,7 +89,7 @@ TEST_F(FileListTest, AHeadingClickSortsByItsColumnAndASecondTheOtherWay) {
     SCOPED_TRACE(c.column);
     if (c.ascending.empty()) {
       std::vector<std::pair<uint32_t, std::string>> byOffset;
-      for (const FileEntry& file : Doc().m_files) {
+      for (const FileEntry& file : Doc().Files()) {
         if (file.folder == 0) byOffset.push_back({file.offset, file.name});
       }
       std::sort(byOffset.begin(), byOffset.end());
@@ -381,7 +381,7 @@ TEST_F(FileListTest, EveryModeShowsTheSameRowsAndKeepsTheSelection) {
   ASSERT_NE(List().GetEditControl(), nullptr);
   FinishListEdit("first.ABC");
   EXPECT_EQ(List().CellText(1, 0), "first.ABC");
-  EXPECT_EQ(Doc().m_files[List().FileOfRow(1)].id, 1);
+  EXPECT_EQ(Doc().Files()[List().FileOfRow(1)].id, 1);
   // Keys move the selection across the grid.
   List().Grid().FocusRow(0);
   PressKey(List().GetInputWindow(), WXK_END);
@@ -425,7 +425,7 @@ TEST_F(FileListTest, FolderRowsComeFirstOpenOnEnterOrADoubleClickAndActAsTheirFo
   const DraggedEntries entries = List().SelectedEntries();
   EXPECT_TRUE(entries.files.empty());
   ASSERT_EQ(entries.folders.size(), 1u);
-  EXPECT_EQ(Doc().m_folders[entries.folders[0]].name, "Paint");
+  EXPECT_EQ(Doc().Folders()[entries.folders[0]].name, "Paint");
   m_ui.answers = {IDOK};
   Run(cmd::kDelete);
   EXPECT_EQ(Column(0), (Names{"Maps"}));

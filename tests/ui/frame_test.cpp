@@ -159,7 +159,7 @@ TEST_F(FrameTest, KeysTypedIntoANameStayInTheName) {
   PressKey(edit, WXK_RETURN);
   EXPECT_TRUE(m_commands.empty());
   EXPECT_EQ(List().GetEditControl(), nullptr);
-  EXPECT_EQ(Doc().m_files[0].name, "wall y");
+  EXPECT_EQ(Doc().Files()[0].name, "wall y");
 }
 
 TEST_F(FrameTest, DoubleClickInEitherPaneRunsExtract) {

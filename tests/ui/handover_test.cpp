@@ -283,7 +283,7 @@ TEST_F(HandOverRequestsTest, HandOversArrivingTogetherOpenTheLastOnceAndReportOn
   App().OpenPendingRequests();
   Flush();
   EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{});
-  EXPECT_EQ(Doc().m_archivePath, last);
+  EXPECT_EQ(Doc().ArchivePath(), last);
   // Nothing is left to open.
   App().OpenPendingRequests();
   EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{});

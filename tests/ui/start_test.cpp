@@ -142,7 +142,7 @@ TEST_F(StartTest, ClosePromptYesSavesBeforeClosing) {
       ASSERT_TRUE(reader.doc.OpenDocumentFile(c.untitled ? chosen : archive));
       const int expectedFolders = c.untitled ? 2 : 3;
       ASSERT_EQ(reader.doc.FolderCount(), expectedFolders);
-      EXPECT_EQ(reader.doc.m_folders[1].name, "Added");
+      EXPECT_EQ(reader.doc.Folders()[1].name, "Added");
     }
     m_ui.saveChoices.clear();
     CloseFrame(true);

@@ -47,7 +47,7 @@ class TransferCommandsTest : public EditorTest {
   TransferSettings& Settings() { return App().Settings(); }
   void SelectFolderNamed(const std::string& name) {
     for (int f = 0; f < Doc().FolderCount(); ++f) {
-      if (Doc().m_folders[f].name == name) return SelectFolder(f);
+      if (Doc().Folders()[f].name == name) return SelectFolder(f);
     }
     ADD_FAILURE() << "no folder " << name;
   }
@@ -157,8 +157,8 @@ TEST_F(TransferCommandsTest, InsertWithTheTreeActiveAddsADiskFolderAndSelectsIt)
   EXPECT_EQ(m_ui.folderTitles, Names{msg::kSelectInsertFolder});
   EXPECT_EQ(m_ui.Texts(), (Names{"Include Any Existing SubFolders?", "Start in Selected Folder (YES) or New Folder (NO)?"}));
   ASSERT_EQ(Doc().FolderCount(), 5);
-  EXPECT_EQ(Doc().m_folders[3].name, "Pack");
-  EXPECT_EQ(Doc().m_folders[4].name, "Inner");
+  EXPECT_EQ(Doc().Folders()[3].name, "Pack");
+  EXPECT_EQ(Doc().Folders()[4].name, "Inner");
   // The new folder is selected, and the list shows its files.
   EXPECT_EQ(Tree().GetSelectedFolder(), 3);
   EXPECT_EQ(ListRows(1), (std::vector<Names>{{"Inner"}, {"top.dat"}}));
@@ -180,8 +180,8 @@ TEST_F(TransferCommandsTest, InsertingNamesTheFolderHoldsAsksForEachAndKeepsOneR
   // Neither answer is a problem to show.
   EXPECT_EQ(m_ui.problemLists, 0);
   EXPECT_EQ(ListRows(2), (std::vector<Names>{{"a.DAT", "5 bytes"}, {"b.DAT", "4 bytes"}, {"c.DAT", "5 bytes"}}));
-  EXPECT_EQ(Doc().m_files[Doc().FindFile(1, "a.DAT")].diskPath, a);
-  EXPECT_TRUE(Doc().m_files[Doc().FindFile(1, "b.DAT")].diskPath.empty());
+  EXPECT_EQ(Doc().Files()[Doc().FindFile(1, "a.DAT")].diskPath, a);
+  EXPECT_TRUE(Doc().Files()[Doc().FindFile(1, "b.DAT")].diskPath.empty());
 
   // Cancel leaves everything as it was; Skip All asks no more and keeps the
   // rest of the folder's files out, merged into the folder of its name.

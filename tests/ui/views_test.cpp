@@ -56,7 +56,7 @@ TEST_F(ViewsTest, TreeShowsFoldersSortedUnderTheExpandedTopFolder) {
   for (int i = 0; i < Doc().FolderCount(); ++i) {
     const wxTreeItemId item = Tree().ItemOfFolder(i);
     ASSERT_TRUE(item.IsOk()) << i;
-    EXPECT_EQ(FromWx(Tree().GetItemText(item)), Doc().m_folders[i].name);
+    EXPECT_EQ(FromWx(Tree().GetItemText(item)), Doc().Folders()[i].name);
     EXPECT_EQ(Tree().GetItemImage(item), 0);
     EXPECT_EQ(Tree().GetItemImage(item, wxTreeItemIcon_Selected), 1);
   }
@@ -64,7 +64,7 @@ TEST_F(ViewsTest, TreeShowsFoldersSortedUnderTheExpandedTopFolder) {
   // A second rebuild gives the same tree, with an item for every folder.
   Doc().UpdateAllViews(nullptr);
   EXPECT_EQ(TreeOutline(), expected);
-  EXPECT_EQ(FromWx(Tree().GetItemText(Tree().ItemOfFolder(3))), Doc().m_folders[3].name);
+  EXPECT_EQ(FromWx(Tree().GetItemText(Tree().ItemOfFolder(3))), Doc().Folders()[3].name);
 }
 
 TEST_F(ViewsTest, EmptyFolderTableGivesAnEmptyTree) {
@@ -106,7 +106,7 @@ TEST_F(ViewsTest, SelectingAFolderListsItsFilesWithEveryColumn) {
   ASSERT_EQ(rows.size(), 7u);
   // Offsets follow from the layout; check them against the table, not by hand.
   for (size_t i = 0; i < rows.size(); ++i) {
-    const FileEntry& entry = Doc().m_files[Doc().FindFile(1, rows[i][0])];
+    const FileEntry& entry = Doc().Files()[Doc().FindFile(1, rows[i][0])];
     EXPECT_EQ(rows[i][5], wxString::Format("0x%08x", entry.offset).ToStdString());
     rows[i].pop_back();
   }
@@ -154,7 +154,7 @@ void ExpectOffsetsOfTheTable(const std::vector<std::vector<std::string>>& rows, 
   for (const auto& row : rows) {
     const int file = doc.FindFile(folder, row[0]);
     ASSERT_GE(file, 0) << row[0];
-    EXPECT_EQ(row[5], OffsetText(doc.m_files[file].offset)) << row[0];
+    EXPECT_EQ(row[5], OffsetText(doc.Files()[file].offset)) << row[0];
   }
 }
 
@@ -214,7 +214,7 @@ TEST_F(ViewsTest, ARenamedFolderTakesItsPlaceAmongItsSiblings) {
   ASSERT_TRUE(Start({WriteArchive("game.rez", UnsortedTree())}));
   int alpha = -1;
   for (int i = 0; i < Doc().FolderCount(); ++i) {
-    if (Doc().m_folders[i].name == "alpha") alpha = i;
+    if (Doc().Folders()[i].name == "alpha") alpha = i;
   }
   ASSERT_GE(alpha, 0);
   Tree().StartRename(Tree().ItemOfFolder(alpha));
@@ -362,7 +362,7 @@ TEST_F(ViewsTest, TheStatusFiguresSelectAllAndRenameOfTheFocusedRow) {
   EXPECT_EQ(List().SelectedTotals().files, 0);
   SelectRows({2});
   EXPECT_EQ(List().SelectedTotals().files, 1);
-  EXPECT_EQ(List().SelectedTotals().bytes, Doc().m_files[Doc().FindFile(0, FromWx(List().CellText(2, 0)))].size);
+  EXPECT_EQ(List().SelectedTotals().bytes, Doc().Files()[Doc().FindFile(0, FromWx(List().CellText(2, 0)))].size);
   List().SelectAll();
   EXPECT_EQ(List().SelectedTotals().files, 3);
   EXPECT_EQ(List().SelectedTotals().bytes, 4107u);
