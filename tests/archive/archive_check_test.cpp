@@ -46,11 +46,11 @@ TEST_F(ArchiveFacts, ACheckFindsEachFaultOnceAndAWellFormedArchiveClean) {
   };
   const Case cases[] = {
       {"the header's end lies past the file",
-       [](CQuarryDoc& doc) { doc.m_header.dataEnd = static_cast<uint32_t>(doc.m_archiveStamp.size + 1); },
+       [](CQuarryDoc& doc) { TableBuilder(doc).Header().dataEnd = static_cast<uint32_t>(doc.Stamp().size + 1); },
        {"header: the contents area ends at " + std::to_string(bytes.size() + 1) + ", outside the file (" +
         std::to_string(bytes.size()) + " bytes)"}},
       {"contents begin inside the header",
-       [](CQuarryDoc& doc) { doc.m_files[FileNamed(doc, "readme.TXT")].offset = 100; },
+       [](CQuarryDoc& doc) { TableBuilder(doc).File(FileNamed(doc, "readme.TXT")).offset = 100; },
        {"readme.TXT: contents at 100 to 111 lie outside the contents area (171 to " + std::to_string(f.doc.Header().dataEnd) + ")"}},
   };
   for (const Case& c : cases) {
@@ -71,7 +71,7 @@ TEST_F(ArchiveFacts, FindingLinesNameEachPathAsShown) {
   ASSERT_TRUE(g.doc.OpenDocumentFile(path));
   const int readme = FileNamed(g.doc, "readme.TXT");
   const int logo = FileNamed(g.doc, "logo.BMP");
-  g.doc.m_files[logo].offset = g.doc.m_files[readme].offset;
+  TableBuilder(g.doc).File(logo).offset = g.doc.Files()[readme].offset;
   const ArchiveCheck check = CheckArchive(g.doc);
   ASSERT_EQ(check.findings.size(), 2u);
   const auto quoted = [](std::string_view text) { return "<" + std::string(text) + ">"; };

@@ -422,8 +422,8 @@ TEST_F(History, StepsOfARenameHoldTheOneEntryTheyChanged) {
 
   // Marks set behind the history's back: a step that put back more than its
   // one entry would wipe them.
-  doc.m_files.front().time = -1;
-  doc.m_files.back().time = -2;
+  TableBuilder(doc).File(0).time = -1;
+  TableBuilder(doc).File(doc.FileCount() - 1).time = -2;
   std::vector<FileEntry> expected = doc.Files();
   for (int n = 98; n >= -1; --n) {
     doc.Undo();

@@ -14,8 +14,8 @@ TEST(ShownNames, TypedNamesFindFilesAndFoldersStoredOrShown) {
   FolderEntry a, odd;
   a.name = "A";
   odd.name = latin1;
-  f.doc.m_folders.push_back(a);
-  f.doc.m_folders.push_back(odd);
+  TableBuilder(f.doc).AddFolder(a);
+  TableBuilder(f.doc).AddFolder(odd);
   const std::pair<std::string, std::string> files[] = {{"readme", ""}, {"x.dtx", "dtx"}, {latin1 + ".dat", "dat"}};
   for (const auto& [name, type] : files) {
     FileEntry file;
@@ -23,7 +23,7 @@ TEST(ShownNames, TypedNamesFindFilesAndFoldersStoredOrShown) {
     file.offset = 1;
     file.name = name;
     file.type = type;
-    f.doc.m_files.push_back(file);
+    TableBuilder(f.doc).AddFile(file);
   }
   const std::string shown = DecodeNameForDisplay(latin1);
   ASSERT_NE(shown, latin1);

@@ -435,16 +435,16 @@ TEST_F(StoreCommands, WhatTheFormatCannotHoldIsRefusedBeforeAnythingIsWritten) {
     return entry;
   };
   const std::vector<Case> cases = {
-      {"long file name", [&](CQuarryDoc& d) { d.m_files[1].name = longName + ".DTX"; },
+      {"long file name", [&](CQuarryDoc& d) { TableBuilder(d).File(1).name = longName + ".DTX"; },
        "Cannot save '" + longName + ".DTX': its name is longer than 255 bytes. The archive was not saved."},
       {"long pending name",
-       [&](CQuarryDoc& d) { d.m_files.push_back(pendingEntry(dir / (longName + ".DTX"))); },
+       [&](CQuarryDoc& d) { TableBuilder(d).AddFile(pendingEntry(dir / (longName + ".DTX"))); },
        "Cannot save '" + longName + ".DTX': its name is longer than 255 bytes. The archive was not saved."},
-      {"long folder name", [&](CQuarryDoc& d) { d.m_folders[2].name = longName; },
+      {"long folder name", [&](CQuarryDoc& d) { TableBuilder(d).Folder(2).name = longName; },
        "Cannot save the folder '" + longName + "': its name is longer than 255 bytes. The archive was not saved."},
-      {"long type", [](CQuarryDoc& d) { d.m_files[0].type = "ABCDE"; },
+      {"long type", [](CQuarryDoc& d) { TableBuilder(d).File(0).type = "ABCDE"; },
        "Cannot save 'stone.DTX': its type code 'ABCDE' is longer than 4 bytes. The archive was not saved."},
-      {"too large", [](CQuarryDoc& d) { d.m_files[0].size = 0xFFFFFFF0u; },
+      {"too large", [](CQuarryDoc& d) { TableBuilder(d).File(0).size = 0xFFFFFFF0u; },
        "Cannot save: the archive would be larger than 4 GiB, which a REZ file cannot hold. "
        "The archive was not saved."},
       {"changed on disk",

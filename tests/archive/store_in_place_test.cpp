@@ -170,7 +170,7 @@ TEST_F(StoreInPlace, AFullSaveTakesOverWhenAQuarterOfTheFileWouldLieUnused) {
          FileEntry copy = f.doc.Files()[f.doc.FindFile(1, "a.DAT")];
          for (const char* name : {"a1.DAT", "a2.DAT", "a3.DAT"}) {
            copy.name = name;
-           f.doc.m_files.push_back(copy);
+           TableBuilder(f.doc).AddFile(copy);
          }
          f.doc.DeleteFiles({f.doc.FindFile(0, "b.DAT")});
        },

@@ -28,7 +28,7 @@ class StoreJobs : public ::testing::Test {
     f.doc.SetSaveChangesOnly(false);
     FileEntry shared = f.doc.Files().at(f.doc.FindFile(0, "top.WAV"));
     shared.name = "again.WAV";
-    f.doc.m_files.push_back(shared);
+    TableBuilder(f.doc).AddFile(shared);
     for (int i = 0; i < kPending; ++i) {
       const std::string path = dir / ("p" + std::to_string(i) + ".DAT");
       AddDiskFile(f.doc, i % 2, path, std::string(static_cast<size_t>(i * 37 % 5000), static_cast<char>('a' + i % 26)),

@@ -41,7 +41,7 @@ std::vector<std::string> BlockRecords(const Bytes& bytes, uint32_t pos, uint32_t
 }
 
 TEST_F(StoreLayout, ANewDocumentWithOnlyTheRootIs171Bytes) {
-  f.doc.m_header.createTime = 123456;
+  TableBuilder(f.doc).Header().createTime = 123456;
   ASSERT_EQ(f.doc.SaveAs(dir / "new.rez").kind, Outcome::kDone);
   const Bytes bytes = ReadFileBytes(dir / "new.rez");
   ASSERT_EQ(bytes.size(), 171u);
@@ -53,7 +53,7 @@ TEST_F(StoreLayout, ANewDocumentWithOnlyTheRootIs171Bytes) {
 }
 
 TEST_F(StoreLayout, AnEmptyFolderAndOneFileGiveThe230ByteArchive) {
-  f.doc.m_header.createTime = 5;
+  TableBuilder(f.doc).Header().createTime = 5;
   const int a = f.doc.InsertFolder("A", 0).index;
   AddDiskFile(f.doc, 0, dir / "X.DTX", "0123456789", "DTX");
   // The times and the ID are the program's own; the bytes around them are what this checks.
@@ -255,7 +255,7 @@ TEST_F(StoreLayout, EntriesSharingOneRangeShareItAgainAfterASave) {
     entry.name = name;
     entry.offset = offset;
     entry.size = size;
-    f.doc.m_files.push_back(entry);
+    TableBuilder(f.doc).AddFile(entry);
   };
   constexpr int kCopies = 4100;  // 4100 MiB copied one by one
   for (int i = 0; i < kCopies; ++i) share("copy" + std::to_string(i) + ".DAT", bigEntry.offset, bigEntry.size);

@@ -158,6 +158,20 @@ std::vector<std::string> ListTree(const std::string& root) {
 
 DocFixture::DocFixture() : doc(ui, profile) { doc.OnNewDocument(); }
 
+FolderEntry& TableBuilder::Folder(int index) { return m_doc.m_folders.at(static_cast<size_t>(index)); }
+FileEntry& TableBuilder::File(int index) { return m_doc.m_files.at(static_cast<size_t>(index)); }
+ArchiveHeader& TableBuilder::Header() { return m_doc.m_header; }
+
+int TableBuilder::AddFolder(const FolderEntry& entry) {
+  m_doc.m_folders.push_back(entry);
+  return m_doc.FolderCount() - 1;
+}
+
+int TableBuilder::AddFile(const FileEntry& entry) {
+  m_doc.m_files.push_back(entry);
+  return m_doc.FileCount() - 1;
+}
+
 ArchiveHeader DefaultTestHeader() {
   ArchiveHeader h;
   h.reserved0 = 1;

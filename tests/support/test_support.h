@@ -88,6 +88,23 @@ struct DocFixture {
   CQuarryDoc doc;
 };
 
+// The tables of `doc` set by hand, past the operations and their history,
+// for states no operation makes: damaged offsets, overlong names, entries
+// sharing contents, a header of the test's own.
+class TableBuilder {
+ public:
+  explicit TableBuilder(CQuarryDoc& doc) : m_doc(doc) {}
+  FolderEntry& Folder(int index);
+  FileEntry& File(int index);
+  ArchiveHeader& Header();
+  // Appends the entry; its index.
+  int AddFolder(const FolderEntry& entry);
+  int AddFile(const FileEntry& entry);
+
+ private:
+  CQuarryDoc& m_doc;
+};
+
 // Archives written byte by byte, independently of the program's own writer,
 // in the layout the program writes: contents from 171 in depth-first order,
 // then each folder's block after its sub-folders' blocks, a zero run after

@@ -128,7 +128,7 @@ TEST_F(ExtractKeep, FilesAndFoldersGetTheTimesTheArchiveStores) {
     EXPECT_EQ(ModifiedTime(fresh / "c.DTX"), 1000000003);
   }
   // A folder without a time keeps the time it was written at.
-  f.doc.m_folders[1].time = 0;
+  TableBuilder(f.doc).Folder(1).time = 0;
   TempDir fresh;
   f.settings.DefaultFolder = fresh.path();
   ASSERT_EQ(CExtractor(f.doc, f.settings, f.ui).ExtractFolder(1).kind, Outcome::kDone);

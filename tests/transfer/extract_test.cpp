@@ -457,7 +457,7 @@ TEST_F(Extract, PendingEntriesComeFromTheirDiskFilesUnderTheirDisplayNames) {
   WriteFileText(dir / "disk/renamed.dtx", "kept");
   const int walls = Folder("walls");
   ASSERT_TRUE(AddFiles({dir / "disk/new.dtx", dir / "disk/renamed.dtx"}, walls).Succeeded());
-  f.doc.m_files[f.doc.FileCount() - 1].name = "other.dtx";
+  TableBuilder(f.doc).File(f.doc.FileCount() - 1).name = "other.dtx";
   EXPECT_EQ(ExtractFiles({f.doc.FileCount() - 2, -1, f.doc.FileCount() - 1, File("stone.DTX")}).kind, Outcome::kDone);
   EXPECT_EQ(ListTree(out), (Tree{"textures/", "textures/walls/", "textures/walls/new.dtx", "textures/walls/other.dtx",
                                  "textures/walls/stone.DTX"}));
@@ -474,7 +474,7 @@ TEST_F(Extract, ShortOrMissingSourcesAreReportedAndLeaveNoOutput) {
   ASSERT_TRUE(AddFiles({dir / "disk/shrinks.dtx", dir / "disk/vanishes.dtx"}, 0).Succeeded());
   WriteFileText(dir / "disk/shrinks.dtx", "01234");
   RemoveFile(dir / "disk/vanishes.dtx");
-  f.doc.m_files[File("readme.TXT")].size = 1000;  // more than the archive holds there
+  TableBuilder(f.doc).File(File("readme.TXT")).size = 1000;  // more than the archive holds there
   f.settings.ExtractFolder = 0;
   WriteFileText(PathUnder(out, "shrinks.dtx"), "before");  // a skipped entry leaves it as it was
 
@@ -927,7 +927,7 @@ TEST_F(Extract, HostileNamesNeverLeadOutOfTheDestination) {
       root.files.push_back({c.storedName, c.type, "evil", 0, 2});
       Load(root);
       // The loader refuses a nameless folder; importing the file system's root makes one.
-      if (c.folderName.empty()) f.doc.m_folders[1].name.clear();
+      if (c.folderName.empty()) TableBuilder(f.doc).Folder(1).name.clear();
       const std::string entryName = c.type.empty() ? c.storedName : c.storedName + "." + c.type;
       std::vector<std::string> problems;
       const auto keep = [&problems](const Outcome& outcome) {

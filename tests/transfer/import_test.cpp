@@ -102,7 +102,7 @@ TEST_F(Import, AFolderTreeIsTakenAsItWasListed) {
   f.settings.AddSubFolders = SubFolderChoice::kInclude;
   ASSERT_TRUE(CImporter(f.doc, f.settings, ui).InsertDiskFolder(dir / "Pack", 0).Succeeded());
   ASSERT_EQ(f.doc.FileCount(), 2);
-  for (const FileEntry& entry : f.doc.m_files) EXPECT_EQ(entry.size, 1u) << entry.name;
+  for (const FileEntry& entry : f.doc.Files()) EXPECT_EQ(entry.size, 1u) << entry.name;
 }
 
 TEST_F(Import, CancelledInsertsTakeNothingIn) {

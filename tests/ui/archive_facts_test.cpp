@@ -88,7 +88,7 @@ TEST_F(ArchiveFactsTest, TestArchiveRunsTheChecksOfVerifyWithProgressAndListsThe
                          {"Extraction", "Extracting everything writes 9 bytes in 2 files"}}));
 
   // Contents that begin inside the header.
-  Doc().m_files[0].offset = 100;
+  TableBuilder(Doc()).File(0).offset = 100;
   Run(cmd::kFileTestArchive);
   const Rows damaged = Shown("Test Archive");
   ASSERT_EQ(damaged.size(), 3u);
