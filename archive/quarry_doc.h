@@ -21,6 +21,9 @@ namespace quarry {
 struct LoadedArchive;
 struct StoreResult;
 class CRezWriter;
+namespace test {
+class TableBuilder;
+}
 
 // The open archive: its whole directory in two tables that grow as needed,
 // the header, the path of the file the offsets refer to, and the history of
@@ -144,7 +147,7 @@ class CQuarryDoc : public CDocument {
   void NameTopFolderFor(const std::string& archivePath);
 
   // --- The archive on disk
-  // Why the file at m_archivePath may not be read as the one loaded or
+  // Why the file at ArchivePath() may not be read as the one loaded or
   // saved; empty when it may.
   std::string ArchiveChangedProblem() const;
   // Opens the archive to read contents from it: the very file the tables
@@ -166,15 +169,10 @@ class CQuarryDoc : public CDocument {
   // The views that hear of the tables' changes; none on the command line.
   std::vector<ITableView*> TableViews() const;
 
-  // The tables, public in the framework's style: views and front ends read
-  // them; they change only through the operations above.
-  std::vector<FolderEntry> m_folders;
-  std::vector<FileEntry> m_files;
-  ArchiveHeader m_header;
-  std::string m_archivePath;
-  ArchiveStamp m_archiveStamp;
-
  private:
+  // Tests set up states no operation makes through it; the programs do not.
+  friend class test::TableBuilder;
+
   // --- Slots (document_slots.cpp)
   // Puts entries at ascending indexes of the grown table; the references of
   // the entries already there follow them.
@@ -231,6 +229,11 @@ class CQuarryDoc : public CDocument {
   void ApplyStore(const StoreResult& result, bool oldBytesKept);
   void ApplyLoad(LoadedArchive loaded, const std::string& path, const ArchiveStamp& stamp);
 
+  std::vector<FolderEntry> m_folders;
+  std::vector<FileEntry> m_files;
+  ArchiveHeader m_header;
+  std::string m_archivePath;
+  ArchiveStamp m_archiveStamp;
   CEditHistory m_history;
   bool m_saveChangesOnly = true;
   unsigned m_saveJobs = 1;
