@@ -6,7 +6,7 @@
 #include <wx/stattext.h>
 
 #include "quarry_version.h"
-#include "ui/art.h"
+#include "ui/common/art.h"
 
 namespace quarry {
 

@@ -16,7 +16,7 @@
 
 #include "platform/disk_path.h"
 #include "platform/file_system.h"
-#include "ui/wx_text.h"
+#include "ui/common/wx_text.h"
 
 namespace quarry {
 

@@ -11,7 +11,7 @@
 
 #include "archive/quarry_doc.h"
 #include "transfer/transfer_settings.h"
-#include "ui/editor_app.h"
+#include "ui/frame/editor_app.h"
 
 namespace quarry {
 

@@ -11,7 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "transfer/folder_browser.h"
-#include "ui/wx_text.h"
+#include "ui/common/wx_text.h"
 
 namespace quarry {
 

@@ -5,7 +5,7 @@
 
 #include "transfer/transfer_settings.h"
 #include "platform/profile.h"
-#include "platform/ui_services.h"
+#include "platform/interaction/ui_services.h"
 
 class wxCheckBox;
 class wxChoice;

@@ -15,9 +15,9 @@
 #include "app/shell_files.h"
 #include "platform/disk_path.h"
 #include "platform/file_system.h"
-#include "platform/text_format.h"
-#include "ui/art.h"
-#include "ui/wx_text.h"
+#include "platform/text/text_format.h"
+#include "ui/common/art.h"
+#include "ui/common/wx_text.h"
 
 namespace quarry {
 

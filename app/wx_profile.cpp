@@ -8,7 +8,7 @@
 #endif
 
 #include "platform/disk_path.h"
-#include "ui/wx_text.h"
+#include "ui/common/wx_text.h"
 
 namespace quarry {
 

@@ -6,9 +6,9 @@
 #include "archive/disk_names.h"
 #include "archive/quarry_doc.h"
 #include "archive/shown_names.h"
-#include "platform/text_format.h"
-#include "platform/translation.h"
-#include "platform/ui_services.h"
+#include "platform/text/text_format.h"
+#include "platform/text/translation.h"
+#include "platform/interaction/ui_services.h"
 
 namespace quarry {
 

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "archive/directory_source.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace quarry {
 

@@ -7,7 +7,7 @@
 #include "archive/directory_records.h"
 #include "archive/limit_messages.h"
 #include "archive/little_endian.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace quarry {
 

@@ -3,7 +3,7 @@
 #include "archive/quarry_doc.h"
 #include "archive/shown_names.h"
 #include "platform/disk_path.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 
 namespace quarry {
 

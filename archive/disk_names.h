@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace quarry {
 

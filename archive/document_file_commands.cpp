@@ -17,8 +17,8 @@
 #include "platform/file_system.h"
 #include "platform/in_place_update.h"
 #include "platform/replacement_file.h"
-#include "platform/text_format.h"
-#include "platform/translation.h"
+#include "platform/text/text_format.h"
+#include "platform/text/translation.h"
 
 namespace quarry {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 // Texts the document shows from more than one place. Each is a printf format.
 namespace quarry::msg {

@@ -8,8 +8,8 @@
 #include "archive/name_rules.h"
 #include "archive/quarry_doc.h"
 #include "platform/clock.h"
-#include "platform/text_format.h"
-#include "platform/translation.h"
+#include "platform/text/text_format.h"
+#include "platform/text/translation.h"
 
 namespace quarry {
 

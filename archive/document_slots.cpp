@@ -5,7 +5,7 @@
 #include "archive/quarry_doc.h"
 #include "platform/clock.h"
 #include "platform/disk_path.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace quarry {
 

@@ -1,8 +1,8 @@
 #include "archive/limit_messages.h"
 
 #include "archive/archive_limits.h"
-#include "platform/text_format.h"
-#include "platform/translation.h"
+#include "platform/text/text_format.h"
+#include "platform/text/translation.h"
 
 namespace quarry::msg {
 

@@ -4,9 +4,9 @@
 #include "archive/limit_messages.h"
 #include "archive/quarry_doc.h"
 #include "platform/disk_path.h"
-#include "platform/name_text.h"
-#include "platform/text_format.h"
-#include "platform/translation.h"
+#include "platform/text/name_text.h"
+#include "platform/text/text_format.h"
+#include "platform/text/translation.h"
 
 namespace quarry {
 

@@ -12,9 +12,9 @@
 #include "archive/outcome.h"
 #include "archive/table_entries.h"
 #include "platform/archive_lock.h"
-#include "platform/document.h"
+#include "platform/docview/document.h"
 #include "platform/profile.h"
-#include "platform/ui_services.h"
+#include "platform/interaction/ui_services.h"
 
 namespace quarry {
 

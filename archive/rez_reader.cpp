@@ -6,7 +6,7 @@
 #include "archive/directory_records.h"
 #include "archive/directory_source.h"
 #include "archive/rez_banner.h"
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace quarry {
 

@@ -17,8 +17,8 @@
 #include "platform/file_error.h"
 #include "platform/folder_handle.h"
 #include "platform/file_system.h"
-#include "platform/text_format.h"
-#include "platform/translation.h"
+#include "platform/text/text_format.h"
+#include "platform/text/translation.h"
 #include "platform/work_pool.h"
 
 namespace quarry {

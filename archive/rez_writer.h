@@ -4,9 +4,9 @@
 
 #include "archive/outcome.h"
 #include "archive/store_result.h"
-#include "platform/byte_progress.h"
+#include "platform/interaction/byte_progress.h"
 #include "platform/file.h"
-#include "platform/ui_services.h"
+#include "platform/interaction/ui_services.h"
 
 namespace quarry {
 

@@ -1,8 +1,8 @@
 #include "archive/seekable_source.h"
 
 #include "platform/file_system.h"
-#include "platform/text_format.h"
-#include "platform/translation.h"
+#include "platform/text/text_format.h"
+#include "platform/text/translation.h"
 
 namespace quarry {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "archive/quarry_doc.h"
-#include "platform/name_text.h"
+#include "platform/text/name_text.h"
 
 namespace quarry {
 

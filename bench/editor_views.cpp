@@ -19,11 +19,11 @@
 #include "app/wx_profile.h"
 #include "support/scripted_ui_services.h"
 #include "support/test_support.h"
-#include "ui/command_ids.h"
-#include "ui/find_bar.h"
-#include "ui/left_view.h"
-#include "ui/main_frame.h"
-#include "ui/quarry_view.h"
+#include "ui/frame/command_ids.h"
+#include "ui/list/find_bar.h"
+#include "ui/tree/left_view.h"
+#include "ui/frame/main_frame.h"
+#include "ui/list/quarry_view.h"
 
 using namespace quarry;
 

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "archive/quarry_doc.h"
-#include "platform/ui_services.h"
+#include "platform/interaction/ui_services.h"
 #include "cli/text_output.h"
-#include "platform/name_match.h"
-#include "platform/name_text.h"
+#include "platform/text/name_match.h"
+#include "platform/text/name_text.h"
 
 namespace quarry::cli {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "platform/disk_path.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 
 namespace quarry::cli {
 

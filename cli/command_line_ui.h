@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui_services.h"
+#include "platform/interaction/ui_services.h"
 
 namespace quarry::cli {
 

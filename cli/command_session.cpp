@@ -4,7 +4,7 @@
 
 #include "archive/document_messages.h"
 #include "archive/seekable_source.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 #include "platform/work_pool.h"
 
 namespace quarry::cli {

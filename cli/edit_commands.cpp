@@ -7,7 +7,7 @@
 #include "cli/archive_paths.h"
 #include "cli/command_session.h"
 #include "cli/commands.h"
-#include "platform/name_text.h"
+#include "platform/text/name_text.h"
 
 namespace quarry::cli {
 

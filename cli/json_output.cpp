@@ -2,7 +2,7 @@
 
 #include "archive/quarry_doc.h"
 #include "archive/shown_names.h"
-#include "platform/name_text.h"
+#include "platform/text/name_text.h"
 
 namespace quarry::cli {
 

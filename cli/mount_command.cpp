@@ -5,7 +5,7 @@
 #include "cli/command_session.h"
 #include "cli/commands.h"
 #include "platform/file_system.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 
 #if QUARRY_HAS_FUSE
 #define FUSE_USE_VERSION 35

@@ -13,9 +13,9 @@
 #include "cli/commands.h"
 #include "cli/json_output.h"
 #include "cli/text_output.h"
-#include "platform/name_match.h"
-#include "platform/name_text.h"
-#include "platform/text_format.h"
+#include "platform/text/name_match.h"
+#include "platform/text/name_text.h"
+#include "platform/text/text_format.h"
 
 namespace quarry::cli {
 

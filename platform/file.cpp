@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/byte_progress.h"
+#include "platform/interaction/byte_progress.h"
 #include "platform/fault_injection.h"
 #include "platform/file_error.h"
 #include "platform/posix_status.h"

@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 namespace quarry {
 

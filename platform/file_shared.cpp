@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/byte_progress.h"
+#include "platform/interaction/byte_progress.h"
 #include "platform/disk_path.h"
 #include "platform/file.h"
 #include "platform/file_error.h"

@@ -12,7 +12,7 @@
 #include <random>
 
 #include "platform/process.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 
 namespace quarry {
 

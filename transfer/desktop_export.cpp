@@ -5,7 +5,7 @@
 #include "platform/disk_path.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 #include "transfer/extractor.h"
 #include "transfer/transfer_messages.h"
 

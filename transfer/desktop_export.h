@@ -5,7 +5,7 @@
 #include "archive/outcome.h"
 #include "archive/quarry_doc.h"
 #include "platform/desktop_export_folder.h"
-#include "platform/ui_services.h"
+#include "platform/interaction/ui_services.h"
 
 namespace quarry {
 

@@ -7,8 +7,8 @@
 #include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "platform/temporary_files.h"
-#include "platform/text_format.h"
-#include "platform/translation.h"
+#include "platform/text/text_format.h"
+#include "platform/text/translation.h"
 #include "transfer/transfer_messages.h"
 
 namespace quarry {

@@ -5,8 +5,8 @@
 
 #include "archive/table_entries.h"
 #include "platform/file.h"
-#include "platform/replace_questions.h"
-#include "platform/ui_services.h"
+#include "platform/interaction/replace_questions.h"
+#include "platform/interaction/ui_services.h"
 #include "transfer/output_paths.h"
 
 namespace quarry {

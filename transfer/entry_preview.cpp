@@ -1,8 +1,8 @@
 #include "transfer/entry_preview.h"
 
 #include "platform/file_error.h"
-#include "platform/text_format.h"
-#include "platform/translation.h"
+#include "platform/text/text_format.h"
+#include "platform/text/translation.h"
 #include "transfer/preview_source.h"
 
 namespace quarry {

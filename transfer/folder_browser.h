@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/ui_services.h"
+#include "platform/interaction/ui_services.h"
 
 namespace quarry {
 

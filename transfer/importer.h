@@ -7,7 +7,7 @@
 #include "archive/outcome.h"
 #include "archive/quarry_doc.h"
 #include "platform/file_system.h"
-#include "platform/ui_services.h"
+#include "platform/interaction/ui_services.h"
 #include "transfer/insert_clashes.h"
 #include "transfer/transfer_settings.h"
 

@@ -5,8 +5,8 @@
 #include <unordered_set>
 
 #include "archive/shown_names.h"
-#include "platform/name_text.h"
-#include "platform/text_format.h"
+#include "platform/text/name_text.h"
+#include "platform/text/text_format.h"
 #include "transfer/transfer_messages.h"
 
 namespace quarry {

@@ -4,7 +4,7 @@
 #include "archive/new_folder_tree.h"
 #include "archive/outcome.h"
 #include "archive/quarry_doc.h"
-#include "platform/replace_questions.h"
+#include "platform/interaction/replace_questions.h"
 
 namespace quarry {
 

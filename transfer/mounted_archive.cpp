@@ -16,8 +16,8 @@
 #include "platform/disk_path.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
-#include "platform/name_text.h"
-#include "platform/text_format.h"
+#include "platform/text/name_text.h"
+#include "platform/text/text_format.h"
 
 namespace quarry {
 

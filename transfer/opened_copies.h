@@ -7,7 +7,7 @@
 #include "archive/quarry_doc.h"
 #include "platform/desktop_export_folder.h"
 #include "platform/file_system.h"
-#include "platform/ui_services.h"
+#include "platform/interaction/ui_services.h"
 #include "transfer/transfer_settings.h"
 
 namespace quarry {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/name_text.h"
+#include "platform/text/name_text.h"
 #include "transfer/preview_text.h"
 #include "transfer/probe_bytes.h"
 

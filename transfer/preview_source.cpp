@@ -4,8 +4,8 @@
 
 #include "archive/document_messages.h"
 #include "platform/file_error.h"
-#include "platform/text_format.h"
-#include "platform/translation.h"
+#include "platform/text/text_format.h"
+#include "platform/text/translation.h"
 
 namespace quarry {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/name_text.h"
+#include "platform/text/name_text.h"
 
 namespace quarry {
 

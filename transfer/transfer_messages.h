@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/translation.h"
+#include "platform/text/translation.h"
 
 // kNoFileName and kNoFolderName, the reasons for a name no disk file can have.
 #include "archive/disk_names.h"

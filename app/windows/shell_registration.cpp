@@ -6,7 +6,7 @@
 #include <wx/utils.h>
 #include <wx/msw/registry.h>
 
-#include "ui/wx_text.h"
+#include "ui/common/wx_text.h"
 
 namespace quarry {
 

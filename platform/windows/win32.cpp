@@ -8,7 +8,7 @@
 
 #include "platform/disk_path.h"
 #include "platform/file_system.h"
-#include "platform/name_text.h"
+#include "platform/text/name_text.h"
 #include "platform/temporary_files.h"
 
 namespace quarry::win32 {

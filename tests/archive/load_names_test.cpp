@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/disk_names.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 #include "support/fake_views.h"
 #include "support/test_support.h"
 

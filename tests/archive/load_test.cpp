@@ -11,7 +11,7 @@
 #include "archive/rez_reader.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 #include "support/file_faults.h"
 #include "support/test_support.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/shown_names.h"
-#include "platform/name_text.h"
+#include "platform/text/name_text.h"
 #include "support/test_support.h"
 
 namespace quarry::test {

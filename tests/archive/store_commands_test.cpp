@@ -12,7 +12,7 @@
 #include "platform/replacement_file.h"
 #include "platform/temporary_files.h"
 #include "platform/file_system.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 #include "support/fake_views.h"
 #include "support/file_faults.h"
 

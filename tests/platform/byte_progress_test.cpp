@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/byte_progress.h"
+#include "platform/interaction/byte_progress.h"
 #include "platform/work_pool.h"
 
 namespace quarry::test {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/name_match.h"
-#include "platform/name_order.h"
+#include "platform/text/name_match.h"
+#include "platform/text/name_order.h"
 
 namespace quarry {
 namespace {

@@ -7,11 +7,11 @@
 #include <thread>
 
 #include "platform/disk_path.h"
-#include "platform/document.h"
+#include "platform/docview/document.h"
 #include "platform/file.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
-#include "platform/name_text.h"
+#include "platform/text/name_text.h"
 #include "platform/temporary_files.h"
 #include "support/file_faults.h"
 #include "support/scripted_ui_services.h"

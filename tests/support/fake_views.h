@@ -6,7 +6,7 @@
 
 #include "archive/document_views.h"
 #include "archive/quarry_doc.h"
-#include "platform/document.h"
+#include "platform/docview/document.h"
 
 namespace quarry::test {
 

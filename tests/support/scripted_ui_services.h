@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui_services.h"
+#include "platform/interaction/ui_services.h"
 
 namespace quarry {
 

@@ -21,14 +21,14 @@
 #include "app/settings_dlg.h"
 #include "archive/archive_check.h"
 #include "transfer/importer.h"
-#include "ui/archive_facts.h"
-#include "ui/command_ids.h"
-#include "ui/facts_dlg.h"
-#include "ui/find_bar.h"
-#include "ui/left_view.h"
-#include "ui/main_frame.h"
-#include "ui/quarry_view.h"
-#include "ui/wx_text.h"
+#include "ui/dialogs/archive_facts.h"
+#include "ui/frame/command_ids.h"
+#include "ui/dialogs/facts_dlg.h"
+#include "ui/list/find_bar.h"
+#include "ui/tree/left_view.h"
+#include "ui/frame/main_frame.h"
+#include "ui/list/quarry_view.h"
+#include "ui/common/wx_text.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "archive/rez_writer.h"
 #include "archive/store_result.h"
-#include "platform/byte_progress.h"
+#include "platform/interaction/byte_progress.h"
 #include "platform/file_system.h"
 #include "support/file_faults.h"
 #include "support/scripted_ui_services.h"

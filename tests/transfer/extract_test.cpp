@@ -20,7 +20,7 @@
 #include "platform/file_system.h"
 #include "platform/temporary_files.h"
 #include "big_disk_tree.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 #include "support/file_faults.h"
 #include "support/test_support.h"
 #include "transfer/extractor.h"

@@ -6,12 +6,12 @@
 #include <wx/progdlg.h>
 #include <wx/stattext.h>
 
-#include "ui/command_ids.h"
-#include "ui/edit_messages.h"
+#include "ui/frame/command_ids.h"
+#include "ui/frame/edit_messages.h"
 #include "ui/editor_fixture.h"
-#include "ui/facts_dlg.h"
-#include "ui/progress_display.h"
-#include "ui/wx_text.h"
+#include "ui/dialogs/facts_dlg.h"
+#include "ui/dialogs/progress_display.h"
+#include "ui/common/wx_text.h"
 
 namespace quarry::test {
 namespace {

@@ -7,10 +7,10 @@
 #include <wx/clipbrd.h>
 #include <wx/utils.h>
 
-#include "ui/command_ids.h"
+#include "ui/frame/command_ids.h"
 #include "ui/editor_fixture.h"
-#include "ui/file_list_data.h"
-#include "ui/wx_text.h"
+#include "ui/list/file_list_data.h"
+#include "ui/common/wx_text.h"
 
 namespace quarry::test {
 namespace {

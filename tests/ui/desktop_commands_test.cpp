@@ -8,10 +8,10 @@
 #include "platform/disk_path.h"
 #include "platform/file_system.h"
 #include "transfer/preview_source.h"
-#include "ui/command_ids.h"
+#include "ui/frame/command_ids.h"
 #include "ui/editor_fixture.h"
-#include "ui/preview_pane.h"
-#include "ui/wx_text.h"
+#include "ui/preview/preview_pane.h"
+#include "ui/common/wx_text.h"
 
 namespace quarry::test {
 namespace {

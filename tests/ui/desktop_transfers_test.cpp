@@ -17,16 +17,16 @@
 
 #include "archive/document_messages.h"
 #include "transfer/preview_source.h"
-#include "ui/clipboard_formats.h"
-#include "ui/command_ids.h"
-#include "ui/drag_source.h"
-#include "ui/drop_target.h"
-#include "ui/edit_messages.h"
+#include "ui/desktop/clipboard_formats.h"
+#include "ui/frame/command_ids.h"
+#include "ui/desktop/drag_source.h"
+#include "ui/desktop/drop_target.h"
+#include "ui/frame/edit_messages.h"
 #include "ui/editor_fixture.h"
-#include "ui/entry_transfers.h"
-#include "ui/file_icon_grid.h"
-#include "ui/file_list_data.h"
-#include "ui/wx_text.h"
+#include "ui/desktop/entry_transfers.h"
+#include "ui/list/file_icon_grid.h"
+#include "ui/list/file_list_data.h"
+#include "ui/common/wx_text.h"
 
 namespace quarry::test {
 namespace {

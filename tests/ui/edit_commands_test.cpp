@@ -2,10 +2,10 @@
 // with the real tree and list controls.
 #include <wx/menu.h>
 
-#include "ui/command_ids.h"
+#include "ui/frame/command_ids.h"
 #include "ui/editor_fixture.h"
-#include "ui/edit_messages.h"
-#include "ui/wx_text.h"
+#include "ui/frame/edit_messages.h"
+#include "ui/common/wx_text.h"
 
 namespace quarry::test {
 namespace {

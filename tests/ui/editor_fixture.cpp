@@ -7,7 +7,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include "ui/wx_text.h"
+#include "ui/common/wx_text.h"
 
 namespace quarry::test {
 

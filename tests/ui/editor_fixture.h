@@ -9,9 +9,9 @@
 #include "app/wx_profile.h"
 #include "support/test_support.h"
 #include "ui/scoped_environment.h"
-#include "ui/left_view.h"
-#include "ui/main_frame.h"
-#include "ui/quarry_view.h"
+#include "ui/tree/left_view.h"
+#include "ui/frame/main_frame.h"
+#include "ui/list/quarry_view.h"
 
 namespace quarry::test {
 

@@ -5,12 +5,12 @@
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
 
-#include "ui/art.h"
-#include "ui/command_ids.h"
+#include "ui/common/art.h"
+#include "ui/frame/command_ids.h"
 #include "ui/editor_fixture.h"
-#include "ui/file_icon_grid.h"
-#include "ui/find_bar.h"
-#include "ui/wx_text.h"
+#include "ui/list/file_icon_grid.h"
+#include "ui/list/find_bar.h"
+#include "ui/common/wx_text.h"
 
 namespace quarry::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <wx/dcscreen.h>
 #include <wx/uiaction.h>
 
-#include "ui/focus_renderer.h"
+#include "ui/list/focus_renderer.h"
 #include "ui/editor_fixture.h"
 
 namespace quarry::test {

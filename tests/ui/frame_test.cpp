@@ -7,7 +7,7 @@
 #include <wx/toolbar.h>
 
 #include "platform/file_error.h"
-#include "ui/command_ids.h"
+#include "ui/frame/command_ids.h"
 #include "ui/editor_fixture.h"
 
 namespace quarry::test {

@@ -19,7 +19,7 @@
 
 #include "app/instance_link.h"
 #include "archive/document_messages.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 #include "support/test_support.h"
 #include "ui/editor_fixture.h"
 #include "ui/editor_process.h"

@@ -1,8 +1,8 @@
 // Keys pressed on the display in the panes: Enter and the context menu keys.
 #include <filesystem>
 
-#include "ui/command_ids.h"
-#include "ui/edit_messages.h"
+#include "ui/frame/command_ids.h"
+#include "ui/frame/edit_messages.h"
 #include "ui/editor_fixture.h"
 
 namespace quarry::test {

@@ -4,10 +4,10 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
-#include "ui/command_ids.h"
+#include "ui/frame/command_ids.h"
 #include "ui/editor_fixture.h"
-#include "ui/file_report.h"
-#include "ui/find_bar.h"
+#include "ui/list/file_report.h"
+#include "ui/list/find_bar.h"
 
 namespace quarry::test {
 namespace {

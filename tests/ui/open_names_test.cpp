@@ -1,6 +1,6 @@
 // The editor opens an archive whose names no disk file can have, and says so once.
 #include "archive/disk_names.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 #include "ui/editor_fixture.h"
 
 namespace quarry::test {

@@ -9,9 +9,9 @@
 
 #include "support/file_faults.h"
 #include "support/test_support.h"
-#include "ui/preview_pane.h"
-#include "ui/preview_picture.h"
-#include "ui/wx_text.h"
+#include "ui/preview/preview_pane.h"
+#include "ui/preview/preview_picture.h"
+#include "ui/common/wx_text.h"
 
 namespace quarry::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <wx/progdlg.h>
 #include <wx/stattext.h>
 
-#include "ui/progress_display.h"
+#include "ui/dialogs/progress_display.h"
 
 namespace quarry::test {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <wx/tooltip.h>
 
-#include "ui/command_ids.h"
+#include "ui/frame/command_ids.h"
 #include "ui/editor_fixture.h"
-#include "ui/file_icon_grid.h"
-#include "ui/wx_text.h"
+#include "ui/list/file_icon_grid.h"
+#include "ui/common/wx_text.h"
 
 namespace quarry::test {
 namespace {

@@ -6,11 +6,11 @@
 #include <wx/textctrl.h>
 
 #include "app/settings_dlg.h"
-#include "ui/command_ids.h"
+#include "ui/frame/command_ids.h"
 #include "ui/editor_fixture.h"
 #include "platform/work_pool.h"
-#include "ui/profile_settings.h"
-#include "ui/wx_text.h"
+#include "ui/frame/profile_settings.h"
+#include "ui/common/wx_text.h"
 
 namespace quarry::test {
 namespace {

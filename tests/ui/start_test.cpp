@@ -8,11 +8,11 @@
 #include <wx/dnd.h>
 
 #include "archive/document_messages.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 #include "support/file_faults.h"
-#include "ui/command_ids.h"
+#include "ui/frame/command_ids.h"
 #include "ui/editor_fixture.h"
-#include "ui/wx_text.h"
+#include "ui/common/wx_text.h"
 
 namespace quarry::test {
 namespace {

@@ -3,10 +3,10 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include "ui/command_ids.h"
+#include "ui/frame/command_ids.h"
 #include "ui/editor_fixture.h"
-#include "ui/file_report.h"
-#include "ui/status_texts.h"
+#include "ui/list/file_report.h"
+#include "ui/frame/status_texts.h"
 
 namespace quarry::test {
 namespace {

@@ -10,9 +10,9 @@
 #include "platform/file_system.h"
 #include "support/scripted_ui_services.h"
 #include "support/test_support.h"
-#include "ui/file_list_text.h"
+#include "ui/list/file_list_text.h"
 #include "ui/scoped_environment.h"
-#include "ui/wx_ui_services.h"
+#include "ui/frame/wx_ui_services.h"
 
 namespace quarry::test {
 namespace {

@@ -10,13 +10,13 @@
 
 #include "support/file_faults.h"
 #include "transfer/transfer_messages.h"
-#include "ui/command_ids.h"
+#include "ui/frame/command_ids.h"
 #include "ui/editor_fixture.h"
-#include "ui/edit_messages.h"
-#include "ui/problems_dlg.h"
-#include "ui/replace_dlg.h"
-#include "ui/wx_text.h"
-#include "platform/text_format.h"
+#include "ui/frame/edit_messages.h"
+#include "ui/dialogs/problems_dlg.h"
+#include "ui/dialogs/replace_dlg.h"
+#include "ui/common/wx_text.h"
+#include "platform/text/text_format.h"
 
 namespace quarry::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <wx/menu.h>
 
 #include "archive/document_messages.h"
-#include "platform/text_format.h"
-#include "ui/desktop_language.h"
+#include "platform/text/text_format.h"
+#include "ui/desktop/desktop_language.h"
 #include "ui/editor_fixture.h"
 
 namespace quarry::test {

@@ -6,12 +6,12 @@
 
 #include "archive/store_fixture.h"
 #include "platform/disk_path.h"
-#include "ui/command_ids.h"
+#include "ui/frame/command_ids.h"
 #include "ui/editor_fixture.h"
-#include "ui/file_icon_grid.h"
-#include "ui/file_list_text.h"
-#include "ui/file_rows.h"
-#include "ui/wx_text.h"
+#include "ui/list/file_icon_grid.h"
+#include "ui/list/file_list_text.h"
+#include "ui/list/file_rows.h"
+#include "ui/common/wx_text.h"
 
 namespace quarry::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <wx/toolbar.h>
 
 #include "ui/editor_fixture.h"
-#include "ui/preview_pane.h"
-#include "ui/window_fit.h"
+#include "ui/preview/preview_pane.h"
+#include "ui/common/window_fit.h"
 
 namespace quarry {
 
