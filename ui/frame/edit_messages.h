@@ -22,8 +22,7 @@ inline constexpr const char* kOpenWithOneFile =
 inline constexpr const char* kProgramFailed = N_("'%s' could not be opened: %s");
 inline constexpr const char* kReplaceOneFile = N_("Select the one file in the file list whose contents to replace.");
 // After an extraction: what was written ("3 files (4.2 KiB)"), and where.
-inline constexpr const char* kExtractedFile = N_("%zu file (%s)");
-inline constexpr const char* kExtractedFiles = N_("%zu files (%s)");
+inline constexpr const char* kExtractedWhat = N_("%s (%s)");
 inline constexpr const char* kExtractionDone = N_("Extracted %s to %s");
 inline constexpr const char* kExtractionStopped = N_("Extraction stopped: %s written to %s");
 inline constexpr const char* kExtractionStoppedEmpty = N_("Extraction stopped before any file was written.");

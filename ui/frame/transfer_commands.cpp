@@ -20,8 +20,8 @@ void ReportExtraction(IUiServices& ui, const CExtractor& extractor, const Outcom
   // A cancelled folder choice wrote nowhere and has nothing to say.
   if (extractor.Destination().empty()) return;
   const size_t files = extractor.WrittenFiles();
-  const std::string what = Format(files == 1 ? msg::kExtractedFile : msg::kExtractedFiles, files,
-                                  SizeText(extractor.WrittenBytes()).c_str());
+  const std::string what =
+      Format(msg::kExtractedWhat, Counted(files, "file", "files").c_str(), SizeText(extractor.WrittenBytes()).c_str());
   const std::string folder = extractor.Destination();
   if (outcome.kind == Outcome::kCancelled) {
     if (files == 0) {
