@@ -61,15 +61,7 @@ std::vector<int> CCutEntries::Files(const CQuarryDoc& doc) const {
   return files;
 }
 
-bool CCutEntries::AnyLeft(const CQuarryDoc& doc) const {
-  for (size_t i = 0; i < m_folders.size(); ++i) {
-    if (FolderNow(doc, i) >= 0) return true;
-  }
-  for (size_t i = 0; i < m_files.size(); ++i) {
-    if (IndexNow(doc, i) >= 0) return true;
-  }
-  return false;
-}
+bool CCutEntries::AnyLeft(const CQuarryDoc& doc) const { return !Folders(doc).empty() || !Files(doc).empty(); }
 
 int CCutEntries::FolderNow(const CQuarryDoc& doc, size_t marked) const {
   const auto& [index, entry, path] = m_folders[marked];
