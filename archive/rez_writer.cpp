@@ -11,6 +11,7 @@
 #include "archive/directory_records.h"
 #include "archive/document_messages.h"
 #include "archive/limit_messages.h"
+#include "archive/placed_contents_copy.h"
 #include "archive/quarry_doc.h"
 #include "archive/rez_banner.h"
 #include "platform/disk_path.h"
@@ -46,6 +47,34 @@ class CDiskFolder {
  private:
   std::string m_path;
   CFolderHandle m_folder;
+};
+
+// The old archive as the source of stored entries' contents.
+class CStoredArchive {
+ public:
+  explicit CStoredArchive(const CQuarryDoc& doc) : m_path(doc.ArchivePath()), m_access(doc.OpenArchive(m_file)) {}
+  CFile& File() { return m_file; }
+  // Refused when the stored contents cannot be read: another file is at
+  // the archive's path, or it does not open.
+  Outcome Readable() const {
+    // Another file at the path is no source of these contents.
+    if (m_access == CQuarryDoc::ArchiveAccess::kChanged) return Changed();
+    if (m_access != CQuarryDoc::ArchiveAccess::kOpen) {
+      return Outcome::Refused(
+          Format(msg::kErrorOpeningArchive, m_path.c_str(), ErrorReason(m_file.LastOpenError()).c_str()));
+    }
+    return Outcome{};
+  }
+  // The refusal when the archive holds fewer bytes than its entries need.
+  Outcome Changed() const { return Outcome::Refused(Format(msg::kArchiveChanged, m_path.c_str())); }
+  void Close() {
+    if (m_access == CQuarryDoc::ArchiveAccess::kOpen) m_file.Close();
+  }
+
+ private:
+  const std::string& m_path;
+  CFile m_file;
+  const CQuarryDoc::ArchiveAccess m_access;
 };
 
 namespace {
@@ -114,34 +143,6 @@ class CContentsBatch {
   uint64_t m_at = 0;
   std::vector<uint8_t> m_window;
   std::vector<uint8_t> m_out;
-};
-
-// The old archive as the source of stored entries' contents.
-class CStoredArchive {
- public:
-  explicit CStoredArchive(const CQuarryDoc& doc) : m_path(doc.ArchivePath()), m_access(doc.OpenArchive(m_file)) {}
-  CFile& File() { return m_file; }
-  // Refused when the stored contents cannot be read: another file is at
-  // the archive's path, or it does not open.
-  Outcome Readable() const {
-    // Another file at the path is no source of these contents.
-    if (m_access == CQuarryDoc::ArchiveAccess::kChanged) return Changed();
-    if (m_access != CQuarryDoc::ArchiveAccess::kOpen) {
-      return Outcome::Refused(
-          Format(msg::kErrorOpeningArchive, m_path.c_str(), ErrorReason(m_file.LastOpenError()).c_str()));
-    }
-    return Outcome{};
-  }
-  // The refusal when the archive holds fewer bytes than its entries need.
-  Outcome Changed() const { return Outcome::Refused(Format(msg::kArchiveChanged, m_path.c_str())); }
-  void Close() {
-    if (m_access == CQuarryDoc::ArchiveAccess::kOpen) m_file.Close();
-  }
-
- private:
-  const std::string& m_path;
-  CFile m_file;
-  const CQuarryDoc::ArchiveAccess m_access;
 };
 
 // Copies stored entries' contents from the old archive, to the file
@@ -256,13 +257,17 @@ Outcome CRezWriter::Write(CFile& out, StoreResult& result) {
 }
 
 Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
-  // Copies from the old archive all queue on the new file's lock: threads
-  // pay only where disk files are opened and read.
+  // Copies from the old archive through the cache all queue on the new
+  // file's lock: threads pay there only where disk files are opened and read.
   const bool readsDisk = std::any_of(m_doc.Files().begin(), m_doc.Files().end(), [](const FileEntry& e) { return e.IsPending(); });
   if (m_jobs > 1 && readsDisk) return WriteContentsOnWorkers(out, result);
-  Outcome outcome;
-  // Not reported yet: only an entry whose contents are in the archive needs it.
   CStoredArchive archive(m_doc);
+  if (!readsDisk && !m_doc.Files().empty()) {
+    if (Outcome refused = archive.Readable(); !refused.Succeeded()) return refused;
+    if (CFile uncached; uncached.OpenUncached(out)) return WriteStoredContents(archive, out, uncached, result);
+  }
+  Outcome outcome;
+  // Otherwise not reported yet: only an entry whose contents are in the archive needs it.
   CStoredCopy stored(archive.File(), out, false, m_bytes);
   CDiskFolder folder;
   uint64_t pos = kContentsStart;
@@ -448,6 +453,51 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
   result.header.dataEnd = static_cast<uint32_t>(pos);
   archive.Close();
   return outcome;
+}
+
+Outcome CRezWriter::WriteStoredContents(CStoredArchive& archive, CFile& out, CFile& uncached, StoreResult& result) {
+  const std::vector<FileEntry>& files = m_doc.Files();
+  const std::vector<int> shared = SharedSlots();
+  std::vector<ContentsPlacement> placements;
+  uint64_t pos = kContentsStart;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (shared[i] >= 0) {
+      result.offsets[i] = result.offsets[shared[i]];
+      continue;
+    }
+    placements.push_back({files[i].offset, files[i].size, pos});
+    result.offsets[i] = static_cast<uint32_t>(pos);
+    pos += files[i].size;
+  }
+  // An entry is named once its first bytes are written, an entry that
+  // shares another's bytes after that one; at the end every entry left.
+  size_t stepped = 0;
+  const auto stepUpTo = [&](uint64_t end) {
+    for (; stepped < files.size(); ++stepped) {
+      const FileEntry& entry = files[stepped];
+      if (end < pos && shared[stepped] < 0 && result.offsets[stepped] >= end) break;
+      if (!m_ui.StepProgress(entry.name, entry.size)) return false;
+      if (shared[stepped] >= 0) m_bytes.Add(entry.size);
+    }
+    return true;
+  };
+  // Writes within the file's length wait for no other: extending it takes the file's lock.
+  out.SetLength(pos);
+  switch (CPlacedContentsCopy(archive.File(), out, uncached, m_bytes).Copy(placements, m_jobs, stepUpTo)) {
+    case PlacedCopyEnd::kStopped:
+      return Outcome::Cancelled();
+    case PlacedCopyEnd::kArchiveShort:
+      return archive.Changed();
+    case PlacedCopyEnd::kDone:
+      break;
+  }
+  if (!stepUpTo(pos)) return Outcome::Cancelled();
+  uncached.Close();
+  out.Seek(static_cast<int64_t>(pos), CFile::SeekFrom::begin);
+  out.Flush();
+  result.header.dataEnd = static_cast<uint32_t>(pos);
+  archive.Close();
+  return Outcome{};
 }
 
 Outcome CRezWriter::WriteDirectories(CFile& out, StoreResult& result) {

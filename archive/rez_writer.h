@@ -12,6 +12,7 @@ namespace quarry {
 
 class CQuarryDoc;
 class CDiskFolder;
+class CStoredArchive;
 
 // Writes a document's tables in the REZ layout: banner, placeholder header,
 // the contents of every file in file-table order (from the archive, or from
@@ -56,6 +57,11 @@ class CRezWriter {
   Outcome WriteContents(CFile& out, StoreResult& result);
   // WriteContents on m_jobs threads; leaves the file position at the end of the contents.
   Outcome WriteContentsOnWorkers(CFile& out, StoreResult& result);
+  // WriteContents when every entry's contents come from `archive`, open to
+  // read, and `uncached` writes to `out` past the system's cache: the
+  // layout is known before the copy, which goes in aligned pieces on a few
+  // threads.
+  Outcome WriteStoredContents(CStoredArchive& archive, CFile& out, CFile& uncached, StoreResult& result);
   Outcome WriteDirectories(CFile& out, StoreResult& result);
   // The directory blocks for contents at `result.offsets`, placed from
   // `base` on; fills in the blocks' positions and sizes and the header.

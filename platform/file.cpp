@@ -63,6 +63,34 @@ bool CFile::OpenRelative(int folderFd, const std::string& name, const std::strin
   return true;
 }
 
+bool CFile::OpenUncached(const CFile& file) {
+  Abort();
+  m_path = file.m_path;
+  m_openError = InjectedError(FileOp::Open);
+  if (m_openError) return false;
+#ifdef STATX_DIOALIGN
+  // The file system tells whether it writes past the cache, and at what alignment.
+  struct statx sx {};
+  if (::statx(file.m_fd, "", AT_EMPTY_PATH, STATX_DIOALIGN, &sx) != 0 || !(sx.stx_mask & STATX_DIOALIGN) ||
+      sx.stx_dio_offset_align == 0 || kUncachedAlignment % sx.stx_dio_offset_align != 0 ||
+      sx.stx_dio_mem_align == 0 || kUncachedAlignment % sx.stx_dio_mem_align != 0) {
+    m_openError = EINVAL;
+    return false;
+  }
+  // The link in /proc names the open file itself, not whatever its path names by now.
+  const std::string self = "/proc/self/fd/" + std::to_string(file.m_fd);
+  m_fd = ::open(self.c_str(), O_WRONLY | O_DIRECT | O_CLOEXEC);
+  if (m_fd < 0) {
+    m_openError = errno;
+    return false;
+  }
+  return true;
+#else
+  m_openError = EINVAL;
+  return false;
+#endif
+}
+
 bool CFile::GetStatus(FileStatus& status) const {
   struct stat st {};
   if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return false;

@@ -37,6 +37,15 @@ class CFile {
   // link at the name is never followed.
   bool OpenIn(const CFolderHandle& folder, const std::string& name, unsigned flags, unsigned createMode = 0666);
   int LastOpenError() const { return m_openError; }
+  // Every write through a handle OpenUncached gave starts, ends and reads
+  // its memory at multiples of this.
+  static constexpr size_t kUncachedAlignment = 4096;
+  // Opens another handle for writing on the file `file` has open, whose
+  // writes go to the disk past the system's cache: a large copy written
+  // through the cache is copied once more into it and written out from
+  // there. False where the system or the file system has no such writes
+  // for this alignment.
+  bool OpenUncached(const CFile& file);
   bool IsOpen() const { return m_fd >= 0; }
 
   // Reads up to `count` bytes; fewer only at the end of the file.

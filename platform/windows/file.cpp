@@ -83,6 +83,14 @@ bool CFile::OpenRelative(int folderFd, const std::string& name, const std::strin
   return true;
 }
 
+// The copies that would use it go through the cache here.
+bool CFile::OpenUncached(const CFile& file) {
+  Abort();
+  m_path = file.m_path;
+  m_openError = EINVAL;
+  return false;
+}
+
 bool CFile::GetStatus(FileStatus& status) const { return m_fd >= 0 && win32::StatusOf(ToHandle(m_fd), status); }
 
 bool CFile::TryLock() {

@@ -2,11 +2,15 @@
 // file one thread writes, and stops as cleanly.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <set>
 #include <thread>
 
+#include "archive/document_messages.h"
+#include "archive/placed_contents_copy.h"
+#include "platform/text/text_format.h"
 #include "archive/store_fixture.h"
 #include "support/file_faults.h"
 
@@ -121,30 +125,96 @@ TEST(StoreRuns, BackToBackContentsGoInFewCopies) {
   EXPECT_TRUE(written[1] == written[0]);
 }
 
-// With nothing to read from disk, a save copies on the calling thread
-// whatever the jobs: copies into one file only queue on its lock.
-TEST(StoreRuns, StoredContentsOnlyAreCopiedOnTheCallingThread) {
-  TempDir dir;
-  {
-    DocFixture f;
-    for (int i = 0; i < 40; ++i) {
-      AddDiskFile(f.doc, 0, dir / ("f" + std::to_string(i) + ".DAT"), std::string(70000, 'a'), "DAT");
-    }
-    ASSERT_EQ(f.doc.SaveAs(dir / "in.rez").kind, Outcome::kDone);
+// With nothing to read from disk, a save copies in aligned pieces on a few
+// threads; where the file cannot be written past the cache it copies on the
+// calling thread. Either way the file is the same, and an open that fails
+// anywhere else abandons the save.
+// Entries across several pieces of a copy, one larger than a piece, one empty.
+constexpr int kSpreadFiles = 30;
+void WriteSpreadArchive(const std::string& path) {
+  TestFolder root;
+  root.folders.push_back({"sub", 5, {}, {}});
+  for (int i = 0; i < kSpreadFiles; ++i) {
+    TestFolder& folder = i % 2 ? root.folders[0] : root;
+    const size_t size = i == 7 ? 2500000 : i == 8 ? 0 : static_cast<size_t>(50000 + i * 3001);
+    folder.files.push_back({"f" + std::to_string(i), "DAT", std::string(size, static_cast<char>('a' + i)), 10, 1});
   }
-  DocFixture f;
-  ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "in.rez"));
-  f.doc.SetSaveJobs(8);
+  WriteFileBytes(path, BuildRez(root));
+}
+
+TEST(StoreRuns, StoredContentsOnlyWriteOneFileWhateverTheWay) {
+  TempDir dir;
+  WriteSpreadArchive(dir / "in.rez");
+  // Opens of the save alone are counted, and fail when `failingOpen` is given.
+  const auto save = [&](unsigned jobs, const std::string& name, int failingOpen = 0) {
+    DocFixture f;
+    EXPECT_TRUE(f.doc.OpenDocumentFile(dir / "in.rez"));
+    f.doc.SetSaveJobs(jobs);
+    fault::ResetCounts();
+    if (failingOpen) fault::Arm(fault::FileOp::Open, failingOpen, EACCES, false);
+    const Outcome::Kind kind = f.doc.SaveAs(dir / name).kind;
+    fault::Disarm();
+    return kind;
+  };
   std::mutex mutex;
   std::set<std::thread::id> writers;
   fault::SetHook(fault::FileOp::Write, [&] {
     const std::lock_guard lock(mutex);
     writers.insert(std::this_thread::get_id());
   });
-  const Outcome outcome = f.doc.SaveAs(dir / "out.rez");
+  ASSERT_EQ(save(8, "jobs8.rez"), Outcome::kDone);
   fault::SetHook(fault::FileOp::Write, {});
-  EXPECT_EQ(outcome.kind, Outcome::kDone);
-  EXPECT_EQ(writers, std::set<std::thread::id>{std::this_thread::get_id()});
+  EXPECT_LE(writers.size(), CPlacedContentsCopy::kMostJobs + 1);
+  ASSERT_EQ(save(1, "jobs1.rez"), Outcome::kDone);
+  const int opens = fault::Count(fault::FileOp::Open);
+  const Bytes written = ReadFileBytes(dir / "jobs1.rez");
+  EXPECT_TRUE(ReadFileBytes(dir / "jobs8.rez") == written);
+
+  const std::vector<std::string> before = ListTree(dir.path());
+  int savedAnyway = 0;
+  for (int k = 1; k <= opens; ++k) {
+    SCOPED_TRACE(k);
+    if (save(4, "out.rez", k) != Outcome::kDone) {
+      EXPECT_EQ(ListTree(dir.path()), before);
+      continue;
+    }
+    ++savedAnyway;
+    EXPECT_TRUE(ReadFileBytes(dir / "out.rez") == written);
+    std::filesystem::remove(dir / "out.rez");
+  }
+  // Only the uncached handle may fail without stopping the save.
+  EXPECT_EQ(savedAnyway, 1);
+}
+
+TEST(StoreRuns, AStoredOnlySaveStopsAtCancelAndAtAShortenedArchive) {
+  TempDir dir;
+  WriteSpreadArchive(dir / "in.rez");
+  const std::vector<std::string> before = ListTree(dir.path());
+  for (unsigned jobs : {1u, 4u}) {
+    for (int step : {1, 9, kSpreadFiles}) {
+      SCOPED_TRACE("jobs " + std::to_string(jobs) + ", stop at " + std::to_string(step));
+      DocFixture f;
+      ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "in.rez"));
+      f.doc.SetSaveJobs(jobs);
+      f.ui.stopAtStep = step;
+      EXPECT_EQ(f.doc.SaveAs(dir / "out.rez").kind, Outcome::kCancelled);
+      EXPECT_EQ(ListTree(dir.path()), before);
+    }
+    SCOPED_TRACE("jobs " + std::to_string(jobs) + ", the archive cut short while it is copied");
+    DocFixture f;
+    ASSERT_TRUE(f.doc.OpenDocumentFile(dir / "in.rez"));
+    f.doc.SetSaveJobs(jobs);
+    std::atomic<bool> cut{false};
+    fault::SetHook(fault::FileOp::Read, [&] {
+      if (!cut.exchange(true)) std::filesystem::resize_file(dir / "in.rez", 1000000);
+    });
+    const Outcome outcome = f.doc.SaveAs(dir / "out.rez");
+    fault::SetHook(fault::FileOp::Read, {});
+    EXPECT_EQ(outcome.kind, Outcome::kRefused);
+    EXPECT_EQ(outcome.problems, std::vector<std::string>{Format(msg::kArchiveChanged, (dir / "in.rez").c_str())});
+    EXPECT_EQ(ListTree(dir.path()), before);
+    WriteSpreadArchive(dir / "in.rez");
+  }
 }
 
 }  // namespace
