@@ -311,6 +311,10 @@ struct ContentsPiece {
   // A piece goes on while stored entries lie back to back, up to this, so
   // that they go in one copy.
   static constexpr uint64_t kRunBytes = 64u << 20;
+  // Every open and close of the process's threads waits on its one table
+  // of open files: past about six threads that open a disk file each,
+  // they spin there longer than they copy.
+  static constexpr unsigned kMostJobs = 6;
 
   size_t begin = 0;
   size_t end = 0;
@@ -326,6 +330,7 @@ struct ContentsPiece {
 
 Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
   const std::vector<FileEntry>& files = m_doc.Files();
+  const unsigned jobs = std::min(m_jobs, ContentsPiece::kMostJobs);
   const std::vector<int> shared = SharedSlots();
   CStoredArchive archive(m_doc);
   const bool readsArchive = std::any_of(files.begin(), files.end(), [](const FileEntry& e) { return !e.IsPending(); });
@@ -384,7 +389,7 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
   while (start < files.size() && stop != Stop::kCancelled && stop != Stop::kChanged) {
     stop = Stop::kNone;
     std::atomic<bool> halted{false};
-    COrderedWork work(m_jobs);
+    COrderedWork work(jobs);
     work.PollWhileWaiting([this] { m_bytes.Poll(); });
     const auto finishPiece = [&](const ContentsPiece& piece) {
       if (stop != Stop::kNone) return;
@@ -415,7 +420,7 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
       }
     };
     // A few pieces per worker even in a small save, so that all take part.
-    const size_t slots = std::clamp<size_t>((files.size() - start) / (m_jobs * 4), 1, ContentsPiece::kSlots);
+    const size_t slots = std::clamp<size_t>((files.size() - start) / (jobs * 4), 1, ContentsPiece::kSlots);
     uint64_t at = pos;
     for (size_t i = start; i < files.size() && !halted;) {
       auto piece = std::make_shared<ContentsPiece>();
