@@ -182,8 +182,11 @@ TEST(StoreRuns, StoredContentsOnlyWriteOneFileWhateverTheWay) {
     EXPECT_TRUE(ReadFileBytes(dir / "out.rez") == written);
     std::filesystem::remove(dir / "out.rez");
   }
-  // Only the uncached handle may fail without stopping the save.
-  EXPECT_EQ(savedAnyway, 1);
+  // Only the uncached handle may fail without stopping the save, where there is one.
+  CFile archive;
+  ASSERT_TRUE(archive.Open(dir / "in.rez", CFile::modeRead));
+  CFile uncached;
+  EXPECT_EQ(savedAnyway, uncached.OpenUncached(archive) ? 1 : 0);
 }
 
 TEST(StoreRuns, AStoredOnlySaveStopsAtCancelAndAtAShortenedArchive) {
