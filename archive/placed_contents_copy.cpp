@@ -112,7 +112,7 @@ PlacedCopyEnd CPlacedContentsCopy::Copy(const std::vector<ContentsPlacement>& pl
     auto archiveShort = std::make_shared<bool>(false);
     work.Add(
         [this, &placements, &buffers, &halted, pieceBegin, pieceEnd, archiveShort] {
-          if (halted) return;
+          if (halted || m_bytes.Stopped()) return;
           PieceBuffer buffer = buffers.Take();
           if (!Gather(placements, pieceBegin, pieceEnd, buffer.get())) {
             *archiveShort = true;
@@ -126,7 +126,9 @@ PlacedCopyEnd CPlacedContentsCopy::Copy(const std::vector<ContentsPlacement>& pl
         [&, pieceEnd, archiveShort] {
           if (halted) return;
           m_bytes.Poll();
-          if (*archiveShort) {
+          if (m_bytes.Stopped()) {
+            result = PlacedCopyEnd::kStopped;
+          } else if (*archiveShort) {
             result = PlacedCopyEnd::kArchiveShort;
           } else if (!written(pieceEnd)) {
             result = PlacedCopyEnd::kStopped;

@@ -25,8 +25,8 @@ enum class PlacedCopyEnd { kDone, kStopped, kArchiveShort };
 // CFile::OpenUncached on `out`), the head and tail through `out`. Each
 // piece's bytes are added to `bytes` and passed on in its turn;
 // `written(end)` runs on the calling thread in order once every byte
-// before `end` is written, and false from it stops the copy. Throws
-// CFileException when reading or writing fails.
+// before `end` is written; false from it, or `bytes` asking to stop, stops
+// the copy. Throws CFileException when reading or writing fails.
 class CPlacedContentsCopy {
  public:
   static constexpr uint64_t kPieceBytes = 1u << 20;

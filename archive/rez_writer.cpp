@@ -276,7 +276,7 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
 
   for (size_t i = 0; i < m_doc.Files().size(); ++i) {
     const FileEntry& entry = m_doc.Files()[i];
-    if (!m_ui.StepProgress(entry.name, entry.size)) return Outcome::Cancelled();
+    if (m_bytes.Stopped() || !m_ui.StepProgress(entry.name, entry.size)) return Outcome::Cancelled();
     // The slot it shares with came first and was written, or the save ended there.
     if (shared[i] >= 0) {
       result.offsets[i] = result.offsets[shared[i]];
@@ -285,16 +285,17 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
     }
     if (!entry.IsPending()) {
       if (Outcome refused = archive.Readable(); !refused.Succeeded()) return refused;
-      if (!stored.Copy(entry, pos)) return archive.Changed();
+      if (!stored.Copy(entry, pos)) return CutShort(archive);
     } else {
-      if (!stored.Flush()) return archive.Changed();
+      if (!stored.Flush()) return CutShort(archive);
       if (!CopyPending(entry, out, pos, outcome, result, wroteOverShortCopy, folder)) continue;
     }
     result.offsets[i] = static_cast<uint32_t>(pos);
     pos += entry.size;
   }
 
-  if (!stored.Flush()) return archive.Changed();
+  if (!stored.Flush()) return CutShort(archive);
+  if (m_bytes.Stopped()) return Outcome::Cancelled();
   out.Flush();
   if (wroteOverShortCopy) out.SetLength(pos);
   result.header.dataEnd = static_cast<uint32_t>(pos);
@@ -397,6 +398,8 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
         stop = why;
         halted = true;
       };
+      // Stopped within a file, the piece may be cut short anywhere.
+      if (m_bytes.Stopped()) return halt(Stop::kCancelled);
       if (piece.archiveShort) return halt(Stop::kChanged);
       for (size_t i = piece.begin; i < piece.end; ++i) {
         const FileEntry& entry = files[i];
@@ -443,7 +446,7 @@ Outcome CRezWriter::WriteContentsOnWorkers(CFile& out, StoreResult& result) {
       piece->failed = i;
       work.Add(
           [&, piece] {
-            if (!halted) copyPiece(*piece);
+            if (!halted && !m_bytes.Stopped()) copyPiece(*piece);
           },
           [&, piece] { finishPiece(*piece); });
     }
@@ -503,6 +506,10 @@ Outcome CRezWriter::WriteStoredContents(CStoredArchive& archive, CFile& out, CFi
   result.header.dataEnd = static_cast<uint32_t>(pos);
   archive.Close();
   return Outcome{};
+}
+
+Outcome CRezWriter::CutShort(const CStoredArchive& archive) const {
+  return m_bytes.Stopped() ? Outcome::Cancelled() : archive.Changed();
 }
 
 Outcome CRezWriter::WriteDirectories(CFile& out, StoreResult& result) {
@@ -602,6 +609,8 @@ bool CRezWriter::CopyPending(const FileEntry& entry, CFile& out, uint64_t pos, O
   uint64_t copied = 0;
   const std::string reason = CopyDiskFile(entry, out, nullptr, copied, nullptr, folder);
   if (reason.empty()) return true;
+  // Stopped within the file: the caller ends the save.
+  if (m_bytes.Stopped()) return false;
   outcome.AddProblem(Format(msg::kErrorAdding, entry.diskPath.c_str(), Translated(reason.c_str()).c_str()));
   result.leftOutPending = true;
   if (copied > 0) {
@@ -663,12 +672,13 @@ Outcome CRezWriter::Append(CFile& archive, uint64_t end, StoreResult& result) {
   for (size_t i = 0; i < m_doc.Files().size(); ++i) {
     const FileEntry& entry = m_doc.Files()[i];
     if (!entry.IsPending()) continue;
-    if (!m_ui.StepProgress(entry.name, entry.size)) return Outcome::Cancelled();
+    if (m_bytes.Stopped() || !m_ui.StepProgress(entry.name, entry.size)) return Outcome::Cancelled();
     if (pos + entry.size > kLargestArchiveEnd) return Outcome::Refused(msg::ArchiveTooLarge());
     if (!CopyPending(entry, archive, pos, outcome, result, cut, folder)) continue;
     result.offsets[i] = static_cast<uint32_t>(pos);
     pos += entry.size;
   }
+  if (m_bytes.Stopped()) return Outcome::Cancelled();
   if (cut) archive.SetLength(pos);
   result.header.dataEnd = static_cast<uint32_t>(pos);
   std::vector<uint8_t> image;

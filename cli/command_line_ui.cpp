@@ -75,10 +75,11 @@ bool CCommandLineUi::StepProgress(const std::string&, uint64_t bytes) {
   return true;
 }
 
-void CCommandLineUi::AdvanceProgress(uint64_t bytes) {
-  if (m_depth == 0) return;
+bool CCommandLineUi::AdvanceProgress(uint64_t bytes) {
+  if (m_depth == 0) return true;
   m_written += bytes;
   ShowProgress();
+  return true;
 }
 
 void CCommandLineUi::SetProgressTotal(uint64_t items, uint64_t bytes) {

@@ -40,7 +40,7 @@ class CCommandLineUi : public IUiServices {
   void ShowProblems(const std::vector<std::string>& problems, unsigned icon) override;
   void BeginProgress(const std::string& title) override;
   bool StepProgress(const std::string& currentItem, uint64_t bytes) override;
-  void AdvanceProgress(uint64_t bytes) override;
+  bool AdvanceProgress(uint64_t bytes) override;
   void SetProgressTotal(uint64_t items, uint64_t bytes) override;
   void EndProgress() override;
 

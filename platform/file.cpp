@@ -252,7 +252,7 @@ uint64_t CFile::CopyFrom(CFile& source, uint64_t position, uint64_t count, const
     if (n == 0) return done;
     done += static_cast<uint64_t>(n);
     Written(static_cast<uint64_t>(n));
-    if (progress) progress->Add(static_cast<uint64_t>(n));
+    if (progress && !progress->Add(static_cast<uint64_t>(n))) return done;
   }
 #endif
   return CopyInPieces(source, position, count, done, at, progress);

@@ -71,7 +71,8 @@ class CFile {
   // Copies `count` bytes from `source` at `position` to this file's current
   // position, or to `at` without moving it, in bounded pieces (the kernel's
   // file-to-file copy where it can). Returns the bytes copied: fewer when
-  // the source ends early. Each piece copied is added to `progress`.
+  // the source ends early, or when `progress` asks to stop (it says so
+  // then). Each piece copied is added to `progress`.
   uint64_t CopyFrom(CFile& source, uint64_t position, uint64_t count, const uint64_t* at = nullptr,
                     CByteProgress* progress = nullptr);
 

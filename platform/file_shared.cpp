@@ -47,7 +47,7 @@ uint64_t CFile::CopyInPieces(CFile& source, uint64_t position, uint64_t count, u
       Write(buffer.data(), got);
     }
     done += got;
-    if (progress) progress->Add(got);
+    if (progress && !progress->Add(got)) break;
   }
   return done;
 }

@@ -6,6 +6,7 @@
 #include "platform/disk_path.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
+#include "platform/interaction/byte_progress.h"
 #include "platform/temporary_files.h"
 #include "platform/text/text_format.h"
 #include "platform/text/translation.h"
@@ -131,6 +132,8 @@ EntryCopy WriteEntry(CFile& archive, const FileEntry& entry, const OutputFolder&
   }
   try {
     if (out.File().CopyFrom(source, plan.position, entry.size, nullptr, progress) < entry.size) {
+      // Stopped within the file: its part goes with the temporary name.
+      if (progress && progress->Stopped()) return {EntryCopy::kCancelled, {}};
       return Failed(ShortContents(entry, folder, source));
     }
     // The file keeps the time the archive gives it.

@@ -365,7 +365,9 @@ void CExtractor::GiveBatch() {
   m_work->Add(
       [this, &archive, folder, files, copies, bytes] {
         for (const auto& [file, plan] : *files) {
-          copies->push_back(WriteEntry(archive, m_doc.Files()[file], *folder, *plan, bytes));
+          // Asked to stop within a file: the rest are not begun.
+          copies->push_back(bytes && bytes->Stopped() ? EntryCopy{EntryCopy::kCancelled, {}}
+                                                      : WriteEntry(archive, m_doc.Files()[file], *folder, *plan, bytes));
         }
       },
       [this, folder, files, copies, &outcome] {
@@ -377,7 +379,7 @@ void CExtractor::Extract(CFile& archive, int file, const SharedFolder& folder, O
   // Cancelled, the files already written stay: each is whole.
   if (outcome.kind == Outcome::kCancelled) return;
   const FileEntry& entry = m_doc.Files()[file];
-  if (!m_ui.StepProgress(entry.name, entry.size)) {
+  if ((m_bytes && m_bytes->Stopped()) || !m_ui.StepProgress(entry.name, entry.size)) {
     // The files shown before are still written, as with one job: the
     // workers stop once they are, and begin no other.
     outcome.kind = Outcome::kCancelled;

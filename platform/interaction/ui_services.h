@@ -73,8 +73,12 @@ class IUiServices {
   }
   virtual void EndProgress() {}
   // Bytes copied since the last call, also within an item: a large file
-  // advances as it is copied. Always on the thread that began the progress.
-  virtual void AdvanceProgress(uint64_t bytes) { (void)bytes; }
+  // advances as it is copied, and stops within it when this gives false,
+  // as StepProgress does. Always on the thread that began the progress.
+  virtual bool AdvanceProgress(uint64_t bytes) {
+    (void)bytes;
+    return true;
+  }
   // The steps (items) and bytes the running work takes in all, once known.
   virtual void SetProgressTotal(uint64_t items, uint64_t bytes) {
     (void)items;

@@ -21,13 +21,16 @@ class CBytesSeen : public IUiServices {
   bool OpenFileDialog(const FileDialogRequest&, std::vector<std::string>&) override { return false; }
   bool SaveFileDialog(const FileDialogRequest&, std::string&) override { return false; }
   void AddToRecentFileList(const std::string&) override {}
-  void AdvanceProgress(uint64_t bytes) override {
+  bool AdvanceProgress(uint64_t bytes) override {
     passed.push_back(bytes);
     if (std::this_thread::get_id() != m_thread) offThread = true;
+    return passed.size() < stopAtPass;
   }
 
   std::vector<uint64_t> passed;
   bool offThread = false;
+  // The pass on at which the user asks to stop.
+  size_t stopAtPass = SIZE_MAX;
 
  private:
   const std::thread::id m_thread = std::this_thread::get_id();
@@ -52,6 +55,24 @@ TEST(ByteProgress, PassesOnEveryStepOnItsThreadAndTheRestAtTheEnd) {
   }
   EXPECT_EQ(ui.passed, (std::vector<uint64_t>{kStep + 1, kStep, kStep, 5}));
   EXPECT_FALSE(ui.offThread);
+}
+
+TEST(ByteProgress, AStopAskedAtAPassOnStopsCountersOnEveryThread) {
+  constexpr uint64_t kStep = CByteProgress::kStep;
+  CBytesSeen ui;
+  ui.stopAtPass = 2;
+  CByteProgress bytes(ui);
+  EXPECT_TRUE(bytes.Add(kStep));
+  EXPECT_FALSE(bytes.Stopped());
+  // Counted on a worker, the stop comes with the poll that passes it on.
+  bool workerGoesOn = false;
+  std::thread([&] { workerGoesOn = bytes.Add(1); }).join();
+  EXPECT_TRUE(workerGoesOn);
+  bytes.Poll();
+  EXPECT_TRUE(bytes.Stopped());
+  EXPECT_FALSE(bytes.Add(1));
+  std::thread([&] { workerGoesOn = bytes.Add(1); }).join();
+  EXPECT_FALSE(workerGoesOn);
 }
 
 TEST(OrderedWork, PollsOnTheCallingThreadWhileAWorkerWorks) {

@@ -1,6 +1,6 @@
 // Progress within a large file: create, repack and extract pass on the bytes
 // as they are copied, on the thread that shows the progress, with one job
-// and with several.
+// and with several, and a Cancel there stops them within the file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,11 +27,12 @@ namespace {
 // thread they came on.
 class CByteSink : public CScriptedUiServices {
  public:
-  void AdvanceProgress(uint64_t bytes) override {
+  bool AdvanceProgress(uint64_t bytes) override {
     const std::lock_guard<std::mutex> held(m_mutex);
     seen.push_back((seen.empty() ? 0 : seen.back()) + bytes);
     if (std::this_thread::get_id() != m_thread) offThread = true;
     m_passedOn.notify_all();
+    return seen.back() < stopAt;
   }
   // A worker about to copy its `calls`-th piece waits until the pieces
   // before it were passed on, so that they are seen one by one whatever
@@ -43,6 +44,8 @@ class CByteSink : public CScriptedUiServices {
 
   std::vector<uint64_t> seen;
   bool offThread = false;
+  // The user presses Cancel once this many bytes were shown.
+  uint64_t stopAt = UINT64_MAX;
 
  private:
   const std::thread::id m_thread = std::this_thread::get_id();
@@ -82,13 +85,12 @@ class CopyProgress : public ::testing::Test {
     MakeFolder(dir / "out");
   }
   // Writes the document to `path` as a save does.
-  void Write(unsigned jobs, CByteSink& sink, const std::string& path) {
+  Outcome Write(unsigned jobs, CByteSink& sink, const std::string& path) {
     PacedWorkers paced(sink);
     CFile out;
-    ASSERT_TRUE(out.Open(path, CFile::modeCreate | CFile::modeReadWrite));
+    EXPECT_TRUE(out.Open(path, CFile::modeCreate | CFile::modeReadWrite));
     StoreResult result;
-    EXPECT_TRUE(CRezWriter(f.doc, sink, jobs).Write(out, result).Succeeded());
-    out.Close();
+    return CRezWriter(f.doc, sink, jobs).Write(out, result);
   }
 
   TempDir dir;
@@ -106,12 +108,12 @@ TEST_F(CopyProgress, RisesWithinALargeEntryToItsSize) {
        [&](unsigned jobs, CByteSink& sink) {
          f.doc.OnNewDocument();
          ASSERT_TRUE(CImporter(f.doc, f.settings, f.ui).AddFiles({dir / "large.dat"}, 0).Succeeded());
-         Write(jobs, sink, archive);
+         EXPECT_TRUE(Write(jobs, sink, archive).Succeeded());
        }},
       {"repack",
        [&](unsigned jobs, CByteSink& sink) {
          ASSERT_TRUE(f.doc.OpenDocumentFile(archive));
-         Write(jobs, sink, dir / "repacked.rez");
+         EXPECT_TRUE(Write(jobs, sink, dir / "repacked.rez").Succeeded());
        }},
       {"extract",
        [&](unsigned jobs, CByteSink& sink) {
@@ -137,6 +139,72 @@ TEST_F(CopyProgress, RisesWithinALargeEntryToItsSize) {
     }
   }
   EXPECT_EQ(ReadFileBytes(dir / "out/large.dat"), ReadFileBytes(dir / "large.dat"));
+}
+
+TEST_F(CopyProgress, ACancelWithinALargeEntryStopsThere) {
+  const std::string archive = dir / "large.rez";
+  {
+    CByteSink quiet;
+    f.doc.OnNewDocument();
+    ASSERT_TRUE(CImporter(f.doc, f.settings, f.ui).AddFiles({dir / "large.dat"}, 0).Succeeded());
+    ASSERT_TRUE(Write(1, quiet, archive).Succeeded());
+  }
+  WriteFileBytes(dir / "again.dat", ReadFileBytes(dir / "large.dat"));
+  struct Case {
+    const char* what;
+    std::function<Outcome(unsigned, CByteSink&)> run;
+  };
+  const std::vector<Case> cases = {
+      {"create",
+       [&](unsigned jobs, CByteSink& sink) {
+         f.doc.OnNewDocument();
+         EXPECT_TRUE(CImporter(f.doc, f.settings, f.ui).AddFiles({dir / "large.dat"}, 0).Succeeded());
+         return Write(jobs, sink, dir / "new.rez");
+       }},
+      {"repack",
+       [&](unsigned jobs, CByteSink& sink) {
+         EXPECT_TRUE(f.doc.OpenDocumentFile(archive));
+         return Write(jobs, sink, dir / "repacked.rez");
+       }},
+      {"repack through the cache",
+       [&](unsigned jobs, CByteSink& sink) {
+         EXPECT_TRUE(f.doc.OpenDocumentFile(archive));
+         // The output, the archive, then its uncached handle, where there is one.
+         fault::Arm(fault::FileOp::Open, 3, EACCES, false);
+         const Outcome outcome = Write(jobs, sink, dir / "repacked.rez");
+         fault::Disarm();
+         return outcome;
+       }},
+      {"save of the changes",
+       [&](unsigned jobs, CByteSink& sink) {
+         EXPECT_TRUE(f.doc.OpenDocumentFile(archive));
+         EXPECT_TRUE(CImporter(f.doc, f.settings, f.ui).AddFiles({dir / "again.dat"}, 0).Succeeded());
+         WriteFileBytes(dir / "appended.rez", ReadFileBytes(archive));
+         CFile file;
+         EXPECT_TRUE(file.Open(dir / "appended.rez", CFile::modeReadWrite));
+         StoreResult result;
+         PacedWorkers paced(sink);
+         return CRezWriter(f.doc, sink, jobs).Append(file, file.GetLength(), result);
+       }},
+      {"extract",
+       [&](unsigned jobs, CByteSink& sink) {
+         EXPECT_TRUE(f.doc.OpenDocumentFile(archive));
+         f.settings.Jobs = jobs;
+         PacedWorkers paced(sink);
+         return CExtractor(f.doc, f.settings, sink).ExtractFiles({0});
+       }},
+  };
+  for (unsigned jobs : {1u, 4u}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " with " + std::to_string(jobs) + " jobs");
+      CByteSink sink;
+      sink.stopAt = CByteProgress::kStep;
+      EXPECT_EQ(c.run(jobs, sink).kind, Outcome::kCancelled);
+      ASSERT_FALSE(sink.seen.empty());
+      EXPECT_LT(sink.seen.back(), kLarge) << ::testing::PrintToString(sink.seen);
+      EXPECT_TRUE(ListTree(dir / "out").empty());
+    }
+  }
 }
 
 }  // namespace

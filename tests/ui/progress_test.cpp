@@ -60,10 +60,11 @@ TEST_F(ProgressTest, TheDialogComesOnlyOnceTheWorkRunsForHalfASecond) {
   EXPECT_EQ(m_progress.Dialog(), nullptr);
 }
 
-TEST_F(ProgressTest, CancelStopsTheWorkAtItsNextStep) {
+TEST_F(ProgressTest, CancelStopsTheWorkAtItsNextStepOrWithinALargeFile) {
   m_progress.Begin("Saving game.rez");
   m_now += 600ms;
   ASSERT_TRUE(m_progress.Step("first.dat"));
+  EXPECT_TRUE(m_progress.Advance(4 << 20));
   ASSERT_NE(m_progress.Dialog(), nullptr);
   auto* cancel = dynamic_cast<wxButton*>(m_progress.Dialog()->FindWindow(wxID_CANCEL));
   ASSERT_NE(cancel, nullptr);
@@ -71,6 +72,7 @@ TEST_F(ProgressTest, CancelStopsTheWorkAtItsNextStep) {
   click.SetEventObject(cancel);
   cancel->ProcessWindowEvent(click);
   m_now += 100ms;
+  EXPECT_FALSE(m_progress.Advance(4 << 20));
   EXPECT_FALSE(m_progress.Step("second.dat"));
   EXPECT_FALSE(m_progress.Step("third.dat"));
   m_progress.End();

@@ -55,11 +55,12 @@ bool CProgressDisplay::Step(const std::string& currentItem, uint64_t bytes) {
   return Show();
 }
 
-void CProgressDisplay::Advance(uint64_t bytes) {
-  if (m_depth == 0 || m_cancelled) return;
+bool CProgressDisplay::Advance(uint64_t bytes) {
+  if (m_depth == 0) return true;
+  if (m_cancelled) return false;
   m_written += bytes;
   m_tellsWritten = true;
-  Show();
+  return Show();
 }
 
 bool CProgressDisplay::Show() {

@@ -29,8 +29,9 @@ class CProgressDisplay {
   // The item begun and its bytes; false once the user has pressed Cancel.
   bool Step(const std::string& currentItem, uint64_t bytes = 0);
   // Bytes written since the last call, also within one large item; from the
-  // first call on the bar and the text follow them.
-  void Advance(uint64_t bytes);
+  // first call on the bar and the text follow them. False once the user
+  // has pressed Cancel.
+  bool Advance(uint64_t bytes);
   void End();
   // Takes the dialog and the cursor away while a message box is up; the
   // next step brings them back.

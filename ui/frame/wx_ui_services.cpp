@@ -175,6 +175,6 @@ void CWxUiServices::SetProgressTotal(uint64_t items, uint64_t bytes) { m_progres
 
 void CWxUiServices::EndProgress() { m_progress.End(); }
 
-void CWxUiServices::AdvanceProgress(uint64_t bytes) { m_progress.Advance(bytes); }
+bool CWxUiServices::AdvanceProgress(uint64_t bytes) { return m_progress.Advance(bytes); }
 
 }  // namespace quarry

@@ -30,7 +30,7 @@ class CWxUiServices : public IUiServices {
   void BeginProgress(const std::string& title) override;
   bool StepProgress(const std::string& currentItem, uint64_t bytes) override;
   void EndProgress() override;
-  void AdvanceProgress(uint64_t bytes) override;
+  bool AdvanceProgress(uint64_t bytes) override;
   void SetProgressTotal(uint64_t items, uint64_t bytes) override;
   void ShowFacts(const std::string& title, const std::vector<FactRow>& rows) override;
   void ShowExtracted(const std::string& text, const std::string& folder) override;
