@@ -145,13 +145,14 @@ void WriteSpreadArchive(const std::string& path) {
 TEST(StoreRuns, StoredContentsOnlyWriteOneFileWhateverTheWay) {
   TempDir dir;
   WriteSpreadArchive(dir / "in.rez");
-  // Opens of the save alone are counted, and fail when `failingOpen` is given.
-  const auto save = [&](unsigned jobs, const std::string& name, int failingOpen = 0) {
+  // The save's own operations are counted, and the `failing`-th of `op` fails when given.
+  const auto save = [&](unsigned jobs, const std::string& name, int failing = 0,
+                        fault::FileOp op = fault::FileOp::Open) {
     DocFixture f;
     EXPECT_TRUE(f.doc.OpenDocumentFile(dir / "in.rez"));
     f.doc.SetSaveJobs(jobs);
     fault::ResetCounts();
-    if (failingOpen) fault::Arm(fault::FileOp::Open, failingOpen, EACCES, false);
+    if (failing) fault::Arm(op, failing, op == fault::FileOp::Open ? EACCES : EIO, false);
     const Outcome::Kind kind = f.doc.SaveAs(dir / name).kind;
     fault::Disarm();
     return kind;
@@ -167,6 +168,9 @@ TEST(StoreRuns, StoredContentsOnlyWriteOneFileWhateverTheWay) {
   EXPECT_LE(writers.size(), CPlacedContentsCopy::kMostJobs + 1);
   ASSERT_EQ(save(1, "jobs1.rez"), Outcome::kDone);
   const int opens = fault::Count(fault::FileOp::Open);
+  const int writes = fault::Count(fault::FileOp::Write);
+  const int syncs = fault::Count(fault::FileOp::Sync);
+  EXPECT_GT(writes, 5);  // the pieces, head and tail, the directory, the header
   const Bytes written = ReadFileBytes(dir / "jobs1.rez");
   EXPECT_TRUE(ReadFileBytes(dir / "jobs8.rez") == written);
 
@@ -181,6 +185,22 @@ TEST(StoreRuns, StoredContentsOnlyWriteOneFileWhateverTheWay) {
     ++savedAnyway;
     EXPECT_TRUE(ReadFileBytes(dir / "out.rez") == written);
     std::filesystem::remove(dir / "out.rez");
+  }
+  // A write or sync that fails before the new file takes the name leaves nothing.
+  for (const auto& [op, count] : {std::pair{fault::FileOp::Write, writes}, std::pair{fault::FileOp::Sync, syncs}}) {
+    for (int k = 1; k <= count; ++k) {
+      SCOPED_TRACE(std::string(fault::FileOpName(op)) + " #" + std::to_string(k));
+      const Outcome::Kind kind = save(4, "out.rez", k, op);
+      if (kind == Outcome::kDoneWithProblems) {
+        // Only the folder's sync comes after the rename.
+        EXPECT_EQ(op, fault::FileOp::Sync);
+        EXPECT_TRUE(ReadFileBytes(dir / "out.rez") == written);
+        std::filesystem::remove(dir / "out.rez");
+        continue;
+      }
+      EXPECT_EQ(kind, Outcome::kRefused);
+      EXPECT_EQ(ListTree(dir.path()), before);
+    }
   }
   // Only the uncached handle may fail without stopping the save, where there is one.
   CFile archive;
