@@ -219,8 +219,6 @@ Outcome CQuarryDoc::SaveArchive(const std::string& path, bool saveAs, bool chang
 bool CQuarryDoc::SavesInPlace(const std::string& path, bool saveAs, bool changesOnly, const CRezWriter& writer) const {
   // Save As and a new archive get the compact layout a fresh create gives.
   if (!changesOnly || saveAs || path != m_archivePath || !m_archiveStamp.valid) return false;
-  // A copy's bytes are read from the archive itself: a full save writes them anew.
-  if (std::any_of(m_files.begin(), m_files.end(), [](const FileEntry& entry) { return entry.copied; })) return false;
   // Past a quarter of unused bytes the file is compacted instead.
   const CRezWriter::InPlaceSize size = writer.InPlaceSizeFrom(m_archiveStamp.size);
   return size.length <= kLargestArchiveEnd && size.unused * 4 <= size.length;

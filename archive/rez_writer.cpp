@@ -193,12 +193,16 @@ class CStoredCopy {
   uint64_t m_runAt = 0;
 };
 
+// A save in place appends the entry's contents: a pending entry's from its
+// disk file, a copy's from its original's bytes in the archive.
+bool AppendsContents(const FileEntry& entry) { return entry.IsPending() || entry.copied; }
+
 // The offsets entries keep when the archive is changed in place: their own,
-// or none yet for a pending entry.
+// or none yet for contents still to append.
 std::vector<uint32_t> KeptOffsets(const std::vector<FileEntry>& files) {
   std::vector<uint32_t> offsets;
   offsets.reserve(files.size());
-  for (const FileEntry& entry : files) offsets.push_back(entry.IsPending() ? 0 : entry.offset);
+  for (const FileEntry& entry : files) offsets.push_back(AppendsContents(entry) ? 0 : entry.offset);
   return offsets;
 }
 
@@ -512,6 +516,10 @@ Outcome CRezWriter::CutShort(const CStoredArchive& archive) const {
   return m_bytes.Stopped() ? Outcome::Cancelled() : archive.Changed();
 }
 
+Outcome CRezWriter::CutShort(const std::string& archivePath) const {
+  return m_bytes.Stopped() ? Outcome::Cancelled() : Outcome::Refused(Format(msg::kArchiveChanged, archivePath.c_str()));
+}
+
 Outcome CRezWriter::WriteDirectories(CFile& out, StoreResult& result) {
   std::vector<uint8_t> image;
   Outcome outcome = BuildDirectories(result.header.dataEnd, result, image);
@@ -626,7 +634,7 @@ CRezWriter::InPlaceSize CRezWriter::InPlaceSizeFrom(uint64_t length) const {
   std::vector<std::pair<uint64_t, uint64_t>> ranges;
   uint64_t pending = 0;
   for (const FileEntry& entry : m_doc.Files()) {
-    if (entry.IsPending()) {
+    if (AppendsContents(entry)) {
       pending += entry.size;
     } else if (entry.size > 0) {
       ranges.emplace_back(entry.offset, uint64_t{entry.offset} + entry.size);
@@ -644,7 +652,7 @@ CRezWriter::InPlaceSize CRezWriter::InPlaceSizeFrom(uint64_t length) const {
   StoreResult scratch;
   StartResult(scratch, KeptOffsets(m_doc.Files()));
   for (size_t i = 0; i < m_doc.Files().size(); ++i) {
-    if (m_doc.Files()[i].IsPending()) scratch.offsets[i] = 1;
+    if (AppendsContents(m_doc.Files()[i])) scratch.offsets[i] = 1;
   }
   std::vector<uint8_t> image;
   BuildDirectories(0, scratch, image);
@@ -659,7 +667,7 @@ Outcome CRezWriter::Append(CFile& archive, uint64_t end, StoreResult& result) {
   size_t pendingCount = 0;
   uint64_t pendingBytes = 0;
   for (const FileEntry& entry : m_doc.Files()) {
-    if (!entry.IsPending()) continue;
+    if (!AppendsContents(entry)) continue;
     ++pendingCount;
     pendingBytes += entry.size;
   }
@@ -671,10 +679,17 @@ Outcome CRezWriter::Append(CFile& archive, uint64_t end, StoreResult& result) {
   CDiskFolder folder;
   for (size_t i = 0; i < m_doc.Files().size(); ++i) {
     const FileEntry& entry = m_doc.Files()[i];
-    if (!entry.IsPending()) continue;
+    if (!AppendsContents(entry)) continue;
     if (m_bytes.Stopped() || !m_ui.StepProgress(entry.name, entry.size)) return Outcome::Cancelled();
     if (pos + entry.size > kLargestArchiveEnd) return Outcome::Refused(msg::ArchiveTooLarge());
-    if (!CopyPending(entry, archive, pos, outcome, result, cut, folder)) continue;
+    if (entry.copied) {
+      // A copy gets bytes of its own from the original's, which lie before the old end.
+      if (archive.CopyFrom(archive, entry.offset, entry.size, nullptr, &m_bytes) < entry.size) {
+        return CutShort(m_doc.ArchivePath());
+      }
+    } else if (!CopyPending(entry, archive, pos, outcome, result, cut, folder)) {
+      continue;
+    }
     result.offsets[i] = static_cast<uint32_t>(pos);
     pos += entry.size;
   }

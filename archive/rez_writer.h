@@ -45,8 +45,8 @@ class CRezWriter {
   };
   InPlaceSize InPlaceSizeFrom(uint64_t length) const;
   // Appends to the archive itself, from `end` (its length) on, the contents
-  // of the pending entries and then the whole directory; entries already
-  // stored keep their offsets. The header is not written: `result.header`
+  // of the pending entries and of copies (from their originals' bytes) and
+  // then the whole directory; entries already stored keep their offsets. The header is not written: `result.header`
   // is the one that makes the file the new archive. Otherwise as Write.
   Outcome Append(CFile& archive, uint64_t end, StoreResult& result);
 
@@ -65,6 +65,7 @@ class CRezWriter {
   // Why a copy from `archive` came out short: the user stopped it within a
   // file, or the archive holds fewer bytes than its entries need.
   Outcome CutShort(const CStoredArchive& archive) const;
+  Outcome CutShort(const std::string& archivePath) const;
   Outcome WriteDirectories(CFile& out, StoreResult& result);
   // The directory blocks for contents at `result.offsets`, placed from
   // `base` on; fills in the blocks' positions and sizes and the header.

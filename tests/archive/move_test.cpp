@@ -237,6 +237,29 @@ TEST_F(Moves, CopiesAreOneStepWithNewIdsAndGetBytesOfTheirOwnAtTheSave) {
   }
 }
 
+// A save of the changes appends a copy's bytes from its original's, which
+// stay in the file even when the original is deleted before the save.
+TEST_F(Moves, ASaveOfTheChangesGivesACopyBytesOfItsOwnInTheSameFile) {
+  const std::string archive = dir / "moves.rez";
+  // Large enough that a directory written anew stays within the unused bytes a save of the changes allows.
+  AddDiskFile(f.doc, 0, dir / "large.DAT", std::string(100000, 'x'), "DAT");
+  ASSERT_EQ(f.doc.SaveWhole().kind, Outcome::kDone);
+  const uint64_t inode = FileIdentity(archive);
+  const uint64_t length = ReadFileBytes(archive).size();
+  ASSERT_EQ(f.doc.CopyFiles({FileIn("/Sound", "boom.WAV")}, Folder("/Art")).kind, Outcome::kDone);
+  ASSERT_EQ(f.doc.DeleteFiles({FileIn("/Sound", "boom.WAV")}).kind, Outcome::kDone);
+  f.doc.SetSaveChangesOnly(true);
+  ASSERT_EQ(f.doc.Save().kind, Outcome::kDone);
+  EXPECT_EQ(FileIdentity(archive), inode);
+  const int copy = FileIn("/Art", "boom.WAV");
+  EXPECT_GE(f.doc.Files()[copy].offset, length);
+  DocFixture reloaded;
+  ASSERT_TRUE(reloaded.doc.OpenDocumentFile(archive));
+  EXPECT_EQ(StoredContents(reloaded.doc, reloaded.doc.FindFile(Folder("/Art", &reloaded.doc), "boom.WAV")), "BOOM");
+  EXPECT_EQ(reloaded.doc.FindFile(Folder("/Sound", &reloaded.doc), "boom.WAV"), -1);
+  EXPECT_EQ(FindContentsOverlaps(reloaded.doc, 1).count, 0u);
+}
+
 TEST_F(Moves, ACopyThatCannotBeIsRefusedAndChangesNothing) {
   const TableState before = CaptureState(f.doc);
   const std::pair<const char*, const char*> cases[] = {{"/Art", "/Art"}, {"/Art", "/Art/Walls"}, {"/Art", ""}};

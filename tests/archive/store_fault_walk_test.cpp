@@ -25,6 +25,7 @@ class FaultWalk : public ::testing::Test {
     std::function<Outcome(CQuarryDoc&, const std::string& dir)> save;
     std::string written;  // the file the save produces, relative to the folder
     bool inPlace = false;  // the save changes the archive's own file
+    bool withCopy = false;  // top.WAV is copied into sub before the save
   };
 
   // A fresh folder state and a document with old and pending entries.
@@ -39,6 +40,7 @@ class FaultWalk : public ::testing::Test {
     EXPECT_TRUE(f->doc.OpenDocumentFile(dir / "in.rez"));
     AddDiskFile(f->doc, 0, dir / "p1.DTX", "first pending", "DTX");
     AddDiskFile(f->doc, 1, dir / "p2.DTX", "second pending", "DTX");
+    if (m_withCopy) EXPECT_EQ(f->doc.CopyFiles({f->doc.FindFile(0, "top.WAV")}, 1).kind, Outcome::kDone);
     return f;
   }
 
@@ -102,7 +104,8 @@ class FaultWalk : public ::testing::Test {
          std::vector<std::tuple<int, std::string, std::string>>{{1, "old.DTX", "old contents"},
                                                                  {0, "top.WAV", "top contents"},
                                                                  {0, "p1.DTX", "first pending"},
-                                                                 {1, "p2.DTX", "second pending"}}) {
+                                                                 {1, "p2.DTX", "second pending"},
+                                                                 {1, "top.WAV", "top contents"}}) {
       const int i = reloaded.doc.FindFile(folder, name);
       if (i < 0) continue;  // left out after "Error adding"
       EXPECT_EQ(StoredContents(reloaded.doc, i), contents) << name;
@@ -111,6 +114,8 @@ class FaultWalk : public ::testing::Test {
 
   void Walk(const Scenario& scenario) {
     SCOPED_TRACE(scenario.label);
+    m_withCopy = scenario.withCopy;
+    m_entries = scenario.withCopy ? 5 : 4;
     std::array<int, fault::kFileOpCount> counts{};
     {
       auto f = Prepare();
@@ -119,7 +124,7 @@ class FaultWalk : public ::testing::Test {
       ASSERT_EQ(scenario.save(f->doc, dir.path()).kind, Outcome::kDone);
       for (int op = 0; op < fault::kFileOpCount; ++op) counts[op] = fault::Count(static_cast<FileOp>(op));
       ASSERT_TRUE(f->ui.shown.empty());
-      ExpectSaved(f->doc, scenario.written, 4);
+      ExpectSaved(f->doc, scenario.written, m_entries);
       m_newHolds = Holds(dir / scenario.written);
       // A save in place keeps the file; a full one puts a new file there.
       EXPECT_EQ(FileIdentity(dir / scenario.written) == inode, scenario.inPlace);
@@ -185,24 +190,26 @@ class FaultWalk : public ::testing::Test {
       // Only a pending entry's disk file may fail to open and the save go on without it.
       for (const std::string& text : texts) EXPECT_EQ(text.rfind("Can't add " + (dir / "p"), 0), 0u) << text;
       EXPECT_TRUE(f->doc.IsModified());
-      ExpectSaved(f->doc, scenario.written, 4 - static_cast<int>(texts.size()));
+      ExpectSaved(f->doc, scenario.written, m_entries - static_cast<int>(texts.size()));
     } else {
       // Syncing the folder after the rename: the new archive is in place, the document follows it.
       EXPECT_EQ(op, FileOp::Sync);
       EXPECT_EQ(outcome.kind, Outcome::kDoneWithProblems);
       EXPECT_EQ(texts, std::vector<std::string>{"Could not sync '" + dir.path() + "': " + std::strerror(error)});
       EXPECT_FALSE(f->doc.IsModified());
-      ExpectSaved(f->doc, scenario.written, 4);
+      ExpectSaved(f->doc, scenario.written, m_entries);
       ++lateFaults;
     }
 
     ASSERT_EQ(scenario.save(f->doc, dir.path()).kind, Outcome::kDone);
     EXPECT_FALSE(f->doc.IsModified());
-    ExpectSaved(f->doc, scenario.written, 4);
+    ExpectSaved(f->doc, scenario.written, m_entries);
   }
 
   TempDir dir;
   std::vector<std::string> m_newHolds;
+  bool m_withCopy = false;
+  int m_entries = 4;
 };
 
 TEST_F(FaultWalk, Save) {
@@ -220,6 +227,11 @@ TEST_F(FaultWalk, SaveOnSeveralThreads) {
 
 TEST_F(FaultWalk, SaveOfTheChangesOnly) {
   Walk({"Save of the changes", [](CQuarryDoc& doc, const std::string&) { return doc.Save(); }, "in.rez", true});
+}
+
+TEST_F(FaultWalk, SaveOfTheChangesWithACopy) {
+  Walk({"Save of the changes with a copy", [](CQuarryDoc& doc, const std::string&) { return doc.Save(); }, "in.rez",
+        true, true});
 }
 
 TEST_F(FaultWalk, SaveAsOverAnExistingFile) {
