@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/disk_path.h"
 #include "platform/text/text_format.h"
@@ -15,10 +16,22 @@ namespace {
 constexpr std::chrono::milliseconds kProgressInterval{200};
 
 // The line names the archive first; the core's text, written for a box,
-// names it again before its reason ("Can't open x.rez: ..."): once is enough.
+// names it again before its reason ("Can't open x.rez: ..."): once is
+// enough. Only in the texts about the archive file itself, so that an
+// entry or folder named like it in any other text keeps its name.
 std::string WithoutArchiveName(std::string text, const std::string& archive) {
-  for (const std::string& named : {" " + archive + ":", " '" + archive + "':", " '" + LastPathComponent(archive) + "':"}) {
-    if (const size_t at = text.find(named); at != std::string::npos) return text.replace(at, named.size(), ":");
+  static const char* const kAboutTheFile[] = {"Can't open the archive ", "Can't open ", "Can't save ", "Cannot save ",
+                                              "Could not "};
+  for (const char* opening : kAboutTheFile) {
+    if (text.rfind(opening, 0) != 0) continue;
+    for (const std::string& named :
+         {" " + archive + ":", " '" + archive + "':", " '" + LastPathComponent(archive) + "':"}) {
+      // A file error says what it could not do first: "Could not sync 'x.rez': ...".
+      if (const size_t at = text.find(named, std::strlen(opening) - 1); at != std::string::npos) {
+        return text.replace(at, named.size(), ":");
+      }
+    }
+    return text;
   }
   return text;
 }

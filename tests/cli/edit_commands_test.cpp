@@ -100,6 +100,16 @@ TEST_F(EditCommands, CpCopiesFilesAndFoldersWithTheirContentsAndNewIds) {
   EXPECT_NE(ids.at("sounds/readme.TXT"), ids.at("readme.TXT"));
 }
 
+// The line names the archive once; a folder named like the archive file,
+// in a text about something else, keeps its name.
+TEST_F(EditCommands, AFolderNamedLikeTheArchiveFileKeepsItsNameInMessages) {
+  const std::string archive = Archive(ReadFileBytes(Sample()), "sounds");
+  const CliResult r = RunCli({"cp", archive, "sounds/boom.WAV", "sounds"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "quarry-cli: " + archive +
+                       ": Cannot copy 'boom.WAV' into 'sounds': that folder holds a file of that name.\n");
+}
+
 TEST_F(EditCommands, RefusalsLeaveTheArchiveAsItWas) {
   const std::string archive = Sample();
   Bytes refusedBytes = BuildRez(SampleTree());
