@@ -214,7 +214,7 @@ TEST_F(FileListTest, ColumnsFitTheirTextsNameTakesTheRoomAndADraggedWidthIsKept)
   Frame().SetSize(wxSize(700, 500));
   Flush();
   Find("_", true);
-  ASSERT_EQ(List().RowCount(), 2);
+  ASSERT_EQ(List().RowCount(), 3);  // the long folder and two files
   const int narrower = List().Report().InputWindow()->GetClientSize().x;
   const int name = List().Report().GetColumnWidth(0);
   const int folder = List().Report().GetColumnWidth(1);
@@ -338,12 +338,41 @@ TEST_F(FileListTest, TheWholeArchiveIsSearchedWithAFolderColumnAndAFoundFileOpen
   // A double-click does the same; commands act on the found row's own entry.
   SelectFolder(0);
   Find("*", true);
-  EXPECT_EQ(List().RowCount(), 6);
+  EXPECT_EQ(List().RowCount(), 8);  // two folders and six files
   const long omega = RowNamed("omega.DAT");
   SelectRows({omega});
   List().ShowFoundFile(omega);
   EXPECT_EQ(Tree().GetSelectedFolder(), 1);
   EXPECT_EQ(Column(0), (Names{"Deep", "omega.DAT"}));
+
+  // Found folders come first, each beside the folder it is in; Enter opens
+  // one and ends the search, as a double-click does.
+  for (const bool enter : {true, false}) {
+    SCOPED_TRACE(enter ? "Enter" : "double-click");
+    SelectFolder(0);
+    Find("e", true);
+    ASSERT_EQ(Column(0), (Names{"Deep", "beta.DAT", "omega.DAT", "tex_1.DTX", "Tex_2.WAV", "tex_10.DTX"}));
+    EXPECT_EQ(List().Report().GetItemText(0, 1), "whole.rez/Sub");
+    EXPECT_EQ(List().CellText(0, kColumnType), "Folder");
+    ClickHeading(6);
+    EXPECT_EQ(Column(0)[0], "Deep");
+    ClickHeading(0);
+    SelectRows({0});
+    Frame().SetActivePane(1);
+    List().Report().SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    if (enter) {
+      PressKey(List().GetInputWindow(), WXK_RETURN);
+    } else {
+      wxMouseEvent click(wxEVT_LEFT_DCLICK);
+      click.SetEventObject(List().GetInputWindow());
+      List().GetInputWindow()->ProcessWindowEvent(click);
+      Flush();
+    }
+    EXPECT_FALSE(List().SearchesWholeArchive());
+    EXPECT_EQ(List().FindBar().Text(), "");
+    EXPECT_EQ(Tree().GetSelectedFolder(), 2);
+    EXPECT_EQ(Column(0), (Names{"tex_1.DTX"}));
+  }
 
   // Deleting found files of several folders deletes those entries.
   Find("x", true);

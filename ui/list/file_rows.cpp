@@ -23,14 +23,13 @@ void CFileRows::Clear() {
 void CFileRows::Fill(const CQuarryDoc& doc, int folder, bool wholeArchive, const CNameMatcher& matcher) {
   Clear();
   if (!wholeArchive && folder < 0) return;
-  if (!wholeArchive) {
-    for (int f = folder + 1; f < doc.FolderCount(); ++f) {
-      if (doc.Folders()[f].parent != folder) continue;
-      if (!matcher.MatchesAll() && !matcher.Matches(DecodeNameForDisplay(doc.Folders()[f].name))) continue;
-      m_rows.push_back(kFolderRow - f);
-    }
-    m_folderRows = m_rows.size();
+  // The whole archive's folders below the top, or the open folder's own.
+  for (int f = wholeArchive ? 1 : folder + 1; f < doc.FolderCount(); ++f) {
+    if (!wholeArchive && doc.Folders()[f].parent != folder) continue;
+    if (!matcher.MatchesAll() && !matcher.Matches(DecodeNameForDisplay(doc.Folders()[f].name))) continue;
+    m_rows.push_back(kFolderRow - f);
   }
+  m_folderRows = m_rows.size();
   for (int i = 0; i < doc.FileCount(); ++i) {
     const FileEntry& file = doc.Files()[i];
     if (!wholeArchive && file.folder != folder) continue;
@@ -73,6 +72,8 @@ void CFileRows::SortFolders(const CQuarryDoc& doc, RowOrder order, size_t count)
     std::string key = NaturalSortKey(DecodeNameForDisplay(folder.name));
     // Fixed-width times sort as their text does; names break the ties.
     if (order.column == kColumnTime) key = Format("%011lld", static_cast<long long>(folder.time) + (1LL << 31)) + key;
+    // Found folders by the folder they are in, as found files are.
+    if (order.column == kColumnFolder) key = NaturalSortKey(FolderArchivePath(doc, folder.parent)) + '/' + key;
     keyed[i] = {std::move(key), m_rows[i]};
   }
   std::sort(keyed.begin(), keyed.end());

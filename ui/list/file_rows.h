@@ -20,8 +20,8 @@ struct RowOrder {
 };
 
 // The rows of the file list: the sub-folders and then the files of one
-// folder, or the files of the whole archive, whose shown name a matcher
-// keeps, in a chosen order; the folders stay first. Rows name their
+// folder, or the folders and files of the whole archive, whose shown name a
+// matcher keeps, in a chosen order; the folders stay first. Rows name their
 // entries by index, so two entries of one name stay two.
 class CFileRows {
  public:

@@ -278,12 +278,21 @@ const FolderEntry* CQuarryView::FolderEntryOfRow(long row) const {
   return &doc->Folders()[static_cast<size_t>(folder)];
 }
 
+wxString CQuarryView::FolderColumnText(int folder) const {
+  // The folder as the tree names it, the archive's own name first.
+  const CQuarryDoc& doc = *GetDocument();
+  const std::string below = FolderArchivePath(doc, folder);
+  const std::string top = doc.FolderCount() > 0 ? DecodeNameForDisplay(doc.Folders()[0].name) : std::string();
+  return wxString::FromUTF8(below.empty() ? top : top + "/" + below);
+}
+
 wxString CQuarryView::CellText(long row, int column) const {
   if (const FolderEntry* folder = FolderEntryOfRow(row)) {
     switch (column) {
       case kColumnName: return ToWx(folder->name);
       case kColumnType: return _("Folder");
       case kColumnTime: return ToWx(TimeText(folder->time));
+      case kColumnFolder: return FolderColumnText(folder->parent);
       default: return wxString();
     }
   }
@@ -296,13 +305,7 @@ wxString CQuarryView::CellText(long row, int column) const {
     case kColumnTime: return ToWx(TimeText(file->time));
     case kColumnId: return IdText(file->id);
     case kColumnOffset: return OffsetText(file->offset);
-    case kColumnFolder: {
-      // The folder as the tree names it, the archive's own name first.
-      const CQuarryDoc& doc = *GetDocument();
-      const std::string below = FolderArchivePath(doc, file->folder);
-      const std::string top = doc.FolderCount() > 0 ? DecodeNameForDisplay(doc.Folders()[0].name) : std::string();
-      return wxString::FromUTF8(below.empty() ? top : top + "/" + below);
-    }
+    case kColumnFolder: return FolderColumnText(file->folder);
     default: return wxString();
   }
 }
@@ -358,7 +361,10 @@ DraggedEntries CQuarryView::SelectedEntries() const {
 bool CQuarryView::OpenFolderRow() {
   const int folder = m_rows.FolderAt(ChosenRow());
   if (folder < 0) return false;
+  // A found folder opens as a file manager's search opens one: the search ends.
+  if (SearchesWholeArchive()) m_findBar->Reset();
   m_frame.GetTreePane()->SelectFolder(folder);
+  if (m_folder != folder) ShowFolderFiles(folder);
   return true;
 }
 
@@ -443,11 +449,12 @@ void CQuarryView::OnDoubleClick(wxMouseEvent& event) {
   // The control selects the row first; then the command acts on the selection.
   event.Skip();
   CallAfter([this] {
-    if (SearchesWholeArchive()) {
-      if (const long row = ChosenRow(); row >= 0) ShowFoundFile(row);
-      return;
+    if (OpenFolderRow()) return;
+    if (!SearchesWholeArchive()) {
+      m_frame.OnPaneDoubleClick();
+    } else if (const long row = ChosenRow(); row >= 0) {
+      ShowFoundFile(row);
     }
-    if (!OpenFolderRow()) m_frame.OnPaneDoubleClick();
   });
 }
 

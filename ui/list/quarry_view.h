@@ -137,7 +137,10 @@ class CQuarryView : public wxPanel,
   long ChosenRow() const;
   const FileEntry* FileEntryOfRow(long row) const;
   const FolderEntry* FolderEntryOfRow(long row) const;
-  // Opens the folder of the chosen row in the tree; false when it shows none.
+  // The Folder column's text for an entry in `folder`.
+  wxString FolderColumnText(int folder) const;
+  // Opens the folder of the chosen row in the tree, ending a search of the
+  // whole archive; false when the row shows none.
   bool OpenFolderRow();
   Totals TotalsOfRows(const std::vector<long>& rows) const;
   void FillRows();
