@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -144,8 +145,13 @@ int RunAndWait(const std::vector<std::string>& args, const std::string& outPath,
   startup.hStdOutput = Inheritable(outPath);
   startup.hStdError = Inheritable(errPath);
   PROCESS_INFORMATION process{};
-  const bool started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                        &process);
+  // Under Wine a start now and then fails for no reason of the test's: a few tries, then the reason.
+  bool started = false;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    if (attempt > 0) ::Sleep(200);
+    started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    if (!started) std::fprintf(stderr, "CreateProcessW failed (error %lu)\n", ::GetLastError());
+  }
   ::CloseHandle(startup.hStdOutput);
   ::CloseHandle(startup.hStdError);
   if (!started) return -1;
