@@ -320,17 +320,22 @@ Outcome CQuarryDoc::CopyFolder(int folder, int parent) {
       !problem.empty()) {
     return Outcome::Refused(std::move(problem));
   }
-  // The tree as it stands, each folder's files in table order.
-  const auto treeOf = [this](const auto& self, int from) -> NewFolderTree {
+  // Each folder's sub-folders and files in table order, from one pass over each table.
+  std::vector<std::vector<int>> subFolders(static_cast<size_t>(FolderCount()));
+  std::vector<std::vector<int>> filesOf(static_cast<size_t>(FolderCount()));
+  for (int d : below) {
+    if (d != folder) subFolders[m_folders[d].parent].push_back(d);
+  }
+  for (int i = 0; i < FileCount(); ++i) {
+    const int32_t holder = m_files[i].folder;
+    if (holder >= 0 && holder < FolderCount()) filesOf[holder].push_back(i);
+  }
+  const auto treeOf = [&](const auto& self, int from) -> NewFolderTree {
     NewFolderTree node;
     node.name = m_folders[from].name;
     node.time = m_folders[from].time;
-    for (int d = from + 1; d < FolderCount(); ++d) {
-      if (m_folders[d].parent == from) node.folders.push_back(self(self, d));
-    }
-    for (const FileEntry& entry : m_files) {
-      if (entry.folder == from) node.files.push_back(CopyOf(entry));
-    }
+    for (int d : subFolders[from]) node.folders.push_back(self(self, d));
+    for (int i : filesOf[from]) node.files.push_back(CopyOf(m_files[i]));
     return node;
   };
   return InsertFolderTree(treeOf(treeOf, folder), parent, false, true);
