@@ -49,6 +49,13 @@ class CDiskFolder {
   CFolderHandle m_folder;
 };
 
+namespace {
+
+// The refusal when the archive holds fewer bytes than its entries need.
+Outcome ArchiveChanged(const std::string& path) { return Outcome::Refused(Format(msg::kArchiveChanged, path.c_str())); }
+
+}  // namespace
+
 // The old archive as the source of stored entries' contents.
 class CStoredArchive {
  public:
@@ -65,8 +72,7 @@ class CStoredArchive {
     }
     return Outcome{};
   }
-  // The refusal when the archive holds fewer bytes than its entries need.
-  Outcome Changed() const { return Outcome::Refused(Format(msg::kArchiveChanged, m_path.c_str())); }
+  Outcome Changed() const { return ArchiveChanged(m_path); }
   void Close() {
     if (m_access == CQuarryDoc::ArchiveAccess::kOpen) m_file.Close();
   }
@@ -289,16 +295,16 @@ Outcome CRezWriter::WriteContents(CFile& out, StoreResult& result) {
     }
     if (!entry.IsPending()) {
       if (Outcome refused = archive.Readable(); !refused.Succeeded()) return refused;
-      if (!stored.Copy(entry, pos)) return CutShort(archive);
+      if (!stored.Copy(entry, pos)) return CutShort();
     } else {
-      if (!stored.Flush()) return CutShort(archive);
+      if (!stored.Flush()) return CutShort();
       if (!CopyPending(entry, out, pos, outcome, result, wroteOverShortCopy, folder)) continue;
     }
     result.offsets[i] = static_cast<uint32_t>(pos);
     pos += entry.size;
   }
 
-  if (!stored.Flush()) return CutShort(archive);
+  if (!stored.Flush()) return CutShort();
   if (m_bytes.Stopped()) return Outcome::Cancelled();
   out.Flush();
   if (wroteOverShortCopy) out.SetLength(pos);
@@ -512,12 +518,8 @@ Outcome CRezWriter::WriteStoredContents(CStoredArchive& archive, CFile& out, CFi
   return Outcome{};
 }
 
-Outcome CRezWriter::CutShort(const CStoredArchive& archive) const {
-  return m_bytes.Stopped() ? Outcome::Cancelled() : archive.Changed();
-}
-
-Outcome CRezWriter::CutShort(const std::string& archivePath) const {
-  return m_bytes.Stopped() ? Outcome::Cancelled() : Outcome::Refused(Format(msg::kArchiveChanged, archivePath.c_str()));
+Outcome CRezWriter::CutShort() const {
+  return m_bytes.Stopped() ? Outcome::Cancelled() : ArchiveChanged(m_doc.ArchivePath());
 }
 
 Outcome CRezWriter::WriteDirectories(CFile& out, StoreResult& result) {
@@ -685,7 +687,7 @@ Outcome CRezWriter::Append(CFile& archive, uint64_t end, StoreResult& result) {
     if (entry.copied) {
       // A copy gets bytes of its own from the original's, which lie before the old end.
       if (archive.CopyFrom(archive, entry.offset, entry.size, nullptr, &m_bytes) < entry.size) {
-        return CutShort(m_doc.ArchivePath());
+        return CutShort();
       }
     } else if (!CopyPending(entry, archive, pos, outcome, result, cut, folder)) {
       continue;

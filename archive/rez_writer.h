@@ -62,10 +62,9 @@ class CRezWriter {
   // layout is known before the copy, which goes in aligned pieces on a few
   // threads.
   Outcome WriteStoredContents(CStoredArchive& archive, CFile& out, CFile& uncached, StoreResult& result);
-  // Why a copy from `archive` came out short: the user stopped it within a
-  // file, or the archive holds fewer bytes than its entries need.
-  Outcome CutShort(const CStoredArchive& archive) const;
-  Outcome CutShort(const std::string& archivePath) const;
+  // Why a copy from the archive came out short: the user stopped it within
+  // a file, or the archive holds fewer bytes than its entries need.
+  Outcome CutShort() const;
   Outcome WriteDirectories(CFile& out, StoreResult& result);
   // The directory blocks for contents at `result.offsets`, placed from
   // `base` on; fills in the blocks' positions and sizes and the header.
